@@ -1,0 +1,205 @@
+// The sluice executable: the real game from its start scene, in a window or headless, optionally driven
+// by a QA script.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "core/user_profile_controller.h"
+#include "engine/app_config.h"
+#include "engine/base/draw_list.h"
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/engine_components.h"
+#include "engine/log.h"
+#include "engine/player_prefs.h"
+#include "engine/prefs/data_dir.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/random.h"
+#include "engine/registry.h"
+#include "engine/render/video.h"
+#include "engine/render_pass.h"
+#include "flow/data_manager.h"
+#include "flow/game_components.h"
+#include "qa_runner.h"
+
+namespace {
+
+std::atomic<bool> quitRequested{false};
+void OnSignal(int) { quitRequested = true; }
+
+struct Options {
+  bool headless = false;
+  uint64_t seed = 1;
+  std::filesystem::path dataDir;
+  long frames = -1;
+  std::string screenshot;
+  std::string script;
+  int level = -1;
+  int analyticsStatus = 0;
+};
+
+constexpr const char* kUsage =
+    "usage: sluice [--headless] [--seed N] [--data-dir DIR] [--frames N] [--screenshot FILE.png]\n"
+    "              [--script FILE] [--level N] [--analytics-status N]\n";
+
+bool ParseWhole(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  size_t used = 0;
+  try {
+    out = std::stoll(s, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == s.size();
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return !out.empty();
+    };
+    std::string v;
+    long long n;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--seed" && value(v) && ParseWhole(v, n) && n >= 0) o.seed = static_cast<uint64_t>(n);
+    else if (a == "--data-dir" && value(v)) o.dataDir = v;
+    else if (a == "--frames" && value(v) && ParseWhole(v, n) && n > 0) o.frames = static_cast<long>(n);
+    else if (a == "--screenshot" && value(v)) o.screenshot = v;
+    else if (a == "--script" && value(v)) o.script = v;
+    else if (a == "--level" && value(v) && ParseWhole(v, n) && n >= 0) o.level = static_cast<int>(n);
+    else if (a == "--analytics-status" && value(v) && ParseWhole(v, n)) o.analyticsStatus = static_cast<int>(n);
+    else {
+      std::cerr << "sluice: bad option or value: " << a << "\n" << kUsage;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return 2;
+
+  std::vector<QaCommand> commands;
+  if (!options.script.empty()) {
+    std::ifstream in(options.script);
+    if (!in) {
+      std::cerr << "sluice: cannot read script " << options.script << "\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto parsed = ParseQaScript(text.str(), &error);
+    if (!parsed) {
+      std::cerr << "sluice: " << options.script << ": " << error << "\n";
+      return 2;
+    }
+    commands = std::move(*parsed);
+  }
+  if (options.level >= 0) {
+    QaCommand play{QaCommand::Kind::PlayLevel};
+    play.number = options.level;
+    commands.insert(commands.begin(), play);
+  }
+
+  const std::filesystem::path dataDir = options.dataDir.empty() ? sluice::DefaultDataDir() : options.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  sluice::AppConfig::dataDir = dataDir;
+  sluice::AppConfig::analyticsDependencyStatus = options.analyticsStatus;
+  sluice::AppConfig::headless = options.headless;
+  auto store = sluice::PrefStore::Open(dataDir / "prefs.sqlite3", [](const std::string& m) { sluice::LogWarning(m); });
+  sluice::PlayerPrefs::SetStore(store.get());
+  sluice::Random::Seed(options.seed);
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  std::string error;
+  std::unique_ptr<sluice::Video> video =
+      options.headless ? sluice::Video::OpenHeadless(540, 960, 1080, 1920, &error)
+                       : sluice::Video::OpenWindow("Sluice", 540, 960, 1080, 1920, &error);
+  if (!video) {
+    std::cerr << "sluice: cannot open the display: " << error << "\n";
+    return 1;
+  }
+
+  auto registry = std::make_shared<sluice::ComponentRegistry>();
+  sluice::RegisterEngineComponents(*registry);
+  RegisterGameComponents(*registry);
+  int exitCode = 0;
+  {
+    sluice::Engine engine(SLUICE_CONTENT_DIR, registry);
+    sluice::DrawList frame;
+    auto draw = [&] {
+      const sluice::Color clear = sluice::RenderPass::BuildFrame(engine, frame);
+      video->Draw(frame, clear);
+    };
+    auto screenshot = [&](const std::string& file) {
+      draw();
+      std::string why;
+      if (video->SavePng(file, &why)) return true;
+      std::cerr << "sluice: screenshot " << file << ": " << why << "\n";
+      return false;
+    };
+    QaRunner runner(std::move(commands), screenshot);
+    const bool scripted = !options.script.empty() || options.level >= 0;
+
+    if (!engine.LoadScene("Start")) return 1;
+    auto last = std::chrono::steady_clock::now();
+    std::vector<sluice::PlatformEvent> events;
+    long frames = 0;
+    bool running = true;
+    while (running && !quitRequested) {
+      events.clear();
+      video->PollEvents(events);
+      for (const auto& e : events) {
+        using T = sluice::PlatformEvent::Type;
+        switch (e.type) {
+          case T::PointerDown: engine.input.QueuePointerDown(e.position); break;
+          case T::PointerUp: engine.input.QueuePointerUp(e.position); break;
+          case T::PointerMove: engine.input.QueuePointerMove(e.position); break;
+          case T::Back: engine.input.QueueBack(); break;
+          case T::Quit: running = false; break;
+          case T::Pause:
+          case T::Resume: break;
+        }
+      }
+      if (!running) break;
+      // A script ends the run when it ends; --level alone just opens the level for play.
+      if (scripted && !runner.BeforeFrame(engine) && !options.script.empty()) break;
+      float dt = 1.0f / 60.0f;
+      if (!options.headless) {
+        const auto now = std::chrono::steady_clock::now();
+        dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+        last = now;
+      }
+      engine.Frame(dt);
+      sluice::Clock::AdvanceFrame(dt);
+      ++frames;
+      if (!options.headless) {
+        draw();
+        const auto spent = std::chrono::steady_clock::now() - last;
+        if (spent < std::chrono::milliseconds(16)) std::this_thread::sleep_for(std::chrono::milliseconds(16) - spent);
+      }
+      if (options.frames > 0 && frames >= options.frames) break;
+    }
+    if (!options.screenshot.empty() && !screenshot(options.screenshot)) exitCode = 1;
+    if (DataManager::instance && DataManager::instance->userProfile)
+      DataManager::instance->userProfile->OnApplicationQuit();
+    if (runner.errors() > 0 || runner.failures() > 0) exitCode = 1;
+  }
+  store->Flush();
+  return exitCode;
+}

@@ -1,0 +1,153 @@
+#include "qa_runner.h"
+
+#include <ctime>
+#include <fstream>
+#include <iostream>
+
+#include "engine/camera.h"
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/render_pass.h"
+#include "engine/ui.h"
+#include "flow/data_manager.h"
+#include "flow/game_manager.h"
+#include "game_snapshot.h"
+
+QaRunner::QaRunner(std::vector<QaCommand> commands, std::function<bool(const std::string&)> screenshot)
+    : commands_(std::move(commands)), screenshot_(std::move(screenshot)) {}
+
+void QaRunner::Fail(const QaCommand& c, const std::string& message) {
+  std::cerr << "script line " << c.line << ": " << message << "\n";
+}
+
+bool QaRunner::BeforeFrame(sluice::Engine& engine) {
+  const long frame = engine.time.frameCount;
+  if (releasePending_) {
+    engine.input.QueuePointerUp(engine.input.pointerScreen());
+    releasePending_ = false;
+    return true;  // the release takes this frame
+  }
+  if (waitUntilFrame_ >= 0 && frame < waitUntilFrame_) return true;
+  if (waitUntilTime_ >= 0 && engine.time.time + 1e-9 < waitUntilTime_) return true;
+  if (waitUntilReal_ >= 0 && engine.time.unscaledTime + 1e-9 < waitUntilReal_) return true;
+  waitUntilFrame_ = -1;
+  waitUntilTime_ = waitUntilReal_ = -1;
+  if (loadPending_) {
+    if (engine.sceneName() != "GamePlay_Tugline") return true;
+    loadPending_ = false;
+  }
+  while (next_ < commands_.size()) {
+    const QaCommand& c = commands_[next_++];
+    if (!Execute(c, engine)) return true;
+  }
+  return false;
+}
+
+namespace {
+sluice::Vec2 WorldToScreen(sluice::Engine& engine, float x, float y, bool* ok) {
+  sluice::Camera* cam = engine.mainCamera();
+  *ok = cam != nullptr;
+  return cam ? cam->WorldToScreenPoint({x, y, 0}) : sluice::Vec2{};
+}
+}  // namespace
+
+bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
+  using K = QaCommand::Kind;
+  sluice::Vec2 point{c.x, c.y};
+  if (c.kind == K::TapWorld || c.kind == K::PressWorld || c.kind == K::MoveWorld) {
+    bool ok;
+    point = WorldToScreen(engine, c.x, c.y, &ok);
+    if (!ok) {
+      Fail(c, "no main camera to place a world point");
+      ++errors_;
+      return true;
+    }
+  }
+  switch (c.kind) {
+    case K::WaitFrames: waitUntilFrame_ = engine.time.frameCount + static_cast<long>(c.number); return false;
+    case K::WaitSeconds: waitUntilTime_ = engine.time.time + c.number; return false;
+    case K::WaitReal: waitUntilReal_ = engine.time.unscaledTime + c.number; return false;
+    case K::Tap:
+    case K::TapWorld:
+      engine.input.QueuePointerMove(point);
+      engine.input.QueuePointerDown(point);
+      releasePending_ = true;
+      return false;
+    case K::Press:
+    case K::PressWorld:
+      engine.input.QueuePointerMove(point);
+      engine.input.QueuePointerDown(point);
+      return true;
+    case K::Move:
+    case K::MoveWorld: engine.input.QueuePointerMove(point); return true;
+    case K::Release: engine.input.QueuePointerUp(engine.input.pointerScreen()); return true;
+    case K::KeyBack: engine.input.QueueBack(); return true;
+    case K::Click: {
+      // The centre of the top-most visible UI object of that name.
+      sluice::UIElement* target = nullptr;
+      std::vector<sluice::UIElement*> candidates = engine.FindObjectsOfType<sluice::UIElement>();
+      for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        if ((*it)->gameObject().name != c.text) continue;
+        const sluice::Vec2 centre = (*it)->ScreenRect().Center();
+        auto hits = sluice::RenderPass::HitTest(engine, centre);
+        if (!hits.empty() && hits.front() == *it) {
+          target = *it;
+          break;
+        }
+        if (!target) target = *it;
+      }
+      if (!target) {
+        Fail(c, "no visible UI object named '" + c.text + "'");
+        ++errors_;
+        return true;
+      }
+      const sluice::Vec2 centre = target->ScreenRect().Center();
+      engine.input.QueuePointerMove(centre);
+      engine.input.QueuePointerDown(centre);
+      releasePending_ = true;
+      return false;
+    }
+    case K::Dump: {
+      std::ofstream out(c.text);
+      out << GameSnapshot(engine).dump(2) << "\n";
+      if (!out) {
+        Fail(c, "cannot write " + c.text);
+        ++errors_;
+      }
+      return true;
+    }
+    case K::Screenshot:
+      if (!screenshot_(c.text)) ++errors_;
+      return true;
+    case K::Expect: {
+      const nlohmann::json snapshot = GameSnapshot(engine);
+      const nlohmann::json* found = WalkPath(snapshot, c.text);
+      const nlohmann::json value = found ? *found : nlohmann::json();
+      if (!found || !CompareValues(value, c.op, c.value)) {
+        Fail(c, "expect " + c.text + " " + c.op + " " + c.value.dump() + " failed: found " +
+                    (found ? value.dump() : std::string("nothing")));
+        ++failures_;
+      }
+      return true;
+    }
+    case K::SetClock: {
+      std::tm t{};
+      std::sscanf(c.text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min,
+                  &t.tm_sec);
+      t.tm_year -= 1900;
+      t.tm_mon -= 1;
+      sluice::Clock::SetLocal(t);
+      return true;
+    }
+    case K::AdvanceClock: sluice::Clock::AdvanceBy(c.number); return true;
+    case K::PlayLevel: {
+      GameManager::overrideLevelContent = "Level/Level" + std::to_string(static_cast<long>(c.number));
+      if (DataManager::instance) DataManager::instance->fisrtLayer = UICanvasKey::INGAME;
+      engine.LoadSceneAsync("GamePlay_Tugline");
+      loadPending_ = true;
+      waitUntilFrame_ = engine.time.frameCount + 2;  // the load, then the level's first frame
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,36 @@
+// Plays a parsed QA script against the running game, one frame at a time.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "qa_script.h"
+
+namespace sluice {
+class Engine;
+}
+
+class QaRunner {
+ public:
+  // `screenshot` renders the current frame to a file and returns false with a message on failure.
+  QaRunner(std::vector<QaCommand> commands, std::function<bool(const std::string&)> screenshot);
+
+  // Runs the commands due before the next frame; false once the script has ended.
+  bool BeforeFrame(sluice::Engine& engine);
+  int failures() const { return failures_; }
+  int errors() const { return errors_; }
+
+ private:
+  bool Execute(const QaCommand& c, sluice::Engine& engine);  // false: wait before the next command
+  void Fail(const QaCommand& c, const std::string& message);
+  std::vector<QaCommand> commands_;
+  std::function<bool(const std::string&)> screenshot_;
+  size_t next_ = 0;
+  long waitUntilFrame_ = -1;
+  double waitUntilTime_ = -1;
+  double waitUntilReal_ = -1;
+  bool releasePending_ = false;
+  bool loadPending_ = false;
+  int failures_ = 0;
+  int errors_ = 0;
+};

@@ -1,0 +1,185 @@
+#include "qa_script.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+bool ParseNumber(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(out);
+}
+
+// "1.5s" → 1.5
+bool ParseSeconds(const std::string& s, double& out) {
+  if (s.size() < 2 || s.back() != 's') return false;
+  return ParseNumber(s.substr(0, s.size() - 1), out) && out >= 0;
+}
+
+nlohmann::json ParseValue(const std::string& s) {
+  if (s == "null") return nullptr;
+  if (s == "true") return true;
+  if (s == "false") return false;
+  double d;
+  if (ParseNumber(s, d)) return d;
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+  return s;
+}
+
+bool ValidClock(const std::string& s) {
+  int y, mo, d, h, mi, se;
+  char tail;
+  return s.size() == 19 && std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &se, &tail) == 6 &&
+         mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h < 24 && mi >= 0 && mi < 60 && se >= 0 && se < 61;
+}
+
+}  // namespace
+
+std::optional<std::vector<QaCommand>> ParseQaScript(const std::string& source, std::string* error) {
+  std::vector<QaCommand> commands;
+  std::istringstream in(source);
+  std::string raw;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+    return std::nullopt;
+  };
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    std::string line = raw.substr(0, raw.find('#'));
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    QaCommand c{};
+    c.line = lineNo;
+    const std::string& verb = w[0];
+    auto needArgs = [&](size_t n) { return w.size() == n + 1; };
+    auto readXY = [&](QaCommand::Kind kind) -> bool {
+      double x, y;
+      if (!needArgs(2) || !ParseNumber(w[1], x) || !ParseNumber(w[2], y)) return false;
+      c.kind = kind;
+      c.x = static_cast<float>(x);
+      c.y = static_cast<float>(y);
+      return true;
+    };
+    if (verb == "wait") {
+      if (!needArgs(1)) return fail("wait takes one argument");
+      double v;
+      if (ParseSeconds(w[1], v)) {
+        c.kind = QaCommand::Kind::WaitSeconds;
+        c.number = v;
+      } else if (ParseNumber(w[1], v) && v >= 0 && v == std::floor(v)) {
+        c.kind = QaCommand::Kind::WaitFrames;
+        c.number = v;
+      } else {
+        return fail("wait takes a whole number of frames or seconds like 1.5s");
+      }
+    } else if (verb == "wait-real") {
+      double v;
+      if (!needArgs(1) || !ParseSeconds(w[1], v)) return fail("wait-real takes seconds like 1.5s");
+      c.kind = QaCommand::Kind::WaitReal;
+      c.number = v;
+    } else if (verb == "tap" || verb == "press" || verb == "move" || verb == "tapw" || verb == "pressw" ||
+               verb == "movew") {
+      using K = QaCommand::Kind;
+      const K kind = verb == "tap" ? K::Tap : verb == "press" ? K::Press : verb == "move" ? K::Move
+                     : verb == "tapw" ? K::TapWorld : verb == "pressw" ? K::PressWorld : K::MoveWorld;
+      if (!readXY(kind)) return fail(verb + " takes two numbers");
+    } else if (verb == "release") {
+      if (!needArgs(0)) return fail("release takes no argument");
+      c.kind = QaCommand::Kind::Release;
+    } else if (verb == "key") {
+      if (!needArgs(1) || w[1] != "back") return fail("the only key is 'back'");
+      c.kind = QaCommand::Kind::KeyBack;
+    } else if (verb == "click" || verb == "dump" || verb == "screenshot") {
+      if (!needArgs(1)) return fail(verb + " takes one argument");
+      c.kind = verb == "click" ? QaCommand::Kind::Click : verb == "dump" ? QaCommand::Kind::Dump : QaCommand::Kind::Screenshot;
+      c.text = w[1];
+    } else if (verb == "expect") {
+      if (w.size() < 4) return fail("expect takes PATH OP VALUE");
+      static const char* const ops[] = {"==", "!=", "<", "<=", ">", ">="};
+      if (std::find(std::begin(ops), std::end(ops), w[2]) == std::end(ops)) return fail("unknown operator " + w[2]);
+      c.kind = QaCommand::Kind::Expect;
+      c.text = w[1];
+      c.op = w[2];
+      std::string value = w[3];
+      for (size_t i = 4; i < w.size(); ++i) value += " " + w[i];
+      c.value = ParseValue(value);
+    } else if (verb == "set-clock") {
+      if (!needArgs(1) || !ValidClock(w[1])) return fail("set-clock takes YYYY-MM-DDTHH:MM:SS");
+      c.kind = QaCommand::Kind::SetClock;
+      c.text = w[1];
+    } else if (verb == "advance-clock") {
+      double v;
+      if (!needArgs(1) || !ParseSeconds(w[1], v)) return fail("advance-clock takes seconds like 3600s");
+      c.kind = QaCommand::Kind::AdvanceClock;
+      c.number = v;
+    } else if (verb == "play-level") {
+      double v;
+      if (!needArgs(1) || !ParseNumber(w[1], v) || v < 0 || v != std::floor(v)) return fail("play-level takes a level number");
+      c.kind = QaCommand::Kind::PlayLevel;
+      c.number = v;
+    } else {
+      return fail("unknown command '" + verb + "'");
+    }
+    commands.push_back(c);
+  }
+  return commands;
+}
+
+const nlohmann::json* WalkPath(const nlohmann::json& root, const std::string& path) {
+  const nlohmann::json* node = &root;
+  size_t i = 0;
+  while (i < path.size()) {
+    if (path[i] == '.') {
+      ++i;
+      continue;
+    }
+    if (path[i] == '[') {
+      const size_t close = path.find(']', i);
+      if (close == std::string::npos || !node->is_array()) return nullptr;
+      const std::string index = path.substr(i + 1, close - i - 1);
+      if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+      const size_t k = std::stoul(index);
+      if (k >= node->size()) return nullptr;
+      node = &(*node)[k];
+      i = close + 1;
+      continue;
+    }
+    size_t end = path.find_first_of(".[", i);
+    if (end == std::string::npos) end = path.size();
+    const std::string key = path.substr(i, end - i);
+    if (!node->is_object() || !node->contains(key)) return nullptr;
+    node = &(*node)[key];
+    i = end;
+  }
+  return node;
+}
+
+bool CompareValues(const nlohmann::json& found, const std::string& op, const nlohmann::json& expected) {
+  if (found.is_number() && expected.is_number()) {
+    const double a = found.get<double>(), b = expected.get<double>();
+    if (op == "==") return a == b;
+    if (op == "!=") return a != b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    return a >= b;
+  }
+  // Booleans may be written as numbers in scripts (1 for true).
+  if (found.is_boolean() && expected.is_number()) return CompareValues(found.get<bool>() ? 1 : 0, op, expected);
+  if (op == "==") return found == expected;
+  if (op == "!=") return found != expected;
+  if (found.is_string() && expected.is_string()) {
+    const auto& a = found.get_ref<const std::string&>();
+    const auto& b = expected.get_ref<const std::string&>();
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    return a >= b;
+  }
+  return false;
+}

@@ -1,0 +1,35 @@
+// Flat vector shapes in screen pixels: the intermediate output of skeletons and effects. Building shapes
+// needs no renderer, so they are testable headless; DrawShapes hands them to a DrawList.
+#pragma once
+
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "engine/base/draw_list.h"
+#include "engine/base/math.h"
+
+namespace sluice {
+
+struct VectorShape {
+  std::vector<Vec2> points;
+  bool filled = true;         // false: an open stroked line through the points
+  Color fill;                 // top colour when `gradient` is set
+  bool gradient = false;
+  Color fillBottom;
+  float outlineWidth = 0;     // pixels; 0 draws no outline (or no line for an unfilled shape)
+  Color outline;
+};
+
+// Kept out of line on its own: only code that really draws links the DrawList back end.
+void DrawShapes(std::span<const VectorShape> shapes, DrawList& out);
+
+// Points of an ellipse around `center`, counter-clockwise in a y-up space.
+inline void AppendEllipse(std::vector<Vec2>& points, Vec2 center, Vec2 radii, float rotation, int segments) {
+  for (int i = 0; i < segments; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+    points.push_back(center + Rotate({std::cos(a) * radii.x, std::sin(a) * radii.y}, rotation));
+  }
+}
+
+}  // namespace sluice

@@ -1,0 +1,83 @@
+// A frame's drawing as plain data: coloured triangles, text and pixel images in logical screen
+// pixels (1080x1920, origin top-left, y down). The game fills it; a back end (SDL) draws it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+
+namespace sluice {
+
+struct DrawVertex {
+  Vec2 position;
+  Color color;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct DrawText {
+  std::string text;
+  Vec2 position;       // anchor point; vertical centre of the line
+  float size = 48;     // pixel height of the font
+  Color color;
+  TextAlign align = TextAlign::Center;
+  bool bold = false;
+};
+
+// An RGBA8 image (straight alpha, row-major, tightly packed) drawn stretched into `destination`.
+struct DrawImage {
+  std::shared_ptr<const std::vector<uint32_t>> pixels;  // 0xAABBGGRR per pixel (little-endian RGBA bytes)
+  int width = 0, height = 0;
+  Rect destination;
+  bool smooth = true;  // linear filtering when stretched
+};
+
+struct DrawCommand {
+  enum class Kind { Triangles, Text, Image };
+  Kind kind = Kind::Triangles;
+  int firstVertex = 0;  // Triangles: range in DrawList::Vertices(), three per triangle
+  int vertexCount = 0;
+  int index = 0;        // Text / Image: index into Texts() / Images()
+};
+
+// Ear-clipping triangulation of a simple polygon of either winding: index triples into `points`.
+// Duplicate and collinear points are tolerated; a degenerate polygon yields no triangles.
+std::vector<int> TriangulatePolygon(std::span<const Vec2> points);
+
+class DrawList {
+ public:
+  void Clear();
+
+  // Raw triangles, three vertices each. Consecutive triangle calls merge into one command.
+  void AddTriangles(std::span<const DrawVertex> vertices);
+
+  // Any simple polygon (convex or concave, either winding), filled by ear clipping.
+  void FillPolygon(std::span<const Vec2> points, Color color);
+  // Same, with a vertical gradient from `top` colour to `bottom` colour across the polygon's extent.
+  void FillPolygonGradient(std::span<const Vec2> points, Color top, Color bottom);
+  void FillCircle(Vec2 center, float radius, Color color, int segments = 32);
+  void FillRect(Rect rect, Color color);
+  void FillRoundedRect(Rect rect, float radius, Color color);
+  // A line of `width` pixels through the points; `closed` joins the last point to the first.
+  void StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed = false);
+  void StrokeCircle(Vec2 center, float radius, float width, Color color, int segments = 32);
+  void AddText(DrawText text);
+  void AddImage(DrawImage image);
+
+  const std::vector<DrawCommand>& Commands() const { return commands_; }
+  const std::vector<DrawVertex>& Vertices() const { return vertices_; }
+  const std::vector<DrawText>& Texts() const { return texts_; }
+  const std::vector<DrawImage>& Images() const { return images_; }
+
+ private:
+  std::vector<DrawCommand> commands_;
+  std::vector<DrawVertex> vertices_;
+  std::vector<DrawText> texts_;
+  std::vector<DrawImage> images_;
+};
+
+}  // namespace sluice

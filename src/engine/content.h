@@ -1,0 +1,34 @@
+// Content resources: JSON files under the content folder, addressed by path without extension
+// ("Level/Level3" is content/Level/Level3.json). Paths never resolve outside the content folder.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sluice {
+
+class Content {
+ public:
+  explicit Content(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+  // The file behind a resource path, or nothing when the path is malformed or leaves the content folder.
+  std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
+                                               std::string_view extension = ".json") const;
+  bool Exists(std::string_view resourcePath) const;
+  // The parsed JSON of a resource (cached); null and a log line when missing or unparsable.
+  std::shared_ptr<const nlohmann::json> LoadJson(std::string_view resourcePath);
+  // Resource paths of every JSON file directly in a folder, sorted ("Level" → "Level/Level1", ...).
+  std::vector<std::string> List(std::string_view folder) const;
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> cache_;
+};
+
+}  // namespace sluice

@@ -1,0 +1,27 @@
+// Draws each liquid source as one fluid: a metaball field thresholded into a filled body with an outline band,
+// an anti-aliased edge and a soft highlight. Runs on the CPU into a small RGBA image that is stretched on screen.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/base/math.h"
+
+namespace sluice {
+
+struct MetaballLayer {  // one liquid source
+  std::span<const Vec2> centers;  // particle centres in image pixel coordinates
+  float radius = 4.0f;            // particle influence radius in image pixels
+  Color fill;
+  Color outline;
+  float alphaCutoff = 0.6f;  // field threshold of the surface
+  // Outline band just inside the surface, 0.35 px wide per unit (3.5 -> about 1.2 px); 0 draws no outline.
+  float outlineStrength = 3.5f;
+};
+
+// Composites every layer, in order, into `pixels` (width*height, 0xAABBGGRR straight alpha, cleared first).
+// Field = sum over particles of (1 - d^2/radius^2)^3; the surface is where it reaches alphaCutoff.
+void RasterizeMetaballs(std::span<const MetaballLayer> layers, int width, int height, std::vector<uint32_t>& pixels);
+
+}  // namespace sluice

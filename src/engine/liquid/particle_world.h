@@ -1,0 +1,173 @@
+// A particle fluid that lives beside a b2World: double-density relaxation (Clavet et al. 2005) over a uniform
+// grid, with particle-to-fixture contacts against every fixture of the world.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/math.h"
+
+namespace sluice {
+
+struct ParticleDef {
+  Vec2 position;
+  Vec2 velocity;
+  float mass = 1.0f;  // only scales forces (ApplyForce)
+  float gravityScale = 1.0f;
+  uint64_t userData = 0;  // the engine's back-pointer
+};
+
+struct ParticleSettings {
+  float radius = 0.08f;  // every particle of one world has the same radius
+  // Neighbour interaction range, in particle radii.
+  float interactionRadius = 3.0f;
+  // Distance between neighbours at rest, in particle diameters; sets the rest density.
+  float restSpacing = 0.85f;
+  float stiffness = 0.5f;      // pull toward rest density (fraction corrected per iteration)
+  float nearStiffness = 0.1f;  // short-range repulsion that keeps particles from clumping
+  // Negative pressure allowed at the free surface, as a fraction of the positive one: a little surface tension.
+  float surfaceTension = 0.1f;
+  float viscosity = 0.8f;          // linear viscosity between approaching neighbours (per step fraction)
+  float quadraticViscosity = 0.2f; // damps fast impacts (splash spray)
+  // Pulls each velocity toward its neighbours' average (fraction per substep): calms a resting pile
+  // without slowing the liquid as a whole.
+  float velocitySmoothing = 0.1f;
+  float damping = 1.0f;            // velocity damping per second
+  int iterations = 2;              // density relaxation passes per substep
+  float maxSubstep = 1.0f / 50.0f; // longer steps are split
+  float friction = 0.1f;           // tangential velocity removed on fixture contact (0..1)
+  float restitution = 0.0f;        // normal velocity kept on fixture contact (0..1)
+  float maxSpeed = 50.0f;          // speed cap, so a violent push cannot launch particles
+  // Mass per unit area used to push dynamic bodies (two-way coupling); 0 turns coupling off.
+  float density = 1.0f;
+};
+
+struct ParticleRayHit {
+  int32_t particle;
+  Vec2 point;
+  float fraction;
+};
+// A particle began to overlap a sensor: its centre entered the sensor fixture.
+struct ParticleSensorEvent {
+  int32_t particle;
+  b2Fixture* fixture;
+};
+// A reporting particle began touching a solid fixture.
+struct ParticleFixtureEvent {
+  int32_t particle;
+  b2Fixture* fixture;
+  Vec2 point;
+};
+// Two particles began touching (centres closer than one diameter).
+struct ParticlePairEvent {
+  int32_t a, b;
+};
+
+class ParticleWorld {
+ public:
+  explicit ParticleWorld(b2World* world, ParticleSettings settings = {});
+
+  int32_t Create(const ParticleDef& def);  // returns a handle (slot index); freed slots are reused
+  void Destroy(int32_t handle);            // leaves the simulation at once (events for it are dropped)
+  bool IsAlive(int32_t handle) const;
+  int32_t Count() const { return aliveCount_; }
+
+  Vec2 GetPosition(int32_t handle) const;
+  void SetPosition(int32_t handle, Vec2 position);  // teleport
+  Vec2 GetVelocity(int32_t handle) const;
+  void SetVelocity(int32_t handle, Vec2 velocity);
+  void ApplyForce(int32_t handle, Vec2 force);  // Newtons, integrated over the next Step: dv = F/m*dt
+  void SetGravityScale(int32_t handle, float scale);
+  uint64_t GetUserData(int32_t handle) const;
+  void SetReportsContacts(int32_t handle, bool reports);  // wants ParticlePairEvent / ParticleFixtureEvent
+
+  // Steps the fluid by dt using the b2World's gravity. Call it right after b2World::Step with the same dt.
+  void Step(float dt);
+
+  // Events of the last Step (begin only: an overlap/touch that did not exist at the previous step).
+  const std::vector<ParticleSensorEvent>& SensorEvents() const { return sensorEvents_; }
+  const std::vector<ParticleFixtureEvent>& FixtureEvents() const { return fixtureEvents_; }
+  const std::vector<ParticlePairEvent>& PairEvents() const { return pairEvents_; }
+
+  // Every alive particle whose circle the segment p1->p2 crosses, nearest first.
+  void RayCastAll(Vec2 p1, Vec2 p2, std::vector<ParticleRayHit>& out) const;
+  // Fills handles of alive particles (any order), for drawing.
+  void AliveHandles(std::vector<int32_t>& out) const;
+  float Radius() const { return settings_.radius; }
+  const ParticleSettings& Settings() const { return settings_; }
+
+ // Internal to the solver; public only so the contact helpers in the .cpp can take it.
+  // One child shape of a fixture near the fluid this step, with its body's motion for contact velocities.
+  struct ShapeProxy {
+    b2Fixture* fixture;
+    b2Body* body;
+    const b2Shape* shape;
+    b2Shape::Type type;
+    b2Transform xf;
+    b2Vec2 v1, v2;  // the segment of an edge, or of one child of a chain (local)
+    float skin;     // Box2D's polygon radius around polygons and edges
+    b2Vec2 center;  // body centre of mass (world)
+    b2Vec2 linearVelocity;
+    float angularVelocity;
+    bool sensor;
+    bool dynamic;
+  };
+
+ private:
+  // Fixtures a particle touches or overlaps; a handful at once is plenty for liquid.
+  struct FixtureSet {
+    static constexpr int kCapacity = 6;
+    b2Fixture* items[kCapacity];
+    int count = 0;
+    bool Contains(const b2Fixture* f) const;
+    void Add(b2Fixture* f);
+  };
+
+  void Substep(float dt, b2Vec2 gravity, bool lastSubstep);
+  void BuildGrid(float minX, float minY, float maxX, float maxY);
+  void FindPairs();
+  void Relax();
+  void ApplyViscosity();
+  void GatherShapes(float minX, float minY, float maxX, float maxY);
+  void CollideShapes(bool recordEvents);
+  void UpdateEvents();
+  int32_t CellOf(float x, float y) const;
+
+  b2World* world_;
+  ParticleSettings settings_;
+  float h_ = 0, invH_ = 0, restDensity_ = 0;
+
+  // Slot arrays, indexed by handle.
+  std::vector<float> px_, py_, vx_, vy_, fx_, fy_, invMass_, gravityScale_;
+  std::vector<uint64_t> userData_;
+  std::vector<uint8_t> alive_, reports_;
+  std::vector<int32_t> freeSlots_;
+  std::vector<FixtureSet> sensorsIn_, fixturesTouched_;
+  int32_t aliveCount_ = 0;
+
+  // Work arrays of one substep, alive particles sorted by grid cell.
+  std::vector<int32_t> slotOf_;
+  std::vector<float> predX_, predY_;  // slot-indexed prediction, before sorting
+  std::vector<int32_t> scratchSlot_, scratchCell_, scratchRanges_;
+  std::vector<float> wx_, wy_, ox_, oy_, wvx_, wvy_, rho_, rhoNear_, press_, pressNear_;
+  std::vector<float> smoothX_, smoothY_, smoothW_;
+  std::vector<int32_t> cellOfWork_, cellStart_, cellCount_;
+  std::vector<int32_t> pairA_, pairB_;
+  std::vector<float> pairU_, pairNx_, pairNy_;  // 1 - d/h and direction a->b, from the last density pass
+  int32_t gridW_ = 0, gridH_ = 0;
+  float gridX0_ = 0, gridY0_ = 0, cellSize_ = 0, invCell_ = 0;
+
+  // Shapes near the fluid this substep, binned into the same grid.
+  std::vector<ShapeProxy> shapes_;
+  std::vector<int32_t> shapeCellStart_, shapeIndex_, shapeStamp_;
+  std::vector<b2Fixture*> queried_;
+
+  std::vector<ParticleSensorEvent> sensorEvents_;
+  std::vector<ParticleFixtureEvent> fixtureEvents_;
+  std::vector<ParticlePairEvent> pairEvents_;
+  std::vector<uint64_t> touchingPairs_, touchingPairsNext_;
+};
+
+}  // namespace sluice

@@ -1,0 +1,318 @@
+#include "engine/render/video.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/text_cache.h"
+
+namespace sluice {
+namespace {
+
+Uint8 ToByte(float channel) {
+  return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(channel) ? channel : 0.0f, 0.0f, 1.0f) * 255.0f));
+}
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+void SetError(std::string* error, const std::string& message) {
+  if (error) *error = message + ": " + SDL_GetError();
+}
+
+// SDL_image keeps no init count; its PNG support is loaded once for the process.
+void EnsureImageInit() {
+  static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  (void)ready;
+}
+
+}  // namespace
+
+std::unique_ptr<Video> Video::OpenWindow(const char* title, int windowW, int windowH, int logicalW, int logicalH,
+                                         std::string* error) {
+  if (windowW <= 0 || windowH <= 0 || logicalW <= 0 || logicalH <= 0) {
+    if (error) *error = "window and canvas sizes must be positive";
+    return nullptr;
+  }
+  std::unique_ptr<Video> video(new Video());
+  video->logical_ = {static_cast<float>(logicalW), static_cast<float>(logicalH)};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    SetError(error, "cannot start SDL video");
+    return nullptr;
+  }
+  video->videoInit_ = true;
+  video->window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW, windowH,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!video->window_) {
+    SetError(error, "cannot create the window");
+    return nullptr;
+  }
+  video->renderer_ = SDL_CreateRenderer(video->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!video->renderer_) video->renderer_ = SDL_CreateRenderer(video->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!video->renderer_) {
+    SetError(error, "cannot create a renderer");
+    return nullptr;
+  }
+  if (!video->Init(error)) return nullptr;
+  return video;
+}
+
+std::unique_ptr<Video> Video::OpenHeadless(int pixelW, int pixelH, int logicalW, int logicalH, std::string* error) {
+  if (pixelW <= 0 || pixelH <= 0 || logicalW <= 0 || logicalH <= 0) {
+    if (error) *error = "surface and canvas sizes must be positive";
+    return nullptr;
+  }
+  std::unique_ptr<Video> video(new Video());
+  video->logical_ = {static_cast<float>(logicalW), static_cast<float>(logicalH)};
+  video->surface_ = SDL_CreateRGBSurfaceWithFormat(0, pixelW, pixelH, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!video->surface_) {
+    SetError(error, "cannot create the frame surface");
+    return nullptr;
+  }
+  video->renderer_ = SDL_CreateSoftwareRenderer(video->surface_);
+  if (!video->renderer_) {
+    SetError(error, "cannot create the software renderer");
+    return nullptr;
+  }
+  if (!video->Init(error)) return nullptr;
+  return video;
+}
+
+bool Video::Init(std::string* error) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (TTF_Init() != 0) {
+    if (error) *error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+    return false;
+  }
+  ttfInit_ = true;
+  EnsureImageInit();
+  text_ = std::make_unique<TextCache>(renderer_);
+  text_->SetFonts(kRegularFontPath, kBoldFontPath);
+  return true;
+}
+
+Video::~Video() {
+  text_.reset();
+  for (ImageSlot& slot : images_) SDL_DestroyTexture(slot.texture);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (ttfInit_) TTF_Quit();
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Video::SetFonts(const std::filesystem::path& regular, const std::filesystem::path& bold) {
+  text_->SetFonts(regular, bold);
+}
+
+Letterbox Video::Mapping() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return Letterbox::Fit({static_cast<float>(w), static_cast<float>(h)}, logical_);
+}
+
+void Video::Draw(const DrawList& list, Color clear) {
+  Render(list, clear);
+  ++stats_.frames;
+  if (window_) {
+    lastList_ = list;
+    lastClear_ = clear;
+    SDL_RenderPresent(renderer_);
+  }
+}
+
+void Video::Render(const DrawList& list, Color clear) {
+  const Letterbox box = Mapping();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const Vec2 corner = box.ToPixels({0, 0}), far = box.ToPixels(logical_);
+  const SDL_Rect canvas{static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)),
+                        static_cast<int>(std::lround(far.x - corner.x)), static_cast<int>(std::lround(far.y - corner.y))};
+  const SDL_Color background = ToSdl(clear);
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  SDL_RenderFillRect(renderer_, &canvas);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetClipRect(renderer_, &canvas);
+
+  if (images_.size() < list.Images().size()) images_.resize(list.Images().size());
+  for (const DrawCommand& command : list.Commands()) {
+    switch (command.kind) {
+      case DrawCommand::Kind::Triangles:
+        DrawTriangles(list, command, box);
+        break;
+      case DrawCommand::Kind::Text:
+        if (command.index >= 0 && command.index < static_cast<int>(list.Texts().size())) {
+          DrawTextItem(list.Texts()[command.index], box);
+        }
+        break;
+      case DrawCommand::Kind::Image:
+        if (command.index >= 0 && command.index < static_cast<int>(list.Images().size())) {
+          DrawImageItem(list.Images()[command.index], command.index, box);
+        }
+        break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, const Letterbox& box) {
+  const auto& vertices = list.Vertices();
+  const int first = std::max(0, command.firstVertex);
+  const int end = std::min(static_cast<int>(vertices.size()), command.firstVertex + command.vertexCount);
+  const int count = (end - first) / 3 * 3;
+  if (count <= 0) return;
+  vertexBuffer_.resize(count);
+  for (int i = 0; i < count; ++i) {
+    const DrawVertex& v = vertices[first + i];
+    const Vec2 p = box.ToPixels(v.position);
+    vertexBuffer_[i] = SDL_Vertex{{p.x, p.y}, ToSdl(v.color), {0, 0}};
+  }
+  SDL_RenderGeometry(renderer_, nullptr, vertexBuffer_.data(), count, nullptr, 0);
+  ++stats_.geometryCalls;
+}
+
+void Video::DrawTextItem(const DrawText& text, const Letterbox& box) {
+  // Rasterised at the output size, not the logical one, so it stays sharp at any window size.
+  const int pixelSize = std::clamp(static_cast<int>(std::lround(text.size * box.scale)), 1, 1024);
+  const SDL_Color color = ToSdl(text.color);
+  if (color.a == 0) return;
+  const int before = text_->Renders();
+  const TextCache::Entry* entry = text_->Get(text.text, pixelSize, text.bold, color);
+  stats_.textRenders += text_->Renders() - before;
+  if (!entry) return;
+  const Vec2 anchor = box.ToPixels(text.position);
+  float x = anchor.x;
+  if (text.align == TextAlign::Center) x -= entry->width * 0.5f;
+  if (text.align == TextAlign::Right) x -= static_cast<float>(entry->width);
+  const SDL_Rect destination{static_cast<int>(std::lround(x)),
+                             static_cast<int>(std::lround(anchor.y - entry->height * 0.5f)), entry->width,
+                             entry->height};
+  SDL_SetTextureAlphaMod(entry->texture, color.a);
+  SDL_RenderCopy(renderer_, entry->texture, nullptr, &destination);
+}
+
+void Video::DrawImageItem(const DrawImage& image, int slotIndex, const Letterbox& box) {
+  if (!image.pixels || image.width <= 0 || image.height <= 0 ||
+      image.pixels->size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
+    return;
+  }
+  ImageSlot& slot = images_[slotIndex];
+  if (!slot.texture || slot.width != image.width || slot.height != image.height) {
+    if (slot.texture) SDL_DestroyTexture(slot.texture);
+    slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, image.width,
+                                     image.height);
+    slot.width = image.width;
+    slot.height = image.height;
+    if (!slot.texture) return;
+    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+  }
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(slot.texture, nullptr, &locked, &pitch) != 0) return;
+  const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+  const uint32_t* source = image.pixels->data();
+  for (int row = 0; row < image.height; ++row) {
+    std::memcpy(static_cast<Uint8*>(locked) + static_cast<size_t>(row) * pitch, source + row * image.width, rowBytes);
+  }
+  SDL_UnlockTexture(slot.texture);
+  ++stats_.imageUploads;
+  SDL_SetTextureScaleMode(slot.texture, image.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const Vec2 topLeft = box.ToPixels({image.destination.x, image.destination.y});
+  const SDL_FRect destination{topLeft.x, topLeft.y, image.destination.w * box.scale, image.destination.h * box.scale};
+  SDL_RenderCopyF(renderer_, slot.texture, nullptr, &destination);
+}
+
+bool Video::SavePng(const std::filesystem::path& file, std::string* error) {
+  SDL_Surface* frame = surface_;
+  if (window_) {
+    Render(lastList_, lastClear_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!frame) {
+      SetError(error, "cannot create the capture surface");
+      return false;
+    }
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch) != 0) {
+      SetError(error, "cannot read the frame back");
+      SDL_FreeSurface(frame);
+      return false;
+    }
+  }
+  const bool saved = IMG_SavePNG(frame, file.string().c_str()) == 0;
+  if (!saved && error) *error = "cannot write " + file.string() + ": " + IMG_GetError();
+  if (frame != surface_) SDL_FreeSurface(frame);
+  return saved;
+}
+
+Vec2 Video::WindowToLogical(float x, float y) const {
+  int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  // Window coordinates differ from output pixels on high-density displays.
+  const float sx = windowW > 0 ? static_cast<float>(outputW) / windowW : 1.0f;
+  const float sy = windowH > 0 ? static_cast<float>(outputH) / windowH : 1.0f;
+  return Mapping().ToLogical({x * sx, y * sy});
+}
+
+void Video::PollEvents(std::vector<PlatformEvent>& out) {
+  if (!window_) return;
+  using Type = PlatformEvent::Type;
+  bool quit = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches also arrive as fingers below; their synthesized mouse copies would double them.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+        out.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Type::PointerDown : Type::PointerUp,
+                       WindowToLogical(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        out.push_back({Type::PointerMove,
+                       WindowToLogical(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        int windowW = 0, windowH = 0;
+        SDL_GetWindowSize(window_, &windowW, &windowH);
+        const Type type = event.type == SDL_FINGERDOWN ? Type::PointerDown
+                          : event.type == SDL_FINGERUP ? Type::PointerUp
+                                                       : Type::PointerMove;
+        out.push_back({type, WindowToLogical(event.tfinger.x * windowW, event.tfinger.y * windowH)});
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+          out.push_back({Type::Back, {}});
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back({Type::Pause, {}});
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.push_back({Type::Resume, {}});
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        out.push_back({Type::Pause, {}});
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        out.push_back({Type::Resume, {}});
+        break;
+      case SDL_QUIT:  // also what SDL turns SIGINT and SIGTERM into
+        quit = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (quit) out.push_back({Type::Quit, {}});
+}
+
+}  // namespace sluice

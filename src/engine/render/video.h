@@ -1,0 +1,85 @@
+// The SDL2 video back end: draws a DrawList in logical pixels onto a window (letterboxed, any size) or,
+// headless, onto an in-memory surface with SDL's software renderer, and turns SDL input into PlatformEvents.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/draw_list.h"
+#include "engine/base/math.h"
+#include "engine/render/letterbox.h"
+#include "engine/render/platform_event.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace sluice {
+
+class TextCache;
+
+inline constexpr const char* kRegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// Counters since the Video was opened, for tools and tests that check the work a frame does.
+struct VideoStats {
+  int frames = 0;
+  int geometryCalls = 0;  // SDL_RenderGeometry calls
+  int textRenders = 0;    // strings rasterised by SDL_ttf (cache misses)
+  int imageUploads = 0;
+};
+
+class Video {
+ public:
+  // A resizable window showing the logical canvas letterboxed; null with `error` set on failure.
+  static std::unique_ptr<Video> OpenWindow(const char* title, int windowW, int windowH, int logicalW, int logicalH,
+                                           std::string* error);
+  // No display: the software renderer on a pixelW x pixelH surface. Never initialises SDL video.
+  static std::unique_ptr<Video> OpenHeadless(int pixelW, int pixelH, int logicalW, int logicalH, std::string* error);
+  ~Video();
+  Video(const Video&) = delete;
+  Video& operator=(const Video&) = delete;
+
+  void Draw(const DrawList& list, Color clear);
+  bool SavePng(const std::filesystem::path& file, std::string* error);
+  void PollEvents(std::vector<PlatformEvent>& out);
+  Vec2 LogicalSize() const { return logical_; }
+
+  // Replaces the DejaVu fonts; a path that cannot be opened is reported once and its text skipped.
+  void SetFonts(const std::filesystem::path& regular, const std::filesystem::path& bold);
+  // The current logical-to-output-pixel mapping.
+  Letterbox Mapping() const;
+  const VideoStats& Stats() const { return stats_; }
+
+ private:
+  struct ImageSlot {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+  };
+  Video() = default;
+  bool Init(std::string* error);
+  void Render(const DrawList& list, Color clear);
+  void DrawTriangles(const DrawList& list, const DrawCommand& command, const Letterbox& box);
+  void DrawTextItem(const DrawText& text, const Letterbox& box);
+  void DrawImageItem(const DrawImage& image, int slot, const Letterbox& box);
+  Vec2 WindowToLogical(float x, float y) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // headless target
+  SDL_Renderer* renderer_ = nullptr;
+  bool videoInit_ = false, ttfInit_ = false;
+  Vec2 logical_;
+  std::unique_ptr<TextCache> text_;
+  std::vector<ImageSlot> images_;
+  std::vector<SDL_Vertex> vertexBuffer_;
+  // A window's back buffer is undefined after present, so SavePng redraws the last frame from these.
+  DrawList lastList_;
+  Color lastClear_{0, 0, 0, 1};
+  VideoStats stats_;
+};
+
+}  // namespace sluice

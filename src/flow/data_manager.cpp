@@ -1,0 +1,165 @@
+#include "flow/data_manager.h"
+
+#include <algorithm>
+
+#include "ads/ad_manager.h"
+#include "core/event_manager.h"
+#include "core/user_profile_controller.h"
+#include "core/yielders.h"
+#include "engine/anim/skeleton.h"
+#include "engine/app_config.h"
+#include "engine/content.h"
+#include "engine/engine.h"
+#include "engine/random.h"
+#include "engine/registry.h"
+#include "flow/analytic_helper.h"
+#include "flow/analytics_service.h"
+#include "flow/loading_panel.h"
+#include "screens/audio_assistant.h"
+
+using sluice::Engine;
+using sluice::LogWarning;
+
+void DataManager::Awake() {
+  if (instance && instance != this) {
+    engine().Destroy(&gameObject());
+    return;
+  }
+  instance = this;
+  engine().DontDestroyOnLoad(&gameObject());
+  if (auto json = engine().content().LoadJson(dataShopPath_)) dataShop = DataShopController::FromJson(*json, dataShopPath_);
+  else LogWarning("director: no shop data at '" + dataShopPath_ + "'");
+  if (auto json = engine().content().LoadJson(dataResourcePath_)) {
+    sluice::FieldReader reader(*json, &gameObject(), dataResourcePath_, nullptr);
+    reader.Field("colorPipeGround", dataResource.colorPipeGround);
+  }
+  userProfile = GetComponent<UserProfileController>();
+  if (userProfile) userProfile->Init(this);
+  eventManager = GetComponent<EventManager>();
+  if (auto* panel = loadingPanel.Get()) panel->Init();
+  audioAssistant = GetComponent<AudioAssistant>();
+  if (audioAssistant) audioAssistant->InitConstant();
+  adManager = GetComponent<AdManager>();
+  if (!AnalyticHelper::Service()) {
+    const auto file = sluice::AppConfig::dataDir.empty() ? std::filesystem::path() : sluice::AppConfig::dataDir / "analytics.jsonl";
+    AnalyticHelper::SetService(std::make_shared<AnalyticsService>(file, sluice::AppConfig::analyticsDependencyStatus));
+  }
+  StartCoroutine(I_InitAnalytics());
+}
+
+void DataManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+int DataManager::GetLevelToPlay() const {
+  const DataPlayer& d = userProfile->dataPlayer;
+  if (d.lastLevelReached < amountLevel()) return d.lastLevelReached;
+  if (d.currentLevel < 0 || d.currentLevel >= amountLevel()) {
+    // A stored stage beyond the catalogue (it may have shrunk since): start over at the first stage.
+    LogWarning("director: current level " + std::to_string(d.currentLevel) + " is outside the catalogue; playing stage 0");
+    return 0;
+  }
+  return d.currentLevel;
+}
+
+std::string DataManager::GetLevelContentName() const {
+  const int stage = GetLevelToPlay();
+  if (stage < 0 || stage >= amountLevel()) return "Level/Level";
+  const int index = dataShop.listDataStage[stage].indexLevelToLoad;
+  if (index < 0 || index >= static_cast<int>(Levels.size())) {
+    LogWarning("director: stage " + std::to_string(stage) + " names level index " + std::to_string(index) +
+               ", which Levels does not have");
+    return "Level/Level";
+  }
+  return "Level/Level" + std::to_string(Levels[index]);
+}
+
+int DataManager::IndexLevelBallBlast() const {
+  const int stage = GetLevelToPlay();
+  return stage >= 0 && stage < amountLevel() ? dataShop.listDataStage[stage].indexLevelToLoad : 0;
+}
+
+void DataManager::LoadLevel(const std::string& name, UICanvasKey firstScreen) {
+  fisrtLayer = firstScreen;
+  LoadLevel(name);
+}
+
+void DataManager::LoadLevel(const std::string& name) {
+  if (coLoadScene) StopCoroutine(coLoadScene);
+  coLoadScene = StartCoroutine(LoadSceneRoutine(name));
+}
+
+sluice::Routine DataManager::LoadSceneRoutine(std::string name) {
+  if (auto* panel = loadingPanel.Get()) panel->FadeIn();
+  co_await Yielders::Get(0.5f);
+  auto load = engine().LoadSceneAsync(name);
+  while (!load->isDone) co_await sluice::NextFrame{};
+  if (auto* panel = loadingPanel.Get()) panel->FadeOut();
+}
+
+void DataManager::LoadLevelWithIndex() {
+  const int stage = GetLevelToPlay();
+  if (stage < 0 || stage >= amountLevel()) return;
+  switch (dataShop.listDataStage[stage].stageType) {
+    case StageData::StageType::Tugline: LoadLevel("GamePlay_Tugline", UICanvasKey::INGAME); break;
+    case StageData::StageType::Ball_Blast: LoadLevel("GamePlay_BallBlast", UICanvasKey::INGAME); break;
+  }
+}
+
+void DataManager::GoNextLevelLogic() {
+  const int amount = amountLevel();
+  int next = 0;
+  if (userProfile->dataPlayer.lastLevelReached < amount) {
+    next = userProfile->dataPlayer.lastLevelReached + 1;
+    userProfile->UpdateLastLevelReached(next);
+  }
+  if (userProfile->dataPlayer.lastLevelReached >= amount) next = sluice::Random::Range(0, amount);
+  userProfile->UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_LEVEL, next);
+}
+
+std::shared_ptr<const sluice::SkeletonData> DataManager::GetDataAssetSlimByColor(ID_Color colorIndex) {
+  const char* path = colorIndex == ID_Color::Green  ? "Skin/Green/DataAsset_Green"
+                     : colorIndex == ID_Color::Blue ? "Skin/Blue/DataAsset_Blue"
+                                                    : "Skin/Red/DataAsset_Red";
+  if (auto it = skeletons_.find(path); it != skeletons_.end()) return it->second;
+  auto json = engine().content().LoadJson(path);
+  if (!json) return nullptr;
+  std::string error;
+  std::shared_ptr<const sluice::SkeletonData> data = sluice::SkeletonData::Load(*json, &error);
+  if (!data) LogWarning(std::string("director: ") + path + ": " + error);
+  skeletons_[path] = data;
+  return data;
+}
+
+void DataManager::InitAllLevel() {
+  Levels.clear();
+  for (const auto& path : engine().content().List("Level")) {
+    std::string name = path.substr(path.find('/') + 1);
+    for (size_t at; (at = name.find("Level")) != std::string::npos;) name.erase(at, 5);
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    Levels.push_back(std::stoi(name));
+  }
+  std::sort(Levels.begin(), Levels.end());
+}
+
+sluice::Routine DataManager::I_InitAnalytics() {
+  while (!isAnalyticsReady) {
+    if (auto* service = AnalyticHelper::Service()) {
+      service->CheckAndFixDependenciesAsync([this](int status) {
+        // Runs on the service's worker thread: only the two atomics are touched.
+        dependencyStatus = status;
+        if (status == 0) InitializeAnalytics();
+      });
+    }
+    co_await Yielders::Get(10.0f);
+  }
+}
+
+void DataManager::InitializeAnalytics() { isAnalyticsReady = true; }
+
+void DataManager::Deserialize(sluice::FieldReader& r) {
+  r.Field("loadingPanel", loadingPanel);
+  r.Field("dataShop", dataShopPath_);
+  r.Field("dataResource", dataResourcePath_);
+  r.Field("Levels", Levels);
+}

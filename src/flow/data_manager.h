@@ -1,0 +1,72 @@
+// The game director: the one object kept across scene loads. It owns the profile, the event hub, audio and
+// ads, holds the stage catalogue, chooses the stage to play and loads scenes behind the fading panel.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "economy/data_shop_controller.h"
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "ui/ui_canvas_key.h"
+
+class LoadingPanel;
+class UserProfileController;
+class EventManager;
+class AdManager;
+class AudioAssistant;
+namespace sluice {
+class SkeletonData;
+}
+
+struct DataResource {
+  sluice::Color colorPipeGround{0.35f, 0.27f, 0.22f, 1};
+};
+
+enum class ID_Color : int32_t { Red = 0, Blue = 1, Green = 2 };
+
+class DataManager : public sluice::Component {
+ public:
+  static inline DataManager* instance = nullptr;
+
+  sluice::Ref<LoadingPanel> loadingPanel;
+  DataResource dataResource;
+  DataShopController dataShop;
+  sluice::RoutineId coLoadScene;
+  std::atomic<bool> isAnalyticsReady{false};
+  std::atomic<int32_t> dependencyStatus{7};
+  UserProfileController* userProfile = nullptr;
+  EventManager* eventManager = nullptr;
+  AdManager* adManager = nullptr;
+  UICanvasKey fisrtLayer = UICanvasKey::NONE;
+  AudioAssistant* audioAssistant = nullptr;
+  std::vector<int32_t> Levels;
+
+  int amountLevel() const { return static_cast<int>(dataShop.listDataStage.size()); }
+  int GetLevelToPlay() const;
+  std::string GetLevelContentName() const;
+  int IndexLevelBallBlast() const;
+  void LoadLevel(const std::string& name, UICanvasKey firstScreen);
+  void LoadLevel(const std::string& name);
+  void LoadLevelWithIndex();
+  void GoNextLevelLogic();
+  // The character data of a liquid colour, or null when that content does not exist.
+  std::shared_ptr<const sluice::SkeletonData> GetDataAssetSlimByColor(ID_Color colorIndex);
+  // Rebuilds Levels from the level contents (an authoring step; nothing calls it while playing).
+  void InitAllLevel();
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Deserialize(sluice::FieldReader& reader) override;
+
+ private:
+  sluice::Routine LoadSceneRoutine(std::string name);
+  sluice::Routine I_InitAnalytics();
+  void InitializeAnalytics();
+  std::map<std::string, std::shared_ptr<const sluice::SkeletonData>> skeletons_;
+  std::string dataShopPath_ = "Data/DataShop";
+  std::string dataResourcePath_ = "Data/DataResource";
+};

@@ -1,0 +1,36 @@
+#include "flow/game_components.h"
+
+#include "ads/ad_manager.h"
+#include "core/event_manager.h"
+#include "core/user_profile_controller.h"
+#include "engine/registry.h"
+#include "flow/data_manager.h"
+#include "flow/game_manager.h"
+#include "flow/loading_panel.h"
+#include "flow/start_scene_manager.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/path_creator.h"
+#include "puzzle/pull_trigger_manager.h"
+#include "puzzle/pull_trigger_point.h"
+#include "puzzle/water_holder.h"
+#include "puzzle/water_manager.h"
+#include "screens/audio_assistant.h"
+#include "screens/ui_lobby_controller.h"
+
+void RegisterGameComponents(sluice::ComponentRegistry& r) {
+  r.Register<UserProfileController>("UserProfileController");
+  r.Register<EventManager>("EventManager");
+  r.Register<DataManager>("DataManager");
+  r.Register<LoadingPanel>("LoadingPanel");
+  r.Register<StartSceneManager>("StartSceneManager");
+  r.Register<GameManager>("GameManager");
+  r.Register<AudioAssistant>("AudioAssistant");
+  r.Register<AdManager>("AdManager");
+  r.Register<UI_LobbyController>("UI_LobbyController");
+  r.Register<LevelManager>("LevelManager");
+  r.Register<WaterManager>("WaterManager");
+  r.Register<Water_holder>("Water_holder");
+  r.Register<PathCreator>("PathCreator");
+  r.Register<Pull_trigger_manager>("Pull_trigger_manager");
+  r.Register<Pull_trigger_point>("Pull_trigger_point");
+}

@@ -1,0 +1,34 @@
+#include "flow/game_manager.h"
+
+#include "engine/content.h"
+#include "engine/engine.h"
+#include "engine/registry.h"
+#include "flow/data_manager.h"
+#include "puzzle/level_manager.h"
+
+void GameManager::Awake() {
+  instance = this;
+  dataGlobal = DataManager::instance;
+}
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::Start() { LoadLevel(); }
+
+void GameManager::LoadLevel() {
+  std::string path = overrideLevelContent;
+  if (path.empty() && dataGlobal) path = dataGlobal->GetLevelContentName();
+  if (path.empty() || !engine().content().Exists(path)) {
+    sluice::LogWarning("level content '" + path + "' does not exist; no level created");
+    return;
+  }
+  engine().Instantiate(path);
+  LevelManager* level = LevelManager::Instant();
+  if (!level) return;
+  for (auto& cam : Cams)
+    if (auto* c = cam.Get()) c->orthographicSize = level->Cam_Size();
+}
+
+void GameManager::Deserialize(sluice::FieldReader& r) { r.Field("Cams", Cams); }

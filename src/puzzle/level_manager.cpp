@@ -1,0 +1,72 @@
+#include "puzzle/level_manager.h"
+
+#include "core/yielders.h"
+#include "engine/physics.h"
+#include "engine/registry.h"
+#include "puzzle/water_holder.h"
+#include "puzzle/water_manager.h"
+#include "screens/ui_game_over.h"
+
+void LevelManager::Start() {
+  GameState = GAME_STATE::playing;
+  for (auto& holder : _water_Holder)
+    if (!holder) holder.Reset(engine().FindObjectOfType<Water_holder>());
+  for (auto& source : _waterManager)
+    if (!source) source.Reset(engine().FindObjectOfType<WaterManager>());
+  for (auto& holder : _water_Holder)
+    if (!holder) sluice::LogWarning("level: a container entry is missing and the scene has none; skipped");
+  for (auto& source : _waterManager)
+    if (!source) sluice::LogWarning("level: a source entry is missing and the scene has none; skipped");
+}
+
+bool LevelManager::CheckEndGame() {
+  bool allFull = true;
+  for (auto& ref : _water_Holder) {
+    Water_holder* holder = ref.Get();
+    if (!holder) continue;  // a content error, already reported when the level started
+    if (holder->IsPoison()) return true;
+    allFull = allFull && holder->IsWaterFill();
+  }
+  if (allFull) return true;
+  if (_waterManager.empty()) return false;
+  for (auto& ref : _waterManager) {
+    WaterManager* source = ref.Get();
+    if (source && !source->isGameOver()) return false;
+  }
+  return true;
+}
+
+void LevelManager::Update() {
+  if (GameState != GAME_STATE::playing || !CheckEndGame()) return;
+  GameState = GAME_STATE::over;
+  bool isWin = true;
+  for (auto& ref : _water_Holder) {
+    Water_holder* holder = ref.Get();
+    if (!holder) continue;
+    if (holder->IsPoison() || !holder->IsWaterFill()) {
+      isWin = false;
+      break;
+    }
+  }
+  won_ = isWin;
+  StartCoroutine(ShowGameOverPopUp(isWin));
+}
+
+sluice::Routine LevelManager::ShowGameOverPopUp(bool IsWin) {
+  co_await Yielders::Get(1.0f);
+  for (size_t i = 0; i < _water_Holder.size(); ++i) {
+    Water_holder* holder = _water_Holder[i].Get();
+    if (holder && holder->IsAnim) co_await Yielders::Get(1.0f);
+  }
+  UI_GameOver::OpenGameOver(IsWin ? GameOverState::WIN : GameOverState::LOSE);
+}
+
+void LevelManager::OnTriggerEnter2D(sluice::Collider2D& other) {
+  if (other.gameObject().tag == "Metaball_liquid") other.gameObject().SetActive(false);
+}
+
+void LevelManager::Deserialize(sluice::FieldReader& r) {
+  r.Field("_Cam_Size", _Cam_Size);
+  r.Field("_water_Holder", _water_Holder);
+  r.Field("_waterManager", _waterManager);
+}

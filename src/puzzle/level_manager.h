@@ -1,0 +1,41 @@
+// The level controller: keeps the level's state, tests the end rules each frame, and once the level is
+// decided waits for the containers' celebrations and opens the game-over screen as won or lost.
+#pragma once
+
+#include <vector>
+
+#include "core/singleton.h"
+#include "engine/ref.h"
+
+class Water_holder;
+class WaterManager;
+
+class LevelManager : public Singleton<LevelManager> {
+ public:
+  enum class GAME_STATE : int32_t { init = 0, playing = 1, over = 2 };
+
+  float Cam_Size() const { return _Cam_Size; }
+  const std::vector<sluice::Ref<Water_holder>>& water_Holder() const { return _water_Holder; }
+  const std::vector<sluice::Ref<WaterManager>>& waterManager() const { return _waterManager; }
+  GAME_STATE _GameState() const { return GameState; }
+
+  bool CheckEndGame();
+  // The game-over routine (created, not yet started): waits, then opens the game-over screen.
+  sluice::Routine ShowGameOverPopUp(bool IsWin);
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter2D(sluice::Collider2D& other) override;
+  void Deserialize(sluice::FieldReader& reader) override;
+
+  // Whether the level was won, once decided (for tools and the snapshot).
+  bool decided() const { return GameState == GAME_STATE::over; }
+  bool won() const { return won_; }
+
+ private:
+  float _Cam_Size = 10;
+  std::vector<sluice::Ref<Water_holder>> _water_Holder;
+  std::vector<sluice::Ref<WaterManager>> _waterManager;
+  GAME_STATE GameState = GAME_STATE::init;
+  bool won_ = false;
+};

@@ -1,0 +1,113 @@
+#include "puzzle/water_holder.h"
+
+#include "core/user_profile_controller.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/particle_effect.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "engine/registry.h"
+#include "engine/skeleton_animation.h"
+#include "engine/ui.h"
+#include "flow/data_manager.h"
+#include "puzzle/level_manager.h"
+#include "screens/audio_assistant.h"
+
+namespace {
+sluice::GameObject* At(const std::vector<sluice::Ref<sluice::GameObject>>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[index].Get() : nullptr;
+}
+}  // namespace
+
+void Water_holder::Start() {
+  randomIndexAnimation = sluice::Random::Range(1, 4);
+  isDone = false;
+  const int color = static_cast<int>(_Color);
+  if (color >= 0 && color <= 2) IDWater = color + 1;
+  if (auto* label = Percent_text.Get())
+    if (auto* cam = engine().mainCamera()) label->transform().SetPosition({cam->WorldToScreenPoint(transform().position()), 0});
+  if (sluice::GameObject* splash = Parical.Get())
+    if (auto* fx = splash->GetComponent<sluice::ParticleEffect>(); fx && color < static_cast<int>(Color_list.size()))
+      fx->SetStartColor(Color_list[color]);
+  if (sluice::GameObject* grow = At(Partical_Grow, color)) _Partical_Grow = grow->GetComponent<sluice::ParticleEffect>();
+  if (auto* character = Anim.Get()) {
+    if (DataManager* director = DataManager::instance) {
+      character->SetSkeletonData(director->GetDataAssetSlimByColor(static_cast<::ID_Color>(color)));
+      const int skin = director->userProfile ? director->userProfile->dataPlayer.currentChooseSkinIndex : 0;
+      character->initialSkinName = "s" + std::to_string(skin);
+    }
+    character->Initialize(true);
+    if (auto* state = character->state()) Entry = state->SetAnimation(0, idle(), true);
+    character->transform().localScale = {0.45f, 0.45f, 0.45f};
+  }
+}
+
+void Water_holder::Update() {
+  if (!_Partical_Grow || !_Partical_Grow->gameObject().activeSelf()) return;
+  Time_active_grow -= engine().time.deltaTime;
+  _Partical_Grow->SetLooping(Time_active_grow > 0);
+}
+
+void Water_holder::OnTriggerEnter2D(sluice::Collider2D& other) {
+  if (other.gameObject().tag != "Metaball_liquid") return;
+  sluice::GameObject& particle = other.gameObject();
+  AudioAssistant::Shot(NameSound::WATER_DROP);
+  particle.SetActive(false);
+  LevelManager* level = LevelManager::Instant();
+  if (!level || level->_GameState() != LevelManager::GAME_STATE::playing) return;
+  const sluice::Vec3 where = particle.transform().position();
+  if (particle.name == std::to_string(IDWater)) {
+    if (sluice::GameObject* grow = At(Partical_Grow, static_cast<int>(_Color)); grow && !grow->activeSelf()) {
+      grow->SetActive(true);
+      if (_Partical_Grow) _Partical_Grow->SetLooping(true);
+    }
+    const float previous = Time_active_grow;
+    Time_active_grow = 1.0f;
+    if (previous <= 0 && _Partical_Grow) {
+      _Partical_Grow->SetLooping(true);
+      _Partical_Grow->gameObject().SetActive(true);
+      _Partical_Grow->Play();
+    }
+    if (sluice::GameObject* splash = Parical.Get()) {
+      if (!splash->activeSelf()) splash->transform().SetPosition(where);
+      splash->SetActive(true);
+    }
+    if (auto* body = particle.GetComponent<sluice::Rigidbody2D>()) body->SetVelocity({0, 0});
+    CurrentWaterLevel += percent_config;
+    if (CurrentWaterLevel >= 90)
+      if (sluice::GameObject* win = At(Partical_win, static_cast<int>(_Color))) win->SetActive(true);
+    particle.SetActive(false);
+    CheckGrowing();
+  } else {
+    Poison += particle.name == "4" ? 100.0f : poison_config;
+    if (sluice::GameObject* fail = Partical_fail.Get()) {
+      if (!fail->activeSelf()) fail->transform().SetPosition(where);
+      fail->SetActive(true);
+    }
+  }
+}
+
+void Water_holder::CheckGrowing() {
+  if (CurrentWaterLevel < 90 || isDone) return;
+  IsAnim = true;
+  isDone = true;
+  auto* character = Anim.Get();
+  if (!character || !character->state()) return;
+  Entry = character->state()->SetAnimation(0, doneWater(), true);
+  if (Entry) Entry->onEnd = [this](sluice::TrackEntry& e) { AnimGrowUP_Complete(&e); };
+}
+
+void Water_holder::AnimGrowUP_Complete(sluice::TrackEntry*) { IsAnim = false; }
+
+void Water_holder::Deserialize(sluice::FieldReader& r) {
+  r.Field("percent_config", percent_config);
+  r.Field("poison_config", poison_config);
+  r.Field("Parical", Parical);
+  r.Field("Partical_fail", Partical_fail);
+  r.Field("Partical_win", Partical_win);
+  r.Field("Partical_Grow", Partical_Grow);
+  r.Field("Color_list", Color_list);
+  r.Field("_Color", _Color, {"Red", "Blue", "Green"});
+  r.Field("Percent_text", Percent_text);
+  r.Field("Anim", Anim);
+}

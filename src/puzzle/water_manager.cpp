@@ -1,0 +1,83 @@
+#include "puzzle/water_manager.h"
+
+#include "engine/engine.h"
+#include "engine/liquid_particle.h"
+#include "engine/registry.h"
+#include "engine/shape_renderer.h"
+
+namespace {
+const char* const kColorNames[] = {"red", "blue", "green", "oild"};
+
+sluice::LiquidSpawner* SpawnerOf(const sluice::Component& source) {
+  sluice::Transform* first = source.transform().GetChild(0);
+  return first ? first->gameObject().GetComponent<sluice::LiquidSpawner>() : nullptr;
+}
+
+void TakeParticle(WaterManager& source, sluice::GameObject& particle) {
+  particle.name = std::to_string(source._IDWater);
+  if (auto* sprite = particle.GetComponent<sluice::SpriteRenderer>()) sprite->color = source.GetColor();
+  source.Waters.emplace_back(&particle);
+}
+}  // namespace
+
+void WaterManager::Awake() {
+  // The source pours its own drops: the kit must never emit for it.
+  if (auto* spawner = SpawnerOf(*this)) spawner->dropTemplates.clear();
+}
+
+void WaterManager::Start() {
+  const int color = static_cast<int>(Color);
+  if (color >= 0 && color <= 3) _IDWater = color + 1;
+  sluice::Transform* spawnerObject = transform().GetChild(0);
+  if (auto* spawner = SpawnerOf(*this)) {
+    spawner->fillColor = GetColor();
+    spawner->outlineColor = {1, 1, 1, 0.76f};
+    spawner->alphaCutoff = 0.6f;
+    spawner->outlineStrength = 3.5f;
+  } else {
+    sluice::LogWarning("source '" + gameObject().name + "' has no liquid spawner as its first child");
+  }
+  if (!spawnerObject) return;
+  const std::vector<sluice::Transform*> children = spawnerObject->children();
+  for (sluice::Transform* child : children) TakeParticle(*this, child->gameObject());
+}
+
+sluice::Color WaterManager::GetColor() const {
+  const size_t index = static_cast<size_t>(Color);
+  if (index < Color_list.size()) return Color_list[index];
+  return {1, 1, 1, 1};
+}
+
+sluice::GameObject* WaterManager::SpawWater(const std::string& dropTemplate) {
+  sluice::Transform* spawnerObject = transform().GetChild(0);
+  if (!spawnerObject) return nullptr;
+  sluice::GameObject* drop = engine().Instantiate(dropTemplate, &spawnerObject->gameObject());
+  if (!drop) return nullptr;
+  // A fresh drop starts at the spawner with no rotation; its body follows the transform at the next step.
+  drop->transform().localPosition = {};
+  drop->transform().localEulerAngles = {};
+  TakeParticle(*this, *drop);
+  return drop;
+}
+
+float WaterManager::LostRatio() const {
+  if (Waters.empty()) return 0;
+  const std::string id = std::to_string(_IDWater);
+  int lost = 0;
+  for (const auto& ref : Waters) {
+    const sluice::GameObject* p = ref.Get();
+    if (!p || !p->activeInHierarchy() || p->name != id) ++lost;
+  }
+  return static_cast<float>(lost) / static_cast<float>(Waters.size());
+}
+
+bool WaterManager::IsGameOver() const {
+  if (DelayEndGame || Waters.empty()) return false;
+  return LostRatio() > 0.95f;
+}
+
+void WaterManager::Deserialize(sluice::FieldReader& r) {
+  r.Field("Color_list", Color_list);
+  r.Field("Color", Color, {kColorNames[0], kColorNames[1], kColorNames[2], kColorNames[3]});
+  r.Field("DelayEndGame", DelayEndGame);
+}

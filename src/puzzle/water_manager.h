@@ -1,0 +1,30 @@
+// A liquid source: owns its particles (pre-placed children of its spawner, and every drop poured later),
+// gives them its colour and id, and tells the level controller when it is spent.
+#pragma once
+
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/ref.h"
+
+class WaterManager : public sluice::Component {
+ public:
+  enum class ID_Color : int32_t { red = 0, blue = 1, green = 2, oild = 3 };
+
+  int _IDWater = 1;
+  std::vector<sluice::Ref<sluice::GameObject>> Waters;
+  std::vector<sluice::Color> Color_list;
+  ID_Color Color = ID_Color::red;
+  bool DelayEndGame = false;
+
+  bool isGameOver() const { return IsGameOver(); }
+  bool IsGameOver() const;
+  // Share of the owned particles that are gone or no longer of this liquid (0 with no particles).
+  float LostRatio() const;
+  sluice::Color GetColor() const;
+  sluice::GameObject* SpawWater(const std::string& dropTemplate);
+
+  void Awake() override;
+  void Start() override;
+  void Deserialize(sluice::FieldReader& reader) override;
+};

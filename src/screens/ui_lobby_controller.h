@@ -1,0 +1,15 @@
+// The lobby: the play button starts the stage the director chooses.
+#pragma once
+
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "engine/ui.h"
+
+class UI_LobbyController : public sluice::Component {
+ public:
+  sluice::Ref<sluice::UIButton> btnPlay;
+
+  void Start() override;
+  void OnClickGoToPlay();
+  void Deserialize(sluice::FieldReader& reader) override;
+};

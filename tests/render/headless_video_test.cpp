@@ -1,0 +1,225 @@
+// The headless back end draws real pixels with no display at all.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/video.h"
+#include "pixels.h"
+
+namespace sluice {
+namespace {
+
+using test::Rgb;
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kBlack{0, 0, 0, 1};
+
+bool Near(Rgb c, int r, int g, int b, int tolerance = 2) {
+  return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+class HeadlessVideoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    // Any attempt to start SDL video would now fail, so a working Video proves it never tried.
+    setenv("SDL_VIDEODRIVER", "none-available", 1);
+    dir_ = std::filesystem::temp_directory_path() /
+           ("sluice_render_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir_);
+    unsetenv("SDL_VIDEODRIVER");
+  }
+
+  std::unique_ptr<Video> Open(int w = 540, int h = 960) {
+    std::string error;
+    auto video = Video::OpenHeadless(w, h, 1080, 1920, &error);
+    EXPECT_TRUE(video) << error;
+    return video;
+  }
+  test::Picture Capture(Video& video) {
+    const auto file = dir_ / "frame.png";
+    std::string error;
+    EXPECT_TRUE(video.SavePng(file, &error)) << error;
+    return test::LoadPng(file);
+  }
+  // Pixels in the box that differ from `background`.
+  static int CountDifferent(const test::Picture& p, int x0, int y0, int x1, int y1, Rgb background) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) count += !Near(p.At(x, y), background.r, background.g, background.b, 8);
+    }
+    return count;
+  }
+  static DrawText Label(std::string text, Vec2 at, float size, Color color, TextAlign align = TextAlign::Center) {
+    DrawText label;
+    label.text = std::move(text);
+    label.position = at;
+    label.size = size;
+    label.color = color;
+    label.align = align;
+    return label;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(HeadlessVideoTest, RedLeftHalfLandsOnTheLeftHalfOfThePng) {
+  auto video = Open();
+  ASSERT_TRUE(video);
+  EXPECT_EQ(video->LogicalSize(), Vec2(1080, 1920));
+  DrawList list;
+  list.FillRect({0, 0, 540, 1920}, kRed);
+  video->Draw(list, kBlue);
+  const test::Picture p = Capture(*video);
+  ASSERT_EQ(p.width, 540);
+  ASSERT_EQ(p.height, 960);
+  for (int y : {0, 480, 959}) {
+    EXPECT_TRUE(Near(p.At(0, y), 255, 0, 0)) << y;
+    EXPECT_TRUE(Near(p.At(268, y), 255, 0, 0)) << y;
+    EXPECT_TRUE(Near(p.At(272, y), 0, 0, 255)) << y;
+    EXPECT_TRUE(Near(p.At(539, y), 0, 0, 255)) << y;
+  }
+}
+
+TEST_F(HeadlessVideoTest, CanvasIsLetterboxedWhenTheAspectDiffers) {
+  auto video = Open(600, 960);  // 60 spare columns: 30-pixel bars either side
+  ASSERT_TRUE(video);
+  EXPECT_FLOAT_EQ(video->Mapping().scale, 0.5f);
+  EXPECT_EQ(video->Mapping().offset, Vec2(30, 0));
+  DrawList list;
+  list.FillRect({-500, -500, 3000, 3000}, kRed);  // overdraw is clipped to the canvas
+  video->Draw(list, kBlue);
+  const test::Picture p = Capture(*video);
+  EXPECT_TRUE(Near(p.At(10, 480), 0, 0, 0));
+  EXPECT_TRUE(Near(p.At(40, 480), 255, 0, 0));
+  EXPECT_TRUE(Near(p.At(560, 480), 255, 0, 0));
+  EXPECT_TRUE(Near(p.At(590, 480), 0, 0, 0));
+}
+
+TEST_F(HeadlessVideoTest, TrianglesBlendByTheirAlpha) {
+  auto video = Open();
+  ASSERT_TRUE(video);
+  DrawList list;
+  list.FillRect({0, 0, 1080, 1920}, Color{1, 1, 1, 0.5f});
+  video->Draw(list, kBlack);
+  const Rgb c = Capture(*video).At(270, 480);
+  EXPECT_TRUE(Near(c, 128, 128, 128, 3)) << c.r << " " << c.g << " " << c.b;
+}
+
+TEST_F(HeadlessVideoTest, EachTriangleCommandIsOneGeometryCall) {
+  auto video = Open();
+  ASSERT_TRUE(video);
+  DrawList list;
+  list.FillRect({0, 0, 100, 100}, kRed);
+  list.FillCircle({500, 500}, 50, kRed);
+  list.AddText(Label("split", {540, 960}, 40, kRed));
+  list.StrokeCircle({500, 500}, 80, 4, kRed);
+  video->Draw(list, kBlack);
+  EXPECT_EQ(video->Stats().geometryCalls, 2);
+  EXPECT_EQ(video->Stats().frames, 1);
+}
+
+TEST_F(HeadlessVideoTest, TextDrawsAroundItsAnchorAndIsCachedAcrossFrames) {
+  auto video = Open();
+  ASSERT_TRUE(video);
+  DrawList list;
+  list.AddText(Label("LEVEL 12", {540, 400}, 80, Color{1, 1, 1, 1}));
+  list.AddText(Label("Settings", {100, 1500}, 60, Color{1, 1, 0, 1}, TextAlign::Left));
+  video->Draw(list, kBlack);
+  EXPECT_EQ(video->Stats().textRenders, 2);
+  const test::Picture p = Capture(*video);
+  // Centred at x 270, y 200 in pixels; left-aligned from x 50, centred on y 750.
+  EXPECT_GT(CountDifferent(p, 170, 180, 370, 220, {0, 0, 0}), 100);
+  EXPECT_GT(CountDifferent(p, 50, 735, 200, 765, {0, 0, 0}), 100);
+  EXPECT_EQ(CountDifferent(p, 0, 0, 540, 150, {0, 0, 0}), 0);
+  EXPECT_EQ(CountDifferent(p, 0, 800, 40, 960, {0, 0, 0}), 0);
+
+  video->Draw(list, kBlack);
+  EXPECT_EQ(video->Stats().textRenders, 2) << "a steady frame must reuse its rendered strings";
+
+  DrawList faded;
+  faded.AddText(Label("LEVEL 12", {540, 400}, 80, Color{1, 1, 1, 0.3f}));
+  faded.AddText(Label("LEVEL 12", {540, 400}, 80, Color{1, 0, 0, 1}));
+  video->Draw(faded, kBlack);
+  EXPECT_EQ(video->Stats().textRenders, 3) << "fading reuses the string, a new colour renders one";
+}
+
+TEST_F(HeadlessVideoTest, TextIsRasterisedAtTheOutputScale) {
+  // The same logical text is twice as tall on a surface twice as big: rendered there, not stretched.
+  int heights[2] = {0, 0};
+  const int sizes[2][2] = {{270, 480}, {540, 960}};
+  for (int i = 0; i < 2; ++i) {
+    auto video = Open(sizes[i][0], sizes[i][1]);
+    ASSERT_TRUE(video);
+    DrawList list;
+    list.AddText(Label("H", {540, 960}, 200, Color{1, 1, 1, 1}));
+    video->Draw(list, kBlack);
+    const test::Picture p = Capture(*video);
+    int top = p.height, bottom = -1;
+    for (int y = 0; y < p.height; ++y) {
+      if (CountDifferent(p, 0, y, p.width, y + 1, {0, 0, 0}) > 0) top = std::min(top, y), bottom = y;
+    }
+    heights[i] = bottom - top + 1;
+  }
+  EXPECT_GT(heights[0], 10);
+  EXPECT_NEAR(heights[1], heights[0] * 2, 2);
+}
+
+TEST_F(HeadlessVideoTest, MissingFontSkipsTextButDrawsTheRest) {
+  auto video = Open();
+  ASSERT_TRUE(video);
+  video->SetFonts(dir_ / "no-such-font.ttf", dir_ / "no-such-bold.ttf");
+  DrawList list;
+  list.AddText(Label("invisible", {540, 960}, 80, Color{1, 1, 1, 1}));
+  list.FillRect({0, 0, 100, 100}, kRed);
+  video->Draw(list, kBlack);
+  video->Draw(list, kBlack);
+  const test::Picture p = Capture(*video);
+  EXPECT_EQ(video->Stats().textRenders, 0);
+  EXPECT_EQ(CountDifferent(p, 100, 400, 540, 600, {0, 0, 0}), 0);
+  EXPECT_TRUE(Near(p.At(10, 10), 255, 0, 0));
+}
+
+TEST_F(HeadlessVideoTest, ImagesStretchIntoTheirRectangleAndReuseTheirTexture) {
+  auto video = Open();
+  ASSERT_TRUE(video);
+  // 0xAABBGGRR: red, green / blue, white.
+  auto pixels = std::make_shared<const std::vector<uint32_t>>(
+      std::vector<uint32_t>{0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu});
+  DrawList list;
+  list.AddImage({pixels, 2, 2, {0, 0, 400, 400}, false});
+  video->Draw(list, kBlack);
+  video->Draw(list, kBlack);
+  EXPECT_EQ(video->Stats().imageUploads, 2);
+  const test::Picture p = Capture(*video);
+  EXPECT_TRUE(Near(p.At(50, 50), 255, 0, 0));
+  EXPECT_TRUE(Near(p.At(150, 50), 0, 255, 0));
+  EXPECT_TRUE(Near(p.At(50, 150), 0, 0, 255));
+  EXPECT_TRUE(Near(p.At(150, 150), 255, 255, 255));
+  EXPECT_TRUE(Near(p.At(250, 250), 0, 0, 0));
+}
+
+TEST_F(HeadlessVideoTest, BadSizesAndPathsReportErrors) {
+  std::string error;
+  EXPECT_FALSE(Video::OpenHeadless(0, 960, 1080, 1920, &error));
+  EXPECT_FALSE(error.empty());
+  auto video = Open();
+  ASSERT_TRUE(video);
+  error.clear();
+  EXPECT_FALSE(video->SavePng(dir_ / "missing-folder" / "frame.png", &error));
+  EXPECT_FALSE(error.empty());
+  std::vector<PlatformEvent> events;
+  video->PollEvents(events);
+  EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
+}  // namespace sluice
