@@ -140,20 +140,38 @@ const nlohmann::json* WalkPath(const nlohmann::json& root, const std::string& pa
     }
     if (path[i] == '[') {
       const size_t close = path.find(']', i);
-      if (close == std::string::npos || !node->is_array()) return nullptr;
-      const std::string index = path.substr(i + 1, close - i - 1);
-      if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos) return nullptr;
-      const size_t k = std::stoul(index);
+      if (close == std::string::npos) return nullptr;
+      const std::string inside = path.substr(i + 1, close - i - 1);
+      i = close + 1;
+      if (inside.size() >= 2 && inside.front() == '"' && inside.back() == '"') {  // ["key.with.dots"]
+        const std::string key = inside.substr(1, inside.size() - 2);
+        if (!node->is_object() || !node->contains(key)) return nullptr;
+        node = &(*node)[key];
+        continue;
+      }
+      if (!node->is_array() || inside.empty() || inside.find_first_not_of("0123456789") != std::string::npos)
+        return nullptr;
+      const size_t k = std::stoul(inside);
       if (k >= node->size()) return nullptr;
       node = &(*node)[k];
-      i = close + 1;
       continue;
     }
-    size_t end = path.find_first_of(".[", i);
-    if (end == std::string::npos) end = path.size();
-    const std::string key = path.substr(i, end - i);
-    if (!node->is_object() || !node->contains(key)) return nullptr;
-    node = &(*node)[key];
+    if (!node->is_object()) return nullptr;
+    // Keys may hold dots themselves ("KeyFirstTimeUpdate1.1"): take the shortest run of segments that names one.
+    size_t end = i;
+    bool found = false;
+    while (end < path.size() || !found) {
+      end = path.find_first_of(".[", end + (end == i ? 0 : 1));
+      if (end == std::string::npos) end = path.size();
+      const std::string key = path.substr(i, end - i);
+      if (node->contains(key)) {
+        node = &(*node)[key];
+        found = true;
+        break;
+      }
+      if (end >= path.size() || path[end] == '[') break;
+    }
+    if (!found) return nullptr;
     i = end;
   }
   return node;

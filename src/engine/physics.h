@@ -109,6 +109,10 @@ class Rigidbody2D : public Component {
   void MovePosition(Vec2 target);
   void MoveRotation(float degrees);
   virtual void SetGravityScale(float scale);
+  void SetMass(float m) {
+    mass = m;
+    ApplyMass();
+  }
 
   b2Body* body() const { return body_; }
   void Awake() override;

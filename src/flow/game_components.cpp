@@ -8,8 +8,10 @@
 #include "flow/game_manager.h"
 #include "flow/loading_panel.h"
 #include "flow/start_scene_manager.h"
+#include "puzzle/hazard_components.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/path_creator.h"
+#include "puzzle/pin_components.h"
 #include "puzzle/pull_trigger_manager.h"
 #include "puzzle/pull_trigger_point.h"
 #include "puzzle/water_holder.h"
@@ -33,4 +35,6 @@ void RegisterGameComponents(sluice::ComponentRegistry& r) {
   r.Register<PathCreator>("PathCreator");
   r.Register<Pull_trigger_manager>("Pull_trigger_manager");
   r.Register<Pull_trigger_point>("Pull_trigger_point");
+  RegisterPinComponents(r);
+  RegisterHazardComponents(r);
 }

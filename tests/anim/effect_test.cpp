@@ -26,15 +26,14 @@ TEST(EffectContent, EveryShippedEffectLoadsPlaysAndEnds) {
     ASSERT_TRUE(def) << error;
     EffectInstance effect(def, 7);
     effect.Play();
-    int most = 0;
+    size_t mostShapes = 0;
     for (int i = 0; i < 30; ++i) {
       effect.Update(1.0f / 60);
-      most = std::max(most, effect.ParticleCount());
+      std::vector<VectorShape> shapes;
+      effect.BuildShapes(Affine2::Scale({100, -100}), shapes);
+      mostShapes = std::max(mostShapes, shapes.size());
     }
-    EXPECT_GT(most, 0);
-    std::vector<VectorShape> shapes;
-    effect.BuildShapes(Affine2::Scale({100, -100}), shapes);
-    EXPECT_FALSE(shapes.empty());
+    EXPECT_GT(mostShapes, 0u);
     effect.Stop();
     for (int i = 0; i < 600 && effect.IsAlive(); ++i) effect.Update(1.0f / 60);
     EXPECT_FALSE(effect.IsAlive());
@@ -112,8 +111,9 @@ TEST(Effect, SameSeedSameParticlesAndStartColourOverride) {
   ASSERT_EQ(pa.size(), 8u);
   bool anyDifferent = false;
   for (size_t i = 0; i < pa.size(); ++i) {
-    EXPECT_EQ(pa[i]->position, pb[i]->position);
-    anyDifferent |= !(pa[i]->position == pc[i]->position);
+    EXPECT_EQ(pa[i]->velocity, pb[i]->velocity);
+    EXPECT_EQ(pa[i]->lifetime, pb[i]->lifetime);
+    anyDifferent |= !(pa[i]->velocity == pc[i]->velocity);
     EXPECT_GT(pa[i]->velocity.y, 0);  // the cone points up, within 20 degrees
     EXPECT_LT(std::abs(pa[i]->velocity.x), pa[i]->velocity.y * 0.37f);
     EXPECT_EQ(pa[i]->startColor, (Color{0.2f, 0.4f, 0.9f, 1}));

@@ -1,5 +1,7 @@
 #include "engine/anim/skeleton.h"
 
+#include "engine/base/draw_list.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -190,6 +192,14 @@ TEST_F(TinyRig, WorldTransformChainsBonesAndDrawsThroughTheScreenMap) {
   EXPECT_NEAR(p[1].x, 510, 1e-3f);  // its +x axis turned to +y, which is up on screen
   EXPECT_NEAR(p[1].y, 490, 1e-3f);
   EXPECT_EQ(shapes[0].fill, (Color{1, 0, 0, 1}));
+}
+
+TEST_F(TinyRig, DrawHandsTheShapesToTheDrawList) {
+  DrawList list;
+  skeleton.Draw(Affine2{10, 0, 0, -10, 500, 500}, list);
+  ASSERT_FALSE(list.Vertices().empty());
+  EXPECT_EQ(list.Vertices().size() % 3, 0u);
+  EXPECT_EQ(list.Vertices().front().color, (Color{1, 0, 0, 1}));
 }
 
 TEST_F(TinyRig, NamedSkinOverridesAndUnknownSkinIsRefused) {

@@ -1,0 +1,5 @@
+#include "puzzle/pin_components.h"
+
+#include "engine/registry.h"
+
+void RegisterPinComponents(sluice::ComponentRegistry& r) {}

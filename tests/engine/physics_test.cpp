@@ -1,0 +1,72 @@
+#include "engine/liquid_particle.h"
+#include "engine/physics.h"
+#include "engine_fixture.h"
+
+namespace {
+
+using PhysicsTest = EngineFixture;
+
+struct TriggerLog : sluice::Component {
+  std::vector<std::string> entered;
+  void OnTriggerEnter2D(sluice::Collider2D& other) override { entered.push_back(other.gameObject().name); }
+};
+
+sluice::GameObject* Box(sluice::Engine& e, const char* name, sluice::Vec2 at, sluice::Vec2 size, bool trigger) {
+  auto* o = e.CreateObject(name);
+  o->transform().localPosition = {at, 0};
+  auto* box = o->AddComponent<sluice::BoxCollider2D>();
+  box->size = size;
+  box->isTrigger = trigger;
+  box->Rebuild();
+  return o;
+}
+
+TEST_F(PhysicsTest, ASensorReportsABodyAndAParticleOnceEach) {
+  auto* sensor = Box(engine(), "sensor", {0, 0}, {4, 1}, true);
+  auto* log = sensor->AddComponent<TriggerLog>();
+  auto* ball = engine().CreateObject("ball");
+  ball->transform().localPosition = {-1, 3, 0};
+  ball->AddComponent<sluice::Rigidbody2D>();
+  ball->AddComponent<sluice::CircleCollider2D>()->radius = 0.2f;
+  auto* drop = engine().CreateObject("drop");
+  drop->tag = "Metaball_liquid";
+  drop->transform().localPosition = {1, 3, 0};
+  drop->AddComponent<sluice::LiquidParticle>();
+  Frames(120);  // both fall through the sensor and on
+  EXPECT_EQ(log->entered, (std::vector<std::string>{"ball", "drop"}));
+}
+
+TEST_F(PhysicsTest, RayCastsReturnEveryColliderNearestFirstAndSkipTriggers) {
+  Box(engine(), "far", {8, 0}, {1, 1}, false);
+  Box(engine(), "near", {2, 0}, {1, 1}, false);
+  Box(engine(), "zone", {4, 0}, {1, 1}, true);
+  auto* drop = engine().CreateObject("drop");
+  drop->transform().localPosition = {5, 0, 0};
+  drop->AddComponent<sluice::LiquidParticle>()->gravityScale = 0;
+  Frames(1);
+  auto hits = engine().physics().RaycastAll({0, 0}, {1, 0}, 20);
+  std::vector<std::string> names;
+  for (auto& h : hits) names.push_back(h.collider->gameObject().name);
+  EXPECT_EQ(names, (std::vector<std::string>{"near", "drop", "far"}));
+  EXPECT_NEAR(hits[0].point.x, 1.5f, 1e-3f);
+  EXPECT_TRUE(engine().physics().RaycastAll({0, 0}, {1, 0}, 1.0f).empty());
+}
+
+TEST_F(PhysicsTest, ForcesMassAndMovedStaticCollidersBehaveLikeTheGameExpects) {
+  engine().physics().SetGravity({0, 0});
+  auto* rock = engine().CreateObject("rock");
+  auto* body = rock->AddComponent<sluice::Rigidbody2D>();
+  rock->AddComponent<sluice::CircleCollider2D>()->radius = 0.5f;
+  body->SetMass(2);
+  body->AddForce({100, 0});  // one step of 0.02 s: dv = F/m*dt = 1
+  Frames(2, 0.02f);
+  EXPECT_NEAR(body->velocity().x, 1.0f, 1e-3f);
+  auto* wall = Box(engine(), "wall", {0, -5}, {1, 1}, false);
+  wall->transform().localPosition = {3, -5, 0};  // a collider without a body follows its transform
+  Frames(1, 0.02f);
+  auto hits = engine().physics().RaycastAll({0, -5}, {1, 0}, 10);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_NEAR(hits[0].point.x, 2.5f, 1e-3f);
+}
+
+}  // namespace

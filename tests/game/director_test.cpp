@@ -1,0 +1,115 @@
+#include <fstream>
+#include <set>
+
+#include "core/user_profile_controller.h"
+#include "engine/content.h"
+#include "engine/animator.h"
+#include "flow/analytics_service.h"
+#include "flow/data_manager.h"
+#include "flow/loading_panel.h"
+#include "game_fixture.h"
+
+namespace {
+
+class DirectorTest : public GameFixture {
+ protected:
+  DataManager& Boot() {
+    EXPECT_TRUE(engine().LoadScene("Start"));
+    Frames(2);
+    return *DataManager::instance;
+  }
+  void Catalogue(DataManager& d, int stages) {
+    d.dataShop.listDataStage.assign(stages, StageData{});
+    d.dataShop.Test();
+  }
+};
+
+TEST_F(DirectorTest, StageChoiceFollowsProgressThenDrawsAtRandom) {
+  DataManager& d = Boot();
+  Catalogue(d, 10);
+  auto& player = d.userProfile->dataPlayer;
+  EXPECT_EQ(d.GetLevelToPlay(), 0);
+  d.GoNextLevelLogic();
+  EXPECT_EQ(player.lastLevelReached, 1);
+  EXPECT_EQ(player.currentLevel, 1);
+  EXPECT_EQ(d.GetLevelToPlay(), 1);
+  player.lastLevelReached = 9;
+  d.GoNextLevelLogic();
+  EXPECT_EQ(player.lastLevelReached, 10);
+  EXPECT_GE(player.currentLevel, 0);
+  EXPECT_LT(player.currentLevel, 10);
+  EXPECT_EQ(d.GetLevelToPlay(), player.currentLevel);
+  std::set<int> drawn;
+  for (int i = 0; i < 40; ++i) {
+    d.GoNextLevelLogic();
+    drawn.insert(player.currentLevel);
+    EXPECT_EQ(player.lastLevelReached, 10);
+  }
+  EXPECT_GT(drawn.size(), 3u);
+}
+
+TEST_F(DirectorTest, CatalogueLayoutContentPathsAndMiniGameStages) {
+  DataManager& d = Boot();
+  Catalogue(d, 12);
+  EXPECT_EQ(d.dataShop.listDataStage[4].stageType, StageData::StageType::Ball_Blast);
+  EXPECT_EQ(d.dataShop.listDataStage[9].indexLevelToLoad, 1);
+  EXPECT_EQ(d.dataShop.listDataStage[11].indexLevelToLoad, 9);
+  d.Levels = {1, 3, 12, 15};
+  d.dataShop.listDataStage[0] = {StageData::StageType::Tugline, 2};
+  EXPECT_EQ(d.GetLevelContentName(), "Level/Level12");
+  d.userProfile->dataPlayer.lastLevelReached = 9;
+  d.LoadLevelWithIndex();
+  Frames(40);
+  EXPECT_EQ(engine().sceneName(), "GamePlay_BallBlast");
+  EXPECT_EQ(d.fisrtLayer, UICanvasKey::INGAME);
+  EXPECT_EQ(d.IndexLevelBallBlast(), 1);
+  d.InitAllLevel();
+  EXPECT_FALSE(d.Levels.empty());
+  EXPECT_TRUE(std::is_sorted(d.Levels.begin(), d.Levels.end()));
+}
+
+TEST_F(DirectorTest, ASecondLoadWithinHalfASecondReplacesTheFirst) {
+  DataManager& d = Boot();
+  sluice::Animator* anim = d.loadingPanel->anim;
+  ASSERT_NE(anim, nullptr);
+  d.LoadLevel("GamePlay_BallBlast", UICanvasKey::INGAME);
+  Frames(10);
+  d.LoadLevel("GamePlay_Tugline");
+  Frames(60);
+  EXPECT_EQ(engine().sceneName(), "GamePlay_Tugline");
+  EXPECT_EQ(anim->firedTriggers(), (std::vector<std::string>{"FadeIn", "FadeIn", "FadeOut"}));
+  Frames(60);
+  EXPECT_FALSE(d.loadingPanel->gameObject().activeSelf());  // the fade-out ends by closing the panel
+}
+
+TEST_F(DirectorTest, ASecondDirectorDestroysItselfAndTheProfileIsNotReloaded) {
+  DataManager& d = Boot();
+  d.userProfile->dataPlayer.diamond = 77;  // only in memory: a reload would lose it
+  auto scene = engine().content().LoadJson("scenes/Start");
+  engine().Instantiate((*scene)["objects"][1]);
+  Frames(1);
+  EXPECT_EQ(DataManager::instance, &d);
+  EXPECT_EQ(engine().FindObjectsOfType<DataManager>().size(), 1u);
+  EXPECT_EQ(d.userProfile->dataPlayer.diamond, 77);
+}
+
+TEST_F(DirectorTest, AnalyticsStartUpRetriesEveryTenSecondsUntilAvailable) {
+  AnalyticHelper::SetService(std::make_shared<AnalyticsService>(dir_ / "analytics.jsonl", 3));
+  DataManager& d = Boot();
+  Seconds(25);
+  EXPECT_EQ(AnalyticHelper::Service()->checksStarted(), 3);  // at 0, 10 and 20 s
+  EXPECT_FALSE(d.isAnalyticsReady);
+  EXPECT_EQ(d.dependencyStatus, 3);
+  AnalyticHelper::Service()->SetDependencyStatus(0);
+  Seconds(10);
+  EXPECT_TRUE(d.isAnalyticsReady);
+  Seconds(30);
+  EXPECT_EQ(AnalyticHelper::Service()->checksStarted(), 4);
+  AnalyticHelper::LogEvent("LEVEL_12_REPLAYED");
+  std::ifstream in(dir_ / "analytics.jsonl");
+  auto line = nlohmann::json::parse(in);
+  EXPECT_EQ(line["event"], "LEVEL_12_REPLAYED");
+  EXPECT_TRUE(line["time"].is_number_integer());
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "core/data_config.h"
+#include "core/event_manager.h"
+#include "core/player_pref_manager.h"
+#include "core/user_profile_controller.h"
+#include "core/utils.h"
+#include "flow/data_manager.h"
+#include "game_fixture.h"
+
+namespace {
+
+class ProfileTest : public GameFixture {
+ protected:
+  // Boots the real start scene: the director loads (or sets up) the profile.
+  UserProfileController& Boot() {
+    EXPECT_TRUE(engine().LoadScene("Start"));
+    Frames(2);
+    EXPECT_NE(DataManager::instance, nullptr);
+    auto& profile = *DataManager::instance->userProfile;
+    notified.clear();
+    DataManager::instance->eventManager->SendUpdateBaseDataUser.Add([this, &profile](USER_DATA_SIMPLE t) {
+      notified.push_back(t);
+      storedWhenNotified = store_->GetInt("keyDataUser" + ToString(t), -1);
+      recordWhenNotified = profile.dataPlayer.diamond;
+    });
+    return profile;
+  }
+  void Restart() {
+    engine_.reset();
+    AnalyticHelper::SetService(nullptr);
+    auto registry = std::make_shared<sluice::ComponentRegistry>();
+    sluice::RegisterEngineComponents(*registry);
+    RegisterGameComponents(*registry);
+    engine_ = std::make_unique<sluice::Engine>(std::filesystem::path(SLUICE_TEST_DIR) / ".." / "content", registry);
+  }
+  std::vector<USER_DATA_SIMPLE> notified;
+  int storedWhenNotified = 0;
+  int recordWhenNotified = 0;
+};
+
+TEST_F(ProfileTest, FirstRunSetsUpOnceAndTheSecondStartKeepsTheValues) {
+  auto& p = Boot();
+  EXPECT_EQ(engine().sceneName(), "Lobby");
+  EXPECT_TRUE(p.IsUnlockThisSkin(100));
+  EXPECT_FALSE(p.IsUnlockThisSkin(101));
+  EXPECT_EQ(p.GetAmountSkinUnlocked(), 1);
+  EXPECT_EQ(p.dataPlayer.currentChooseSkinIndex, 0);
+  EXPECT_EQ(p.dataPlayer.diamond, 0);
+  EXPECT_TRUE(p.dataPlayer.isOnMusic && p.dataPlayer.isOnSound);
+  EXPECT_EQ(store_->GetInt("KeyFirstTimePlayGame"), 1);
+  EXPECT_TRUE(store_->HasKey("KeyFirstTimeUpdate1.1"));
+  EXPECT_EQ(store_->GetInt("KeyFirstTimeUpdate1.1", 7), 0);
+  EXPECT_FLOAT_EQ(store_->GetFloat("Music Volume"), 0.8f);
+  EXPECT_FLOAT_EQ(store_->GetFloat("SFX Volume"), 0.5f);
+
+  p.UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, 42);
+  store_->SetInt("keySkinQuantity100", 3);  // a first-run step repeated would set it back to 1
+  Restart();
+  auto& again = Boot();
+  EXPECT_EQ(again.dataPlayer.diamond, 42);
+  EXPECT_EQ(again.GetSkinInventory(100)->quantity, 3);
+}
+
+TEST_F(ProfileTest, UpdateBaseItemAppliesEachRuleNotifiesThenStores) {
+  auto& p = Boot();
+  p.dataPlayer.diamond = 200;
+  p.UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, 5);
+  EXPECT_EQ(p.dataPlayer.diamond, 205);
+  EXPECT_EQ(recordWhenNotified, 205);   // subscribers read the new value from the record
+  EXPECT_NE(storedWhenNotified, 205);   // and run before the store is written
+  p.UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -100);
+  EXPECT_EQ(store_->GetInt("keyDataUserDIAMOND"), 105);
+  EXPECT_EQ(notified, (std::vector<USER_DATA_SIMPLE>{USER_DATA_SIMPLE::DIAMOND, USER_DATA_SIMPLE::DIAMOND}));
+
+  p.dataPlayer.currentLevel = 3;
+  p.UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_LEVEL, 7);
+  EXPECT_EQ(p.dataPlayer.currentLevel, 7);
+  p.UpdateBaseItem(USER_DATA_SIMPLE::IS_WATCHED_TUTORIAL, 0);
+  EXPECT_TRUE(p.dataPlayer.isPlayedTutorial);
+  EXPECT_EQ(store_->GetInt("keyDataUserIS_WATCHED_TUTORIAL"), 1);
+  p.dataPlayer.dayPlay = 4;
+  EXPECT_EQ(p.GetBaseItem(USER_DATA_SIMPLE::DAY_PLAY), 0);
+  EXPECT_EQ(p.GetBaseItem(USER_DATA_SIMPLE::DIAMOND), 105);
+}
+
+TEST_F(ProfileTest, LevelProgressNeverGoesBackAndUnlockingASkinEquipsIt) {
+  auto& p = Boot();
+  p.dataPlayer.lastLevelReached = 6;
+  p.UpdateLastLevelReached(4);
+  EXPECT_TRUE(notified.empty());
+  EXPECT_EQ(p.dataPlayer.lastLevelReached, 6);
+  p.UpdateLastLevelReached(6);
+  EXPECT_EQ(notified, (std::vector<USER_DATA_SIMPLE>{USER_DATA_SIMPLE::LAST_LEVEL_REACHED}));
+
+  notified.clear();
+  p.GetSkinInventory(103)->quantity = 2;
+  p.UnlockSkin(103);
+  EXPECT_EQ(p.GetSkinInventory(103)->quantity, 1);
+  EXPECT_EQ(p.dataPlayer.currentChooseSkinIndex, 3);
+  EXPECT_EQ(store_->GetInt("keySkinQuantity103"), 1);
+  EXPECT_EQ(store_->GetInt("keyDataUserCURRENT_SKIN_INDEX"), 3);
+  EXPECT_EQ(notified, (std::vector<USER_DATA_SIMPLE>{USER_DATA_SIMPLE::CURRENT_SKIN_INDEX}));
+}
+
+TEST_F(ProfileTest, StoredFlagsAndVersionMarkersReadAsWritten) {
+  store_->SetInt("keyLevelPlayed_3", 2);
+  store_->SetInt("keyLevelPlayed_4", 1);
+  store_->SetFloat("Music Volume", 0.0f);
+  auto& p = Boot();
+  EXPECT_FALSE(p.dataPlayer.listLevelPlayed[3]);
+  EXPECT_TRUE(p.dataPlayer.listLevelPlayed[4]);
+  EXPECT_EQ(p.dataPlayer.listLevelPlayed.size(), 100u);
+  EXPECT_FLOAT_EQ(store_->GetFloat("Music Volume", 1), 0.0f);  // a stored 0 is not the default
+  EXPECT_FALSE(PlayerPrefManager::IsFirstTimeUpdate("1.1"));
+  store_->SetInt("KeyFirstTimeUpdate1.1", 1);
+  EXPECT_TRUE(PlayerPrefManager::IsFirstTimeUpdate("1.1"));
+  EXPECT_TRUE(PlayerPrefManager::IsFirstTimeUpdate("2.0"));
+  PlayerPrefManager::SetDataUserSimple(USER_DATA_SIMPLE::CURRENT_SKIN_INDEX, 9);
+  EXPECT_EQ(store_->GetInt("keyDataUserCURRENT_SKIN_INDEX"), 9);
+}
+
+TEST(UtilsTest, RoundBigNumberKeepsSmallValuesWhole) {
+  const std::pair<long long, const char*> cases[] = {
+      {0, "0"}, {99999, "99999"}, {123456, "123.5k"}, {2500000, "2.5m"}, {1000000000, "1.0b"}};
+  for (auto [value, text] : cases) EXPECT_EQ(Utils::RoundBigNumber(value), text) << value;
+}
+
+}  // namespace
