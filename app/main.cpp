@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     commands = std::move(*parsed);
   }
   if (options.level >= 0) {
-    QaCommand play{QaCommand::Kind::PlayLevel};
+    QaCommand play{};
+    play.kind = QaCommand::Kind::PlayLevel;
     play.number = options.level;
     commands.insert(commands.begin(), play);
   }

@@ -33,8 +33,12 @@ bool QaRunner::BeforeFrame(sluice::Engine& engine) {
   waitUntilFrame_ = -1;
   waitUntilTime_ = waitUntilReal_ = -1;
   if (loadPending_) {
-    if (engine.sceneName() != "GamePlay_Tugline") return true;
+    if (engine.sceneName() != "GamePlay_Tugline" && frame < loadDeadline_) return true;
     loadPending_ = false;
+    if (engine.sceneName() != "GamePlay_Tugline") {
+      Fail(commands_[next_ - 1], "the level scene did not load");
+      ++errors_;
+    }
   }
   while (next_ < commands_.size()) {
     const QaCommand& c = commands_[next_++];
@@ -141,10 +145,17 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
     }
     case K::AdvanceClock: sluice::Clock::AdvanceBy(c.number); return true;
     case K::PlayLevel: {
+      if (engine.sceneName() == "Start") {
+        // The start scene's own load to the lobby comes first; try again once it is done.
+        --next_;
+        waitUntilFrame_ = engine.time.frameCount + 1;
+        return false;
+      }
       GameManager::overrideLevelContent = "Level/Level" + std::to_string(static_cast<long>(c.number));
       if (DataManager::instance) DataManager::instance->fisrtLayer = UICanvasKey::INGAME;
       engine.LoadSceneAsync("GamePlay_Tugline");
       loadPending_ = true;
+      loadDeadline_ = engine.time.frameCount + 600;
       waitUntilFrame_ = engine.time.frameCount + 2;  // the load, then the level's first frame
       return false;
     }

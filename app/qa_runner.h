@@ -31,6 +31,7 @@ class QaRunner {
   double waitUntilReal_ = -1;
   bool releasePending_ = false;
   bool loadPending_ = false;
+  long loadDeadline_ = 0;
   int failures_ = 0;
   int errors_ = 0;
 };

@@ -28,6 +28,7 @@ nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, 
       result = nlohmann::json::object();
     } else {
       result = Expand(content, *base, depth + 1, path);
+      result["__instance"] = true;  // references inside resolve from this instance's root
     }
   } else {
     result = nlohmann::json::object();
@@ -79,6 +80,7 @@ struct PendingFields {
   Component* component;
   const nlohmann::json* fields;
   std::string where;
+  GameObject* refRoot;
 };
 }  // namespace
 
@@ -130,9 +132,11 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
   std::vector<PendingFields> pending;
   std::vector<GameObject*> built;
 
-  std::function<GameObject*(const nlohmann::json&, GameObject*, const std::string&)> build =
-      [&](const nlohmann::json& node, GameObject* parentObject, const std::string& path) -> GameObject* {
+  std::function<GameObject*(const nlohmann::json&, GameObject*, GameObject*, const std::string&)> build =
+      [&](const nlohmann::json& node, GameObject* parentObject, GameObject* refRoot,
+          const std::string& path) -> GameObject* {
     GameObject* object = CreateObject(node.value("name", std::string("GameObject")));
+    if (!refRoot || node.value("__instance", false)) refRoot = object;
     built.push_back(object);
     if (parentObject) object->transform().SetParent(&parentObject->transform(), false);
     object->tag = node.value("tag", std::string("Untagged"));
@@ -155,18 +159,18 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
           continue;
         }
         Component* raw = object->AttachComponent(std::move(component), false);
-        pending.push_back({raw, &comp, sourceName + ": " + here + "." + type});
+        pending.push_back({raw, &comp, sourceName + ": " + here + "." + type, refRoot});
       }
     }
     if (node.contains("children") && node["children"].is_array())
-      for (const auto& child : node["children"]) build(child, object, here);
+      for (const auto& child : node["children"]) build(child, object, refRoot, here);
     return object;
   };
-  GameObject* root = build(expanded, nullptr, "");
+  GameObject* root = build(expanded, nullptr, nullptr, "");
 
   std::vector<std::function<void()>> deferred;
   for (auto& p : pending) {
-    FieldReader reader(*p.fields, root, p.where, &deferred);
+    FieldReader reader(*p.fields, p.refRoot, p.where, &deferred);
     p.component->Deserialize(reader);
     for (const auto& unread : reader.UnreadFields())
       LogWarning("content: " + p.where + ": unknown field '" + unread + "'; skipped");

@@ -52,6 +52,9 @@ class Engine {
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
   // Builds an object tree from a content template (a path like "Level/Level3" or parsed JSON).
   GameObject* Instantiate(const std::string& templatePath, GameObject* parent = nullptr);
+  GameObject* Instantiate(const char* templatePath, GameObject* parent = nullptr) {
+    return Instantiate(std::string(templatePath), parent);
+  }
   GameObject* Instantiate(const nlohmann::json& templ, GameObject* parent = nullptr,
                           const std::string& sourceName = "<json>");
   // Destroys at the end of the frame, with its children.

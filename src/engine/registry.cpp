@@ -25,6 +25,12 @@ GameObject* FindByPath(GameObject* root, std::string_view path) {
   return current;
 }
 
+GameObject* ResolveRefPath(GameObject* root, std::string_view path) {
+  for (GameObject* r = root; r; r = r->transform().parent() ? &r->transform().parent()->gameObject() : nullptr)
+    if (GameObject* found = FindByPath(r, path)) return found;
+  return nullptr;
+}
+
 FieldReader::FieldReader(const nlohmann::json& fields, GameObject* root, std::string where,
                          std::vector<std::function<void()>>* deferred)
     : fields_(fields), root_(root), where_(std::move(where)), deferred_(deferred) {}
@@ -150,7 +156,7 @@ void FieldReader::Field(const char* name, Ref<GameObject>& ref) {
   GameObject* root = root_;
   std::string where = where_ + "." + name;
   deferred_->push_back([&ref, root, path, where] {
-    GameObject* target = FindByPath(root, path);
+    GameObject* target = ResolveRefPath(root, path);
     if (!target) {
       LogWarning("content: " + where + ": no object at '" + path + "'");
       return;

@@ -20,6 +20,9 @@ namespace sluice {
 // Finds an object of a template being built by its path of names from the template's root
 // ("" or "." is the root itself, "Pins/Pin1" a grandchild).
 GameObject* FindByPath(GameObject* root, std::string_view path);
+// A reference's target: the path from `root`, else from each of root's parents in turn, so an override
+// written in an outer template can name that template's own objects.
+GameObject* ResolveRefPath(GameObject* root, std::string_view path);
 
 class FieldReader {
  public:
@@ -110,7 +113,7 @@ void FieldReader::Field(const char* name, Ref<T>& ref) {
   GameObject* root = root_;
   std::string where = where_ + "." + name;
   deferred_->push_back([&ref, root, path, where] {
-    GameObject* target = FindByPath(root, path);
+    GameObject* target = ResolveRefPath(root, path);
     T* component = target ? target->GetComponent<T>() : nullptr;
     if (!component) {
       LogWarning("content: " + where + ": no such component at '" + path + "'");

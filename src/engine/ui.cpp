@@ -66,7 +66,18 @@ void UIImage::Draw(DrawContext& ctx) {
     ctx.list.FillRect(r, c);
   }
   if (outlineWidth > 0 && outlineColor.a > 0) {
-    const Vec2 pts[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    // The outline follows the rounded corners, inset so it stays inside the element.
+    const float inset = outlineWidth * 0.5f;
+    const Rect in{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
+    const float cr = std::max(0.0f, radius - inset);
+    std::vector<Vec2> pts;
+    const Vec2 centres[4] = {{in.x + in.w - cr, in.y + cr}, {in.x + in.w - cr, in.y + in.h - cr},
+                             {in.x + cr, in.y + in.h - cr}, {in.x + cr, in.y + cr}};
+    for (int corner = 0; corner < 4; ++corner)
+      for (int i = 0; i <= 6; ++i) {
+        const float a = (-0.5f + corner * 0.5f + i / 12.0f) * kPi;
+        pts.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * cr);
+      }
     ctx.list.StrokePolyline(pts, outlineWidth, outlineColor.WithAlpha(outlineColor.a * alpha), true);
   }
 }

@@ -1,6 +1,7 @@
 #include "puzzle/pull_trigger_point.h"
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/registry.h"
 
@@ -9,8 +10,13 @@ void Pull_trigger_point::OnClick() {
   if (auto* collider = GetComponent<sluice::Collider2D>()) collider->SetEnabled(IsClose);
 }
 
+void Pull_trigger_point::Start() {
+  if (List_poitns.size() < 2)
+    sluice::LogWarning("pin '" + gameObject().name + "': needs two path points (closed, open); it will not move");
+}
+
 void Pull_trigger_point::Update() {
-  if (List_poitns.size() < 2) return;  // reported by the content validator
+  if (List_poitns.size() < 2) return;  // reported at start
   const sluice::Vec2 target = (IsClose ? List_poitns[0] : List_poitns[1]).xy();
   const sluice::Vec2 next = sluice::MoveTowards(transform().position().xy(), target, Speed * engine().time.deltaTime);
   transform().SetPosition({next, 0});

@@ -10,6 +10,7 @@ class Pull_trigger_point : public Pull_trigger_base {
 
   void OnClick() override;
   const char* KindName() const override { return "point"; }
+  void Start() override;
   void Update() override;
   void Deserialize(sluice::FieldReader& reader) override;
 };

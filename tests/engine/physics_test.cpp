@@ -70,3 +70,24 @@ TEST_F(PhysicsTest, ForcesMassAndMovedStaticCollidersBehaveLikeTheGameExpects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, AParticleMadeAfterAnotherWasDestroyedStillFalls) {
+  auto make = [&](float x) {
+    auto* drop = engine().CreateObject("drop");
+    drop->tag = "Metaball_liquid";
+    drop->transform().localPosition = {x, 0, 0};
+    drop->AddComponent<sluice::LiquidParticle>();
+    return drop;
+  };
+  auto* first = make(0);
+  Frames(5);
+  engine().Destroy(first);
+  Frames(1);
+  auto* second = make(3);
+  Frames(30);
+  EXPECT_LT(second->transform().position().y, -0.5f);
+}
+
+}  // namespace

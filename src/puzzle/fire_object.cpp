@@ -1,0 +1,36 @@
+#include "puzzle/fire_object.h"
+
+#include "engine/engine.h"
+#include "engine/particle_effect.h"
+#include "engine/physics.h"
+#include "engine/registry.h"
+#include "screens/audio_assistant.h"
+
+void Fire_object::Start() {
+  if (particalTemplate_.empty()) return;
+  // A free object, so the steam can finish after the fire itself is switched off.
+  sluice::GameObject* copy = engine().Instantiate(particalTemplate_);
+  if (!copy) return;
+  copy->transform().SetPosition(transform().position());
+  copy->transform().localEulerAngles = {};
+  Partical.Reset(copy);
+}
+
+void Fire_object::OnTriggerEnter2D(sluice::Collider2D& other) {
+  if (other.gameObject().tag != "Metaball_liquid") return;
+  AudioAssistant::Shot(NameSound::WATER_DROP);
+  ++numberWaterCount;
+  other.gameObject().SetActive(false);
+  sluice::GameObject* steam = Partical.Get();
+  if (steam && !steam->activeSelf()) steam->SetActive(true);
+  if (numberWaterCount < numberWater_config) return;
+  if (steam)
+    if (auto* fx = steam->GetComponent<sluice::ParticleEffect>()) fx->SetLooping(false);
+  gameObject().SetActive(false);
+}
+
+void Fire_object::Deserialize(sluice::FieldReader& r) {
+  r.Field("numberWater_config", numberWater_config);
+  r.Field("numberWaterCount", numberWaterCount);
+  r.Field("Partical", particalTemplate_);
+}

@@ -1,0 +1,16 @@
+#include "puzzle/oild_infect.h"
+
+#include "engine/physics.h"
+#include "engine/shape_renderer.h"
+
+void Oild_infect::OnCollisionEnter2D(const sluice::Collision2D& collision) {
+  if (!collision.collider) return;
+  sluice::GameObject& touched = collision.gameObject();
+  if (touched.tag != "Metaball_liquid" || touched.GetComponent<Oild_infect>()) return;
+  // The name is the liquid id: taking ours makes the particle lost to its source and poison to containers.
+  touched.name = gameObject().name;
+  if (auto* sprite = touched.GetComponent<sluice::SpriteRenderer>()) sprite->color = {0, 0, 0, 1};
+  touched.AddComponent<Oild_infect>();
+  // Under our parent it is drawn with our liquid.
+  touched.transform().SetParent(transform().parent(), true);
+}

@@ -1,0 +1,15 @@
+#include "puzzle/pipe_ground_color_change.h"
+
+#include "engine/log.h"
+#include "engine/shape_renderer.h"
+#include "flow/data_manager.h"
+
+void PipeGroundColorChange::Awake() {
+  sprShapeRender = GetComponent<sluice::ShapeRenderer>();
+  if (!sprShapeRender) {
+    sluice::LogWarning("ground piece '" + gameObject().name + "' has no shape renderer to colour");
+    return;
+  }
+  // Without a director (a level viewed on its own) the piece keeps its content colour.
+  if (DataManager* director = DataManager::instance) sprShapeRender->color = director->dataResource.colorPipeGround;
+}

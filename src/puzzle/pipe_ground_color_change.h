@@ -1,0 +1,15 @@
+// A ground piece: takes the one ground colour shared by every level from the director's resource data.
+#pragma once
+
+#include "engine/game_object.h"
+
+namespace sluice {
+class ShapeRenderer;
+}
+
+class PipeGroundColorChange : public sluice::Component {
+ public:
+  sluice::ShapeRenderer* sprShapeRender = nullptr;
+
+  void Awake() override;
+};

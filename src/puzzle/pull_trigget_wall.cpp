@@ -1,0 +1,26 @@
+#include "puzzle/pull_trigget_wall.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/registry.h"
+
+void Pull_trigget_wall::Start() {
+  Rotate_Controll.Reset(GetComponent<RotateEffect>());
+  if (RotateEffect* motor = Rotate_Controll.Get()) motor->SetEnabled(false);
+  else sluice::LogWarning("wall pin '" + gameObject().name + "': no RotateEffect; it will not turn");
+}
+
+void Pull_trigget_wall::Update() {
+  RotateEffect* motor = Rotate_Controll.Get();
+  if (!motor) return;  // reported at start
+  if (IsRotate) {
+    // The release frame still turns: the motor stops on the frame after.
+    if (engine().input.pointerReleased()) IsRotate = false;
+    motor->SetSpeedRotZ(Speed);
+    motor->SetEnabled(true);
+  } else {
+    motor->SetEnabled(false);
+  }
+}
+
+void Pull_trigget_wall::Deserialize(sluice::FieldReader& r) { r.Field("Speed", Speed); }

@@ -1,0 +1,24 @@
+// A thrower: launches a copy of `Bullet` from `StartPoint` on a ballistic arc towards `EndPoint`.
+#pragma once
+
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/ref.h"
+
+class ThrowObject : public sluice::Component {
+ public:
+  sluice::Ref<sluice::GameObject> StartPoint;
+  sluice::Ref<sluice::GameObject> EndPoint;
+  int Angle = 0;
+  float V = 0;
+  float Angle_Rad = 0;
+  std::string Bullet;
+
+  // The launch speed for a gravity of 10 units/s², and the signed launch angle.
+  void CalV();
+  // Throws one object; returns it (null when the content is incomplete).
+  sluice::GameObject* Fire();
+
+  void Deserialize(sluice::FieldReader& reader) override;
+};

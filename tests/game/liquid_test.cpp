@@ -1,0 +1,293 @@
+// Liquids and containers: sources own and name their particles, containers count the right liquid and are
+// poisoned by any other, spawn tubes pour while held.
+#include <string>
+#include <vector>
+
+#include "engine/liquid_particle.h"
+#include "engine/particle_effect.h"
+#include "engine/physics.h"
+#include "engine/shape_renderer.h"
+#include "engine/ui.h"
+#include "game_fixture.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/spaw_tube.h"
+#include "puzzle/water_holder.h"
+#include "puzzle/water_manager.h"
+#include "screens/audio_assistant.h"
+
+using sluice::GameObject;
+using sluice::Vec2;
+
+namespace {
+
+class LiquidTest : public GameFixture {
+ protected:
+  // A level whose one container entry is filled in from the scene when it starts.
+  LevelManager* MakeLevel() {
+    GameObject* root = Spawn({{"name", "Level"}, {"components", {{{"type", "LevelManager"}, {"_water_Holder", {nullptr}}}}}});
+    return root->GetComponent<LevelManager>();
+  }
+  Water_holder* MakeContainer(const std::string& color, float percent, float poison) {
+    GameObject* cup = Spawn({{"template", "Prefabs/Container"},
+                             {"position", {0, -6, 0}},
+                             {"components", {{{"type", "Water_holder"}, {"_Color", color},
+                                              {"percent_config", percent}, {"poison_config", poison}}}}});
+    return cup->GetComponent<Water_holder>();
+  }
+  // A free particle named as a liquid id, away from everything.
+  GameObject* Particle(const std::string& name, Vec2 at = {-4, 6}) {
+    GameObject* p = Spawn({{"template", "Prefabs/DropRed"}, {"position", {at.x, at.y, 0}}});
+    p->name = name;
+    return p;
+  }
+  // Hands `count` particles named `name` to the container as trigger contacts.
+  void Feed(Water_holder& cup, const std::string& name, int count) {
+    for (int i = 0; i < count; ++i) {
+      GameObject* p = Particle(name);
+      cup.OnTriggerEnter2D(*p->GetComponent<sluice::Collider2D>());
+    }
+  }
+};
+
+TEST_F(LiquidTest, RightLiquidFillsAfterPercentConfigStepsAndStartsTheCelebration) {
+  MakeLevel();
+  Water_holder* cup = MakeContainer("Blue", 10, 50);
+  Frames(1);
+  ASSERT_EQ(cup->IDWater, 2);
+  Feed(*cup, "2", 8);
+  EXPECT_FLOAT_EQ(cup->CurrentWaterLevel, 80);
+  EXPECT_FALSE(cup->IsWaterFill());
+  EXPECT_FALSE(cup->IsAnim);
+  GameObject* win = cup->Partical_win[1].Get();
+  ASSERT_NE(win, nullptr);
+  EXPECT_FALSE(win->activeSelf());
+
+  Feed(*cup, "2", 1);
+  EXPECT_FLOAT_EQ(cup->CurrentWaterLevel, 90);
+  EXPECT_TRUE(cup->IsWaterFill());
+  EXPECT_TRUE(cup->IsAnim);
+  EXPECT_TRUE(cup->isDone);
+  EXPECT_TRUE(win->activeSelf());
+  EXPECT_FALSE(cup->Partical_win[0]->activeSelf());
+  EXPECT_FLOAT_EQ(cup->Poison, 0);
+  // The looping celebration never ends by itself.
+  Seconds(3);
+  EXPECT_TRUE(cup->IsAnim);
+}
+
+TEST_F(LiquidTest, WrongLiquidPoisonsAndOilPoisonsAtOnce) {
+  struct Case {
+    const char* name;
+    int count;
+    float poisonConfig;
+    float poison;
+    bool poisoned;
+  };
+  const Case cases[] = {
+      {"1", 1, 50, 50, false}, {"1", 2, 50, 100, true}, {"3", 2, 45, 90, false},
+      {"4", 1, 0, 100, true},  {"Red", 1, 50, 50, false},  // names compare exactly
+  };
+  for (const Case& c : cases) {
+    // A poisoned container decides its level, so every case gets a level of its own.
+    LevelManager* level = MakeLevel();
+    Water_holder* cup = MakeContainer("Blue", 10, c.poisonConfig);
+    Frames(1);
+    Feed(*cup, c.name, c.count);
+    EXPECT_FLOAT_EQ(cup->Poison, c.poison) << c.name << " x" << c.count;
+    EXPECT_EQ(cup->IsPoison(), c.poisoned) << c.name << " x" << c.count;
+    EXPECT_FLOAT_EQ(cup->CurrentWaterLevel, 0) << c.name;
+    ASSERT_NE(cup->Partical_fail.Get(), nullptr);
+    EXPECT_TRUE(cup->Partical_fail->activeSelf());
+    engine().Destroy(&cup->gameObject());
+    engine().Destroy(&level->gameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(LiquidTest, EffectsMarkTheFirstArrivalAndStayPut) {
+  MakeLevel();
+  Water_holder* cup = MakeContainer("Red", 10, 50);
+  Frames(1);
+  GameObject* first = Particle("1", {0.3f, -5.5f});
+  cup->OnTriggerEnter2D(*first->GetComponent<sluice::Collider2D>());
+  GameObject* second = Particle("1", {-0.4f, -5.8f});
+  cup->OnTriggerEnter2D(*second->GetComponent<sluice::Collider2D>());
+  GameObject* splash = cup->Parical.Get();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->activeSelf());
+  EXPECT_NEAR(splash->transform().position().x, 0.3f, 1e-4);
+  EXPECT_NEAR(splash->transform().position().y, -5.5f, 1e-4);
+  EXPECT_FALSE(first->activeSelf());
+  EXPECT_FALSE(second->activeSelf());
+  // The growing effect loops while liquid keeps coming and stops looping a second after the last drop.
+  ASSERT_NE(cup->_Partical_Grow, nullptr);
+  EXPECT_TRUE(cup->_Partical_Grow->gameObject().activeSelf());
+  EXPECT_TRUE(cup->_Partical_Grow->looping);
+  Seconds(1.2f);
+  EXPECT_FALSE(cup->_Partical_Grow->looping);
+}
+
+TEST_F(LiquidTest, AfterTheDecisionParticlesVanishWithASoundButCountNothing) {
+  GameObject* audio = Spawn({{"name", "Audio"}, {"components", {{{"type", "AudioAssistant"}}}}});
+  LevelManager* level = MakeLevel();
+  Water_holder* cup = MakeContainer("Red", 10, 50);
+  Frames(1);
+  Feed(*cup, "4", 1);
+  Frames(1);
+  ASSERT_EQ(level->_GameState(), LevelManager::GAME_STATE::over);
+  auto* assistant = audio->GetComponent<AudioAssistant>();
+  ASSERT_NE(assistant, nullptr);
+  assistant->InitConstant();
+  const int dropsBefore = assistant->played().count(NameSound::WATER_DROP) ? assistant->played().at(NameSound::WATER_DROP) : 0;
+  const float poison = cup->Poison;
+  GameObject* late = Particle("1");
+  cup->OnTriggerEnter2D(*late->GetComponent<sluice::Collider2D>());
+  Feed(*cup, "2", 3);
+  EXPECT_FALSE(late->activeSelf());
+  EXPECT_FLOAT_EQ(cup->CurrentWaterLevel, 0);
+  EXPECT_FLOAT_EQ(cup->Poison, poison);
+  EXPECT_GT(assistant->played().at(NameSound::WATER_DROP), dropsBefore);
+}
+
+TEST_F(LiquidTest, LiquidPouredIntoTheCupReachesItsTrigger) {
+  MakeLevel();
+  Water_holder* cup = MakeContainer("Green", 2, 50);
+  Spawn({{"template", "Prefabs/BlobGreen_S"}, {"position", {0, -3.5, 0}}});
+  Seconds(3);
+  EXPECT_GE(cup->CurrentWaterLevel, 2 * 20);
+  EXPECT_FLOAT_EQ(cup->Poison, 0);
+}
+
+TEST_F(LiquidTest, SourceNamesAndColoursItsParticlesAndSetsTheFluidLook) {
+  GameObject* blob = Spawn({{"template", "Prefabs/BlobBlue_M"}});
+  Frames(1);
+  auto* source = blob->GetComponent<WaterManager>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->_IDWater, 2);
+  const size_t placed = blob->transform().GetChild(0)->children().size();
+  ASSERT_GT(placed, 50u);
+  EXPECT_EQ(source->Waters.size(), placed);
+  for (auto& ref : source->Waters) {
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->name, "2");
+    EXPECT_EQ(ref->tag, "Metaball_liquid");
+    EXPECT_EQ(ref->GetComponent<sluice::SpriteRenderer>()->color, source->GetColor());
+  }
+  auto* spawner = blob->transform().GetChild(0)->gameObject().GetComponent<sluice::LiquidSpawner>();
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(spawner->fillColor, source->GetColor());
+  EXPECT_TRUE(spawner->dropTemplates.empty());
+  EXPECT_FLOAT_EQ(spawner->alphaCutoff, 0.6f);
+  EXPECT_FLOAT_EQ(spawner->outlineStrength, 3.5f);
+}
+
+TEST_F(LiquidTest, SourceIsSpentAboveNinetyFivePercentLost) {
+  GameObject* root = Spawn({{"template", "Prefabs/SourceRed"}});
+  Frames(1);
+  auto* source = root->GetComponent<WaterManager>();
+  EXPECT_FALSE(source->IsGameOver()) << "a source with no particles is never spent";
+  std::vector<GameObject*> drops;
+  for (int i = 0; i < 20; ++i) drops.push_back(source->SpawWater("Prefabs/DropRed"));
+  ASSERT_EQ(source->Waters.size(), 20u);
+  for (int i = 0; i < 19; ++i) drops[i]->SetActive(false);
+  EXPECT_FALSE(source->isGameOver()) << "exactly 95% lost is not spent";
+  drops[19]->name = "4";
+  EXPECT_TRUE(source->isGameOver());
+  source->DelayEndGame = true;
+  EXPECT_FALSE(source->isGameOver());
+  source->DelayEndGame = false;
+  // Renamed by oil counts as lost even while still in play.
+  for (GameObject* d : drops) {
+    d->SetActive(true);
+    d->name = "4";
+  }
+  EXPECT_TRUE(source->isGameOver());
+}
+
+class TubeTest : public LiquidTest {
+ protected:
+  Spaw_tube* MakeTube(int maxWater, float angle = 0, float x = 0) {
+    GameObject* t = Spawn({{"template", "Prefabs/TubeRed"},
+                           {"position", {x, 4, 0}},
+                           {"rotation", angle},
+                           {"components", {{{"type", "Spaw_tube"}, {"MaxWater", maxWater}}}}});
+    return t->GetComponent<Spaw_tube>();
+  }
+  void Release() {
+    engine().input.QueuePointerDown({540, 960});
+    Frames(1);
+    engine().input.QueuePointerUp({540, 960});
+    Frames(1);
+  }
+};
+
+TEST_F(TubeTest, UnlimitedTubePoursOneDropPerFrameWhileHeld) {
+  Spaw_tube* tube = MakeTube(-1);
+  Frames(1);
+  WaterManager* source = tube->Water_holder.Get();
+  ASSERT_NE(source, nullptr);
+  EXPECT_FALSE(source->DelayEndGame);
+  tube->OnClick();
+  Frames(10);
+  EXPECT_EQ(source->Waters.size(), 10u);
+  Release();
+  EXPECT_FALSE(tube->isClick);
+  const size_t poured = source->Waters.size();
+  Frames(5);
+  EXPECT_EQ(source->Waters.size(), poured);
+  for (auto& ref : source->Waters) EXPECT_EQ(ref->name, "1");
+}
+
+TEST_F(TubeTest, LimitedTubePoursOneLessThanItsSupplyThenReleasesItsSource) {
+  Spaw_tube* tube = MakeTube(5);
+  Frames(1);
+  WaterManager* source = tube->Water_holder.Get();
+  ASSERT_NE(source, nullptr);
+  EXPECT_TRUE(source->DelayEndGame);
+  auto* bar = tube->WaterLevel.Get();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->fillAmount, 1);
+  EXPECT_EQ(bar->color, source->GetColor());
+  tube->OnClick();
+  Frames(2);
+  EXPECT_FLOAT_EQ(bar->fillAmount, 3.0f / 5.0f);
+  EXPECT_TRUE(source->DelayEndGame);
+  Frames(10);
+  EXPECT_EQ(source->Waters.size(), 4u);
+  EXPECT_EQ(tube->currentWater, 0);
+  EXPECT_FALSE(source->DelayEndGame);
+  EXPECT_FLOAT_EQ(bar->fillAmount, 0);
+  Release();
+  tube->OnClick();
+  Frames(5);
+  EXPECT_EQ(source->Waters.size(), 4u);
+}
+
+TEST_F(TubeTest, DropsLeaveAlongTheTubesLocalMinusX) {
+  const struct {
+    float angle;
+    Vec2 dir;
+  } cases[] = {{90, {0, -1}}, {0, {-1, 0}}, {180, {1, 0}}};
+  for (const auto& c : cases) {
+    Spaw_tube* tube = MakeTube(-1, c.angle, c.angle / 30);
+    Frames(1);
+    tube->OnClick();
+    Frames(1);
+    tube->isClick = false;
+    WaterManager* source = tube->Water_holder.Get();
+    ASSERT_EQ(source->Waters.size(), 1u);
+    Frames(1);
+    const Vec2 v = source->Waters[0]->GetComponent<sluice::Rigidbody2D>()->velocity();
+    const float speed = v.Length();
+    ASSERT_GT(speed, 0.5f) << c.angle;
+    // Gravity bends the path a little; the push decides the direction.
+    EXPECT_GT((v.x * c.dir.x + v.y * c.dir.y) / speed, 0.9f) << c.angle;
+  }
+}
+
+TEST_F(TubeTest, ZeroSupplyIsRejectedAsContent) {
+  Spaw_tube* tube = MakeTube(0);
+  EXPECT_EQ(tube->MaxWater, -1);
+}
+
+}  // namespace

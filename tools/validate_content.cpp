@@ -1,0 +1,156 @@
+// Checks every shipped level template: it builds, its references resolve, every component has what it
+// needs, colours are set, and nothing lies inside the level's catch area where liquid must rest.
+// Prints every fault with the file and the object; exits 1 on any.
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/content.h"
+#include "engine/engine.h"
+#include "engine/engine_components.h"
+#include "engine/liquid_particle.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/registry.h"
+#include "flow/game_components.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/pull_trigger_base.h"
+#include "puzzle/pull_trigger_manager.h"
+#include "puzzle/spaw_tube.h"
+#include "puzzle/water_holder.h"
+#include "puzzle/water_manager.h"
+
+namespace {
+
+std::string PathOf(const sluice::GameObject& o) {
+  std::string path = o.name;
+  for (const sluice::Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+  return path;
+}
+
+class Report {
+ public:
+  explicit Report(std::string file) : file_(std::move(file)) {}
+  void Fault(const sluice::GameObject* o, const std::string& message) {
+    std::cout << file_ << ": " << (o ? PathOf(*o) : std::string("-")) << ": " << message << "\n";
+    ++faults_;
+  }
+  int faults() const { return faults_; }
+
+ private:
+  std::string file_;
+  int faults_ = 0;
+};
+
+bool InsideAny(const std::vector<b2Fixture*>& fixtures, sluice::Vec2 p) {
+  for (b2Fixture* f : fixtures)
+    if (f->TestPoint({p.x, p.y})) return true;
+  return false;
+}
+
+void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report) {
+  const size_t logStart = sluice::RecentLogLines().size();
+  sluice::GameObject* root = engine.Instantiate(path);
+  const auto& lines = sluice::RecentLogLines();
+  for (size_t i = logStart; i < lines.size(); ++i)
+    if (lines[i].find("content:") != std::string::npos) report.Fault(nullptr, lines[i]);
+  if (!root) {
+    report.Fault(nullptr, "the template does not build");
+    return;
+  }
+  auto* level = root->GetComponent<LevelManager>();
+  if (!level) report.Fault(root, "the root carries no LevelManager");
+
+  std::vector<Water_holder*> holders;
+  root->GetComponentsInChildren(holders, true);
+  std::vector<WaterManager*> sources;
+  root->GetComponentsInChildren(sources, true);
+  std::vector<Pull_trigger_base*> pins;
+  root->GetComponentsInChildren(pins, true);
+  std::vector<Pull_trigger_manager*> managers;
+  root->GetComponentsInChildren(managers, true);
+
+  if (level) {
+    if (level->water_Holder().size() != holders.size())
+      report.Fault(root, "_water_Holder lists " + std::to_string(level->water_Holder().size()) + " of " +
+                             std::to_string(holders.size()) + " containers");
+    if (level->waterManager().size() != sources.size())
+      report.Fault(root, "_waterManager lists " + std::to_string(level->waterManager().size()) + " of " +
+                             std::to_string(sources.size()) + " sources");
+    for (auto& h : level->water_Holder())
+      if (!h) report.Fault(root, "a _water_Holder entry does not resolve");
+    for (auto& s : level->waterManager())
+      if (!s) report.Fault(root, "a _waterManager entry does not resolve");
+  }
+  if (managers.size() != 1) report.Fault(root, "needs exactly one pin manager, has " + std::to_string(managers.size()));
+
+  for (Water_holder* h : holders) {
+    const auto color = static_cast<size_t>(h->_Color);
+    if (h->Color_list.size() <= color) report.Fault(&h->gameObject(), "Color_list has no colour for _Color");
+    if (h->percent_config <= 0) report.Fault(&h->gameObject(), "percent_config must be above 0");
+    if (!h->Anim) report.Fault(&h->gameObject(), "no character (Anim)");
+    bool trigger = false;
+    for (auto& c : h->gameObject().components())
+      if (auto* col = dynamic_cast<sluice::Collider2D*>(c.get())) trigger = trigger || col->isTrigger;
+    if (!trigger) report.Fault(&h->gameObject(), "no trigger collider to receive liquid");
+  }
+  for (WaterManager* s : sources) {
+    const auto color = static_cast<size_t>(s->Color);
+    if (s->Color_list.size() <= color) report.Fault(&s->gameObject(), "Color_list has no colour for Color");
+    sluice::Transform* spawner = s->transform().GetChild(0);
+    if (!spawner || !spawner->gameObject().GetComponent<sluice::LiquidSpawner>())
+      report.Fault(&s->gameObject(), "the first child is not a liquid spawner");
+  }
+  for (Pull_trigger_base* pin : pins) {
+    const std::string kind = pin->KindName();
+    const size_t needed = kind == "point" ? 2 : kind == "slide" ? 1 : 0;
+    if (pin->List_poitns.size() < needed)
+      report.Fault(&pin->gameObject(), "a " + kind + " pin needs at least " + std::to_string(needed) + " path points");
+    if (auto* tube = dynamic_cast<Spaw_tube*>(pin)) {
+      if (tube->MaxWater == 0 || tube->MaxWater < -1) report.Fault(&tube->gameObject(), "MaxWater must be -1 or at least 1");
+      if (!tube->Water_holder) report.Fault(&tube->gameObject(), "the tube names no source");
+      if (!engine.content().Exists(tube->Water_Drop_model)) report.Fault(&tube->gameObject(), "the drop template does not exist");
+    }
+  }
+
+  // The catch area removes every particle it touches: nothing that holds liquid may overlap it.
+  std::vector<b2Fixture*> catchArea;
+  for (auto& c : root->components())
+    if (auto* col = dynamic_cast<sluice::Collider2D*>(c.get()); col && col->isTrigger)
+      catchArea.insert(catchArea.end(), col->fixtures().begin(), col->fixtures().end());
+  if (level && catchArea.empty()) report.Fault(root, "the level root has no catch area (trigger collider)");
+  std::vector<sluice::LiquidParticle*> particles;
+  root->GetComponentsInChildren(particles, true);
+  int inside = 0;
+  for (auto* p : particles) inside += InsideAny(catchArea, p->transform().position().xy());
+  if (inside) report.Fault(root, std::to_string(inside) + " particles start inside the catch area");
+  for (Water_holder* h : holders)
+    if (InsideAny(catchArea, h->transform().position().xy())) report.Fault(&h->gameObject(), "lies inside the catch area");
+  engine.Destroy(root);
+  engine.Frame(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string contentDir = argc > 1 ? argv[1] : SLUICE_CONTENT_DIR;
+  sluice::SetLogQuiet(true);
+  auto registry = std::make_shared<sluice::ComponentRegistry>();
+  sluice::RegisterEngineComponents(*registry);
+  RegisterGameComponents(*registry);
+  sluice::Engine engine(contentDir, registry);
+  int faults = 0, levels = 0;
+  for (const auto& path : engine.content().List("Level")) {
+    Report report(contentDir + "/" + path + ".json");
+    if (!engine.content().LoadJson(path)) {
+      report.Fault(nullptr, "not valid JSON");
+    } else {
+      CheckLevel(engine, path, report);
+    }
+    faults += report.faults();
+    ++levels;
+  }
+  std::cout << levels << " level templates, " << faults << " faults\n";
+  return faults == 0 && levels > 0 ? 0 : 1;
+}
