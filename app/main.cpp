@@ -23,6 +23,8 @@
 #include "engine/registry.h"
 #include "engine/render/video.h"
 #include "engine/render_pass.h"
+#include "flow/analytic_helper.h"
+#include "flow/analytics_service.h"
 #include "flow/data_manager.h"
 #include "flow/game_components.h"
 #include "qa_runner.h"
@@ -188,6 +190,8 @@ int main(int argc, char** argv) {
       }
       engine.Frame(dt);
       sluice::Clock::AdvanceFrame(dt);
+      if (options.headless)
+        if (auto* analytics = AnalyticHelper::Service()) analytics->WaitForChecks();
       ++frames;
       if (!options.headless) {
         draw();

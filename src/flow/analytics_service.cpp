@@ -10,9 +10,12 @@
 AnalyticsService::AnalyticsService(std::filesystem::path eventFile, int dependencyStatus)
     : eventFile_(std::move(eventFile)), dependencyStatus_(dependencyStatus) {}
 
-AnalyticsService::~AnalyticsService() {
+AnalyticsService::~AnalyticsService() { WaitForChecks(); }
+
+void AnalyticsService::WaitForChecks() {
   for (auto& w : workers_)
     if (w.joinable()) w.join();
+  workers_.clear();
 }
 
 void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(int)> done) {

@@ -21,6 +21,8 @@ class AnalyticsService {
   // Appends one event; throws std::runtime_error when the file cannot be written.
   void LogEvent(const std::string& name);
 
+  // Waits until every started check has reported (headless runs do this each frame to stay repeatable).
+  void WaitForChecks();
   int checksStarted() const { return checksStarted_; }
   const std::vector<std::string>& events() const { return events_; }
   void SetDependencyStatus(int status) { dependencyStatus_ = status; }

@@ -96,14 +96,20 @@ TEST_F(DirectorTest, ASecondDirectorDestroysItselfAndTheProfileIsNotReloaded) {
 TEST_F(DirectorTest, AnalyticsStartUpRetriesEveryTenSecondsUntilAvailable) {
   AnalyticHelper::SetService(std::make_shared<AnalyticsService>(dir_ / "analytics.jsonl", 3));
   DataManager& d = Boot();
-  Seconds(25);
+  auto settle = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      Frames(1);
+      AnalyticHelper::Service()->WaitForChecks();
+    }
+  };
+  settle(25);
   EXPECT_EQ(AnalyticHelper::Service()->checksStarted(), 3);  // at 0, 10 and 20 s
   EXPECT_FALSE(d.isAnalyticsReady);
   EXPECT_EQ(d.dependencyStatus, 3);
   AnalyticHelper::Service()->SetDependencyStatus(0);
-  Seconds(10);
+  settle(10);
   EXPECT_TRUE(d.isAnalyticsReady);
-  Seconds(30);
+  settle(30);
   EXPECT_EQ(AnalyticHelper::Service()->checksStarted(), 4);
   AnalyticHelper::LogEvent("LEVEL_12_REPLAYED");
   std::ifstream in(dir_ / "analytics.jsonl");
