@@ -127,8 +127,6 @@ Physics::~Physics() {
 Vec2 Physics::gravity() const { return FromB2(world_->GetGravity()); }
 void Physics::SetGravity(Vec2 g) { world_->SetGravity(ToB2(g)); }
 
-void Physics::AddCollider(Collider2D* c) { colliders_.push_back(c); }
-void Physics::RemoveCollider(Collider2D* c) { std::erase(colliders_, c); }
 void Physics::AddBody(Rigidbody2D* b) { bodies_.push_back(b); }
 void Physics::RemoveBody(Rigidbody2D* b) { std::erase(bodies_, b); }
 
@@ -456,14 +454,8 @@ Collider2D* Collider2D::FromFixture(const b2Fixture* f) {
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody2D>(); }
 
-void Collider2D::OnEnable() {
-  engine().physics().AddCollider(this);
-  CreateFixtures();
-}
-void Collider2D::OnDisable() {
-  DestroyFixtures();
-  engine().physics().RemoveCollider(this);
-}
+void Collider2D::OnEnable() { CreateFixtures(); }
+void Collider2D::OnDisable() { DestroyFixtures(); }
 void Collider2D::OnDestroy() { DestroyFixtures(); }
 
 void Collider2D::Rebuild() {

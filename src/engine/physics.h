@@ -57,8 +57,6 @@ class Physics {
   void Step(float dt);
 
   // Registration by the components.
-  void AddCollider(Collider2D* collider);
-  void RemoveCollider(Collider2D* collider);
   void AddBody(Rigidbody2D* body);
   void RemoveBody(Rigidbody2D* body);
   void AddParticle(LiquidParticle* particle);
@@ -75,7 +73,6 @@ class Physics {
   std::unique_ptr<ParticleWorld> particles_;
   std::unique_ptr<ContactQueue> contacts_;
   std::vector<Rigidbody2D*> bodies_;
-  std::vector<Collider2D*> colliders_;
   std::vector<LiquidParticle*> liquid_;  // indexed by particle handle
   struct StaticBody {
     Ref<GameObject> object;
