@@ -69,6 +69,32 @@ std::vector<std::array<Vec2, 3>> Triangulate(std::vector<Vec2> p) {
   return out;
 }
 
+Affine2 Inverse(const Affine2& m) {
+  const float det = m.a * m.d - m.b * m.c;
+  if (std::fabs(det) < 1e-12f) return Affine2::Translation({-m.tx, -m.ty});
+  const float ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+  return {ia, ib, ic, id, -(ia * m.tx + ic * m.ty), -(ib * m.tx + id * m.ty)};
+}
+
+// Particles share a few parents (their spawners): each parent's frame is worked out once per sync.
+class ParentFrames {
+ public:
+  struct Frame {
+    const Transform* parent;
+    Affine2 toWorld, toLocal;
+  };
+  const Frame& Of(const Transform* parent) {
+    for (const Frame& f : frames_)
+      if (f.parent == parent) return f;
+    const Affine2 toWorld = parent ? parent->LocalToWorld() : Affine2{};
+    frames_.push_back({parent, toWorld, Inverse(toWorld)});
+    return frames_.back();
+  }
+
+ private:
+  std::vector<Frame> frames_;
+};
+
 }  // namespace
 
 int Layers::NameToLayer(std::string_view name) {
@@ -189,9 +215,11 @@ void Physics::SyncTransformsToBodies() {
     if (xf.p.x != pos.x || xf.p.y != pos.y || s.body->GetAngle() != angle) s.body->SetTransform(ToB2(pos), angle);
   }
   ParticleWorld& pw = *particles_;
+  ParentFrames frames;
   for (LiquidParticle* p : liquid_) {
     if (!p) continue;
-    const Vec2 pos = p->transform().position().xy();
+    const Transform& t = p->transform();
+    const Vec2 pos = frames.Of(t.parent()).toWorld.Apply(t.localPosition.xy());
     if (pos != p->lastSynced_) pw.SetPosition(p->handle_, pos);
   }
 }
@@ -217,12 +245,15 @@ void Physics::SyncBodiesToTransforms() {
     rb->lastSyncedAngle_ = t.rotationZ() * kDegToRad;
   }
   ParticleWorld& pw = *particles_;
+  ParentFrames frames;
   for (LiquidParticle* p : liquid_) {
     if (!p) continue;
     Transform& t = p->transform();
     const Vec2 pos = pw.GetPosition(p->handle_);
-    t.SetPosition({pos, t.localPosition.z});
-    p->lastSynced_ = t.position().xy();
+    const Vec2 local = frames.Of(t.parent()).toLocal.Apply(pos);
+    t.localPosition.x = local.x;
+    t.localPosition.y = local.y;
+    p->lastSynced_ = pos;
   }
 }
 
