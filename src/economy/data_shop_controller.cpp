@@ -5,6 +5,9 @@
 #include "engine/log.h"
 
 namespace {
+std::string TextOr(const nlohmann::json& j, const char* key) {
+  return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
+}
 int IntOr(const nlohmann::json& j, const char* key, int fallback) {
   return j.is_object() && j.contains(key) && j[key].is_number_integer() ? j[key].get<int>() : fallback;
 }
@@ -36,8 +39,8 @@ DataShopController DataShopController::FromJson(const nlohmann::json& json, cons
     }
     ShopDataSkin skin;
     skin.id = s["id"].get<int>();
-    skin.nameItem = s.value("nameItem", std::string());
-    skin.description = s.value("description", std::string());
+    skin.nameItem = TextOr(s, "nameItem");
+    skin.description = TextOr(s, "description");
     data.listDataSkin.push_back(skin);
   }
   for (const auto& p : list("listPriceSkin")) {

@@ -15,6 +15,17 @@ namespace sluice {
 namespace {
 Engine* current = nullptr;
 
+// Content values read without trusting their types: a wrong type gives the fallback.
+std::string TextOr(const nlohmann::json& node, const char* key, std::string fallback) {
+  if (!node.is_object()) return fallback;
+  auto it = node.find(key);
+  return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+bool FlagOr(const nlohmann::json& node, const char* key, bool fallback) {
+  auto it = node.find(key);
+  return it != node.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
 // A template entry may name another template ("template": "Prefabs/Pin") and override its values:
 // plain keys replace, components of the same type merge field by field, children are appended.
 nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, const std::string& where) {
@@ -41,7 +52,7 @@ nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, 
       for (const auto& comp : *it) {
         bool done = false;
         for (size_t i = 0; i < comps.size() && comp.is_object(); ++i) {
-          if (!merged[i] && comps[i].value("type", "") == comp.value("type", "?")) {
+          if (!merged[i] && TextOr(comps[i], "type", "") == TextOr(comp, "type", "?")) {
             for (auto f = comp.begin(); f != comp.end(); ++f) comps[i][f.key()] = *f;
             merged[i] = done = true;
             break;
@@ -135,13 +146,13 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
   std::function<GameObject*(const nlohmann::json&, GameObject*, GameObject*, const std::string&)> build =
       [&](const nlohmann::json& node, GameObject* parentObject, GameObject* refRoot,
           const std::string& path) -> GameObject* {
-    GameObject* object = CreateObject(node.value("name", std::string("GameObject")));
-    if (!refRoot || node.value("__instance", false)) refRoot = object;
+    GameObject* object = CreateObject(TextOr(node, "name", "GameObject"));
+    if (!refRoot || FlagOr(node, "__instance", false)) refRoot = object;
     built.push_back(object);
     if (parentObject) object->transform().SetParent(&parentObject->transform(), false);
-    object->tag = node.value("tag", std::string("Untagged"));
+    object->tag = TextOr(node, "tag", "Untagged");
     if (node.contains("layer")) object->layer = ReadLayer(node["layer"]);
-    object->activeSelf_ = node.value("active", true);
+    object->activeSelf_ = FlagOr(node, "active", true);
     Transform& t = object->transform();
     if (node.contains("position")) t.localPosition = ReadVec3(node["position"], {});
     if (node.contains("rotation")) t.localEulerAngles = ReadVec3(node["rotation"], {});
@@ -152,7 +163,7 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
     const std::string here = path.empty() ? object->name : path + "/" + object->name;
     if (node.contains("components") && node["components"].is_array()) {
       for (const auto& comp : node["components"]) {
-        const std::string type = comp.is_object() ? comp.value("type", std::string()) : std::string();
+        const std::string type = TextOr(comp, "type", "");
         auto component = registry_->Create(type);
         if (!component) {
           LogWarning("content: " + sourceName + ": " + here + ": unknown component type '" + type + "'; skipped");
@@ -163,7 +174,10 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
       }
     }
     if (node.contains("children") && node["children"].is_array())
-      for (const auto& child : node["children"]) build(child, object, refRoot, here);
+      for (const auto& child : node["children"]) {
+        if (child.is_object()) build(child, object, refRoot, here);
+        else LogWarning("content: " + sourceName + ": " + here + ": a child that is not an object; skipped");
+      }
     return object;
   };
   GameObject* root = build(expanded, nullptr, nullptr, "");

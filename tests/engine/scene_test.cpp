@@ -90,3 +90,19 @@ TEST_F(SceneTest, ContentPathsStayInsideTheContentFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, TemplatesOfTheWrongShapeAreSkippedNotFatal) {
+  const nlohmann::json garbage[] = {
+      nlohmann::json::parse(R"({"name": 5, "active": "yes", "tag": [], "components": [7, {"type": 3}], "children": [1, "x"]})"),
+      nlohmann::json::parse(R"({"template": 12, "position": "here", "scale": {}, "rotation": [1]})"),
+      nlohmann::json::parse(R"({"children": [{"template": "Missing/Thing"}], "components": {"type": "Camera"}})"),
+      nlohmann::json::parse(R"([1, 2, 3])"),
+  };
+  for (const auto& g : garbage) engine().Instantiate(g);
+  Frames(2);
+  SUCCEED();
+}
+
+}  // namespace
