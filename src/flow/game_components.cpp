@@ -8,6 +8,7 @@
 #include "flow/game_manager.h"
 #include "flow/loading_panel.h"
 #include "flow/start_scene_manager.h"
+#include "puzzle/container_fill.h"
 #include "puzzle/hazard_components.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/path_creator.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents(sluice::ComponentRegistry& r) {
   r.Register<LevelManager>("LevelManager");
   r.Register<WaterManager>("WaterManager");
   r.Register<Water_holder>("Water_holder");
+  r.Register<ContainerFill>("ContainerFill");
   r.Register<PathCreator>("PathCreator");
   r.Register<Pull_trigger_manager>("Pull_trigger_manager");
   r.Register<Pull_trigger_point>("Pull_trigger_point");
