@@ -10,6 +10,7 @@
 #include "flow/start_scene_manager.h"
 #include "puzzle/container_fill.h"
 #include "puzzle/hazard_components.h"
+#include "puzzle/hide_on_press.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/path_creator.h"
 #include "puzzle/pin_components.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents(sluice::ComponentRegistry& r) {
   r.Register<WaterManager>("WaterManager");
   r.Register<Water_holder>("Water_holder");
   r.Register<ContainerFill>("ContainerFill");
+  r.Register<HideOnPress>("HideOnPress");
   r.Register<PathCreator>("PathCreator");
   r.Register<Pull_trigger_manager>("Pull_trigger_manager");
   r.Register<Pull_trigger_point>("Pull_trigger_point");

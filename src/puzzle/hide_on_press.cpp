@@ -1,0 +1,7 @@
+#include "puzzle/hide_on_press.h"
+
+#include "engine/engine.h"
+
+void HideOnPress::Update() {
+  if (engine().input.pointerPressed()) gameObject().SetActive(false);
+}
