@@ -26,12 +26,38 @@ bool FlagOr(const nlohmann::json& node, const char* key, bool fallback) {
   return it != node.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
+nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, const std::string& where,
+                      const nlohmann::json* expandedBase = nullptr);
+
+// An instance's children: one named like a child of the template overrides it (merged like the instance
+// itself, or replaced when it names a template of its own); any other is added.
+void MergeChildren(Content& content, nlohmann::json& base, const nlohmann::json& extra, int depth,
+                   const std::string& where) {
+  for (const auto& child : extra) {
+    const std::string name = TextOr(child, "name", "");
+    auto same = std::find_if(base.begin(), base.end(), [&](const nlohmann::json& b) {
+      return !name.empty() && TextOr(b, "name", "") == name;
+    });
+    if (same == base.end()) {
+      base.push_back(child);
+    } else if (child.is_object() && child.contains("template")) {
+      *same = child;
+    } else if (child.is_object() && same->is_object()) {
+      const nlohmann::json existing = *same;
+      *same = Expand(content, child, depth + 1, where, &existing);
+    }
+  }
+}
+
 // A template entry may name another template ("template": "Prefabs/Pin") and override its values:
-// plain keys replace, components of the same type merge field by field, children are appended.
-nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, const std::string& where) {
+// plain keys replace, components of the same type merge field by field, children merge by name.
+nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, const std::string& where,
+                      const nlohmann::json* expandedBase) {
   if (!entry.is_object()) return entry;
   nlohmann::json result;
-  if (entry.contains("template") && entry["template"].is_string()) {
+  if (expandedBase) {
+    result = *expandedBase;
+  } else if (entry.contains("template") && entry["template"].is_string()) {
     const std::string path = entry["template"].get<std::string>();
     auto base = depth < 16 ? content.LoadJson(path) : nullptr;
     if (!base || !base->is_object()) {
@@ -61,7 +87,7 @@ nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, 
         if (!done) comps.push_back(comp);
       }
     } else if (it.key() == "children" && it->is_array() && result.contains("children")) {
-      for (const auto& child : *it) result["children"].push_back(child);
+      MergeChildren(content, result["children"], *it, depth, where);
     } else {
       result[it.key()] = *it;
     }

@@ -106,3 +106,25 @@ TEST_F(SceneTest, TemplatesOfTheWrongShapeAreSkippedNotFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, AnInstanceOverridesATemplateChildByNameAndAddsTheRest) {
+  WriteContent("Prefabs/Hole", {{"name", "Hole"},
+                                {"children", {{{"name", "Out"}, {"position", {3, 0}},
+                                               {"components", {{{"type", "ShapeRenderer"}, {"radius", 1}}}}}}}});
+  sluice::GameObject* root = engine().Instantiate(nlohmann::json{
+      {"template", "Prefabs/Hole"},
+      {"children", {{{"name", "Out"}, {"position", {-2, 5}}, {"components", {{{"type", "ShapeRenderer"}, {"radius", 2}}}}},
+                    {{"name", "Extra"}}}}});
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->transform().childCount(), 2);
+  sluice::GameObject* out = sluice::FindByPath(root, "Out");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(out->transform().localPosition, (sluice::Vec3{-2, 5, 0}));
+  EXPECT_FLOAT_EQ(out->GetComponent<sluice::ShapeRenderer>()->radius, 2);
+  EXPECT_EQ(out->components().size(), 1u);
+  EXPECT_NE(sluice::FindByPath(root, "Extra"), nullptr);
+}
+
+}  // namespace
