@@ -29,6 +29,10 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
 void Camera::Deserialize(FieldReader& r) {
   r.Field("orthographicSize", orthographicSize);
   r.Field("backgroundColor", backgroundColor);
+  if (r.Has("backgroundColorBottom")) {
+    r.Field("backgroundColorBottom", backgroundColorBottom);
+    backgroundGradient = true;
+  }
 }
 
 }  // namespace sluice

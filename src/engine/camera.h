@@ -9,6 +9,9 @@ class Camera : public Component {
  public:
   float orthographicSize = 10.0f;
   Color backgroundColor{0.55f, 0.78f, 0.93f, 1};
+  // With a bottom colour set, the background runs from backgroundColor at the top to it at the bottom.
+  bool backgroundGradient = false;
+  Color backgroundColorBottom{0.55f, 0.78f, 0.93f, 1};
 
   // World point → logical screen pixels (1080x1920, origin top-left, y down).
   Vec2 WorldToScreenPoint(Vec3 world) const;

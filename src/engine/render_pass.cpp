@@ -38,6 +38,27 @@ std::vector<Item> Collect(Engine& engine) {
   return items;
 }
 
+uint32_t Pack(Color c) {
+  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
+}
+
+// A screen-filling vertical gradient as a tiny image stretched smoothly: far cheaper for a software
+// renderer than two screen-sized triangles with blended vertex colours.
+DrawImage BackgroundGradient(Color top, Color bottom, Vec2 screen) {
+  static std::shared_ptr<const std::vector<uint32_t>> pixels;
+  static Color cachedTop, cachedBottom;
+  constexpr int kRows = 64;
+  if (!pixels || cachedTop != top || cachedBottom != bottom) {
+    auto fresh = std::make_shared<std::vector<uint32_t>>(kRows);
+    for (int i = 0; i < kRows; ++i) (*fresh)[i] = Pack(Lerp(top, bottom, i / float(kRows - 1)));
+    pixels = std::move(fresh);
+    cachedTop = top;
+    cachedBottom = bottom;
+  }
+  return {pixels, 1, kRows, {0, 0, screen.x, screen.y}, true};
+}
+
 }  // namespace
 
 Color RenderPass::BuildFrame(Engine& engine, DrawList& out) {
@@ -45,6 +66,8 @@ Color RenderPass::BuildFrame(Engine& engine, DrawList& out) {
   Camera* camera = engine.mainCamera();
   DrawContext world{out, camera ? camera->WorldToScreen() : Affine2{}, camera ? camera->PixelsPerUnit() : 96.0f,
                     camera};
+  if (camera && camera->backgroundGradient)
+    out.AddImage(BackgroundGradient(camera->backgroundColor, camera->backgroundColorBottom, engine.logicalSize()));
   for (const Item& item : Collect(engine))
     if (item.component->IsRenderer()) item.component->Draw(world);
   return camera ? camera->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
