@@ -541,8 +541,15 @@ void ParticleWorld::GatherShapes(float minX, float minY, float maxX, float maxY)
   FixtureCollector collector;
   collector.out = &queried_;
   world_->QueryAABB(&collector, box);
-  std::sort(queried_.begin(), queried_.end());
-  queried_.erase(std::unique(queried_.begin(), queried_.end()), queried_.end());
+  // Fixtures are resolved in the order they were made (Box2D lists newest first, so walk and reverse):
+  // repeatable from run to run, and walls laid down before the pins that move through them come first.
+  // A chain reports once per edge; it is kept once.
+  ordered_.clear();
+  for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+      if (std::find(queried_.begin(), queried_.end(), f) != queried_.end()) ordered_.push_back(f);
+  std::reverse(ordered_.begin(), ordered_.end());
+  queried_.swap(ordered_);
 
   for (b2Fixture* f : queried_) {
     b2Body* body = f->GetBody();

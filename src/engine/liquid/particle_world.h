@@ -162,7 +162,7 @@ class ParticleWorld {
   // Shapes near the fluid this substep, binned into the same grid.
   std::vector<ShapeProxy> shapes_;
   std::vector<int32_t> shapeCellStart_, shapeIndex_, shapeStamp_;
-  std::vector<b2Fixture*> queried_;
+  std::vector<b2Fixture*> queried_, ordered_;
 
   std::vector<ParticleSensorEvent> sensorEvents_;
   std::vector<ParticleFixtureEvent> fixtureEvents_;
