@@ -122,10 +122,9 @@ struct PendingFields {
 }  // namespace
 
 Engine::Engine(std::filesystem::path contentDir, std::shared_ptr<ComponentRegistry> registry)
-    : contentDir_(std::move(contentDir)),
-      registry_(std::move(registry)),
+    : registry_(std::move(registry)),
       physics_(std::make_unique<Physics>()),
-      content_(std::make_unique<Content>(contentDir_)),
+      content_(std::make_unique<Content>(std::move(contentDir))),
       tweens_(std::make_unique<TweenManager>()) {
   previous_ = current;
   current = this;
@@ -167,14 +166,12 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
   }
   const nlohmann::json expanded = Expand(*content_, templ, 0, sourceName);
   std::vector<PendingFields> pending;
-  std::vector<GameObject*> built;
 
   std::function<GameObject*(const nlohmann::json&, GameObject*, GameObject*, const std::string&)> build =
       [&](const nlohmann::json& node, GameObject* parentObject, GameObject* refRoot,
           const std::string& path) -> GameObject* {
     GameObject* object = CreateObject(TextOr(node, "name", "GameObject"));
     if (!refRoot || FlagOr(node, "__instance", false)) refRoot = object;
-    built.push_back(object);
     if (parentObject) object->transform().SetParent(&parentObject->transform(), false);
     object->tag = TextOr(node, "tag", "Untagged");
     if (node.contains("layer")) object->layer = ReadLayer(node["layer"]);
@@ -388,6 +385,11 @@ void Engine::ReplaceScene(const std::string& name) {
     return;
   }
   for (const auto& object : (*scene)["objects"]) Instantiate(object, nullptr, "scenes/" + name);
+}
+
+Vec2 Engine::pointerWorld() const {
+  Camera* cam = mainCamera();
+  return cam ? cam->ScreenToWorldPoint(input.pointerScreen()).xy() : Vec2{};
 }
 
 Camera* Engine::mainCamera() const {

@@ -93,6 +93,8 @@ class Engine {
 
   // The camera that maps the world to the screen (the first enabled camera tagged "MainCamera").
   Camera* mainCamera() const;
+  // The pointer's position in world units through the main camera (the origin without a camera).
+  Vec2 pointerWorld() const;
   Vec2 logicalSize() const { return {1080, 1920}; }
 
   // Lifecycle bookkeeping used by GameObject/Component.
@@ -107,7 +109,6 @@ class Engine {
   void ProcessSceneLoad();
   void ReplaceScene(const std::string& name);
 
-  std::filesystem::path contentDir_;
   std::shared_ptr<ComponentRegistry> registry_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Content> content_;

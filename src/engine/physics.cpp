@@ -69,13 +69,6 @@ std::vector<std::array<Vec2, 3>> Triangulate(std::vector<Vec2> p) {
   return out;
 }
 
-Affine2 Inverse(const Affine2& m) {
-  const float det = m.a * m.d - m.b * m.c;
-  if (std::fabs(det) < 1e-12f) return Affine2::Translation({-m.tx, -m.ty});
-  const float ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
-  return {ia, ib, ic, id, -(ia * m.tx + ic * m.ty), -(ib * m.tx + id * m.ty)};
-}
-
 // Particles share a few parents (their spawners): each parent's frame is worked out once per sync.
 class ParentFrames {
  public:
@@ -87,7 +80,7 @@ class ParentFrames {
     for (const Frame& f : frames_)
       if (f.parent == parent) return f;
     const Affine2 toWorld = parent ? parent->LocalToWorld() : Affine2{};
-    frames_.push_back({parent, toWorld, Inverse(toWorld)});
+    frames_.push_back({parent, toWorld, toWorld.Inverse()});
     return frames_.back();
   }
 

@@ -38,11 +38,6 @@ std::vector<Item> Collect(Engine& engine) {
   return items;
 }
 
-uint32_t Pack(Color c) {
-  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
-}
-
 // A screen-filling vertical gradient as a tiny image stretched smoothly: far cheaper for a software
 // renderer than two screen-sized triangles with blended vertex colours.
 DrawImage BackgroundGradient(Color top, Color bottom, Vec2 screen) {
@@ -51,7 +46,7 @@ DrawImage BackgroundGradient(Color top, Color bottom, Vec2 screen) {
   constexpr int kRows = 64;
   if (!pixels || cachedTop != top || cachedBottom != bottom) {
     auto fresh = std::make_shared<std::vector<uint32_t>>(kRows);
-    for (int i = 0; i < kRows; ++i) (*fresh)[i] = Pack(Lerp(top, bottom, i / float(kRows - 1)));
+    for (int i = 0; i < kRows; ++i) (*fresh)[i] = PackRGBA8(Lerp(top, bottom, i / float(kRows - 1)));
     pixels = std::move(fresh);
     cachedTop = top;
     cachedBottom = bottom;

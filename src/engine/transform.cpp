@@ -55,14 +55,8 @@ void Transform::SetPosition(Vec3 world) {
     localPosition = world;
     return;
   }
-  const Affine2 m = parent_->LocalToWorld();
-  const float det = m.a * m.d - m.b * m.c;
-  const Vec2 d = world.xy() - Vec2{m.tx, m.ty};
-  if (std::fabs(det) < 1e-12f) {
-    localPosition = {d.x, d.y, world.z - parent_->position().z};
-    return;
-  }
-  localPosition = {(m.d * d.x - m.c * d.y) / det, (-m.b * d.x + m.a * d.y) / det, world.z - parent_->position().z};
+  const Vec2 local = parent_->LocalToWorld().Inverse().Apply(world.xy());
+  localPosition = {local.x, local.y, world.z - parent_->position().z};
 }
 
 float Transform::rotationZ() const {

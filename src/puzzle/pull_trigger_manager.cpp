@@ -13,9 +13,8 @@ void Pull_trigger_manager::Update() {
   if (LevelManager* level = LevelManager::Instant(); level && level->_GameState() != LevelManager::GAME_STATE::playing)
     return;
   if (!engine().input.pointerPressed() || Pulls.empty()) return;
-  sluice::Camera* cam = engine().mainCamera();
-  if (!cam) return;
-  const sluice::Vec2 t = cam->ScreenToWorldPoint(engine().input.pointerScreen()).xy();
+  if (!engine().mainCamera()) return;
+  const sluice::Vec2 t = engine().pointerWorld();
   int best = -1;
   float bestDistance = 0;
   for (size_t i = 0; i < Pulls.size(); ++i) {

@@ -14,11 +14,6 @@ constexpr float kDragThreshold = 0.5f;  // the pointer must leave the tap point 
 constexpr float kArriveRadius = 0.2f;
 constexpr float kFollowRadius = 2.0f;  // the pointer must stay this near a path point to be followed
 
-sluice::Vec2 PointerWorld(sluice::Engine& e) {
-  sluice::Camera* cam = e.mainCamera();
-  return cam ? cam->ScreenToWorldPoint(e.input.pointerScreen()).xy() : sluice::Vec2{};
-}
-
 // The unsigned angle to +x, turned into the range the slider's art expects for downward segments.
 float SegmentAngle(sluice::Vec2 v) {
   const float len = v.Length();
@@ -46,7 +41,7 @@ void Pull_trigger_slide::Start() {
 
 void Pull_trigger_slide::OnClick() {
   IsSlide = true;
-  origin_pos = PointerWorld(engine());
+  origin_pos = engine().pointerWorld();
 }
 
 int Pull_trigger_slide::NearestPoint(sluice::Vec2 aim, int startIndex) const {
@@ -75,7 +70,7 @@ void Pull_trigger_slide::Update() {
   if (engine().input.pointerReleased()) IsSlide = false;
 
   const int last = static_cast<int>(List_poitns.size()) - 1;
-  const sluice::Vec2 aim = isSelfMove ? List_poitns[isRightWay ? 0 : last].xy() : PointerWorld(engine());
+  const sluice::Vec2 aim = isSelfMove ? List_poitns[isRightWay ? 0 : last].xy() : engine().pointerWorld();
   if (sluice::Distance(origin_pos, aim) < kDragThreshold) return;
   const sluice::Vec2 pos = transform().position().xy();
   if (sluice::Distance(pos, aim) < kArriveRadius) {

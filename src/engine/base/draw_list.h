@@ -36,6 +36,12 @@ struct DrawImage {
   bool smooth = true;  // linear filtering when stretched
 };
 
+// A colour as one DrawImage pixel (0xAABBGGRR, straight alpha), each channel clamped and rounded.
+inline uint32_t PackRGBA8(Color c) {
+  auto byte = [](float v) { return static_cast<uint32_t>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f); };
+  return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
+}
+
 struct DrawCommand {
   enum class Kind { Triangles, Text, Image };
   Kind kind = Kind::Triangles;

@@ -93,6 +93,13 @@ struct Affine2 {
   }
   // Translation * Rotation * Scale, the usual transform order.
   static Affine2 TRS(Vec2 t, float radians, Vec2 s) { return Translation(t) * Rotation(radians) * Scale(s); }
+  // The map back; a degenerate map (zero area) inverts its translation only.
+  Affine2 Inverse() const {
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return Translation({-tx, -ty});
+    const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+  }
   // Mean linear scale, for sizes (radii, line widths) under the map.
   float UniformScale() const { return std::sqrt(std::fabs(a * d - b * c)); }
 };

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/draw_list.h"
+
 namespace sluice {
 namespace {
 
@@ -14,10 +16,7 @@ float Smoothstep(float e0, float e1, float x) {
   return t * t * (3.0f - 2.0f * t);
 }
 
-uint32_t Pack(float r, float g, float b, float a) {
-  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  return byte(r) | (byte(g) << 8) | (byte(b) << 16) | (byte(a) << 24);
-}
+uint32_t Pack(float r, float g, float b, float a) { return PackRGBA8({r, g, b, a}); }
 
 // Straight-alpha "over" onto the packed destination pixel.
 void BlendOver(uint32_t& dst, float r, float g, float b, float a) {
