@@ -1,8 +1,8 @@
 #include "game_snapshot.h"
 
 #include "core/user_profile_controller.h"
-#include "engine/engine.h"
-#include "engine/player_prefs.h"
+#include "engine/scene/engine.h"
+#include "engine/prefs/player_prefs.h"
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <iostream>
 
-#include "engine/camera.h"
-#include "engine/clock.h"
-#include "engine/engine.h"
-#include "engine/render_pass.h"
-#include "engine/ui.h"
+#include "engine/render/camera.h"
+#include "engine/base/clock.h"
+#include "engine/scene/engine.h"
+#include "engine/render/render_pass.h"
+#include "engine/ui/ui.h"
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
 #include "game_snapshot.h"

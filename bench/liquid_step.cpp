@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/liquid/metaball_raster.h"
-#include "engine/liquid/particle_world.h"
+#include "engine/render/metaball_raster.h"
+#include "engine/physics/particle_world.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/content.h"
-#include "engine/engine.h"
-#include "engine/engine_components.h"
-#include "engine/liquid_particle.h"
-#include "engine/log.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
+#include "engine/scene/content.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/engine_components.h"
+#include "engine/physics/liquid_particle.h"
+#include "engine/base/log.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/registry.h"
 #include "flow/game_components.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/pull_trigger_base.h"

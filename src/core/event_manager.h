@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/user_data_simple.h"
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 // A multicast callback list; subscribers remove themselves with the id Add returned.
 template <class... Args>

@@ -1,6 +1,6 @@
 #include "core/player_pref_manager.h"
 
-#include "engine/player_prefs.h"
+#include "engine/prefs/player_prefs.h"
 
 using sluice::PlayerPrefs;
 

@@ -1,8 +1,8 @@
 // Base of a scene controller that exists once per scene, reached through Instant().
 #pragma once
 
-#include "engine/engine.h"
-#include "engine/ref.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/ref.h"
 
 template <class T>
 class Singleton : public sluice::Component {

@@ -3,9 +3,9 @@
 #include "core/data_config.h"
 #include "core/event_manager.h"
 #include "core/player_pref_manager.h"
-#include "engine/engine.h"
-#include "engine/player_prefs.h"
-#include "engine/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/scene/registry.h"
 #include "flow/data_manager.h"
 
 using sluice::PlayerPrefs;

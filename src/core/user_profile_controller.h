@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/data_player.h"
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 class DataManager;
 

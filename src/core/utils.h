@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 struct Utils {
   // Compact number for currency displays: 123456 → "123.5k", 2500000 → "2.5m", 1e9 → "1.0b".

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "engine/routine.h"
+#include "engine/scene/routine.h"
 
 class Yielders {
  public:

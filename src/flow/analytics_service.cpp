@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/clock.h"
+#include "engine/base/clock.h"
 
 AnalyticsService::AnalyticsService(std::filesystem::path eventFile, int dependencyStatus)
     : eventFile_(std::move(eventFile)), dependencyStatus_(dependencyStatus) {}

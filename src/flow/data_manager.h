@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "economy/data_shop_controller.h"
-#include "engine/game_object.h"
-#include "engine/ref.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
 #include "ui/ui_canvas_key.h"
 
 class LoadingPanel;

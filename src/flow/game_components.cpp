@@ -3,7 +3,7 @@
 #include "ads/ad_manager.h"
 #include "core/event_manager.h"
 #include "core/user_profile_controller.h"
-#include "engine/registry.h"
+#include "engine/scene/registry.h"
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
 #include "flow/loading_panel.h"

@@ -1,8 +1,8 @@
 #include "flow/game_manager.h"
 
-#include "engine/content.h"
-#include "engine/engine.h"
-#include "engine/registry.h"
+#include "engine/scene/content.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
 #include "flow/data_manager.h"
 #include "puzzle/level_manager.h"
 

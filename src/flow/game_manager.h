@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/ref.h"
+#include "engine/render/camera.h"
+#include "engine/scene/ref.h"
 
 class DataManager;
 

@@ -1,7 +1,7 @@
 #include "flow/loading_panel.h"
 
-#include "engine/engine.h"
-#include "engine/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
 
 void LoadingPanel::Init() {
   anim = GetComponent<sluice::Animator>();

@@ -1,9 +1,9 @@
 // The full-screen panel that fades in before a scene load and out after it.
 #pragma once
 
-#include "engine/animator.h"
+#include "engine/anim/animator.h"
 #include "engine/anim/tween.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 
 class LoadingPanel : public sluice::Component {
  public:

@@ -1,6 +1,6 @@
 #include "flow/start_scene_manager.h"
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "flow/data_manager.h"
 
 void StartSceneManager::Start() {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 class StartSceneManager : public sluice::Component {
  public:

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
-#include "engine/registry.h"
-#include "engine/shape_renderer.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
+#include "engine/render/shape_renderer.h"
 #include "puzzle/water_holder.h"
 
 void ContainerFill::Start() {

@@ -2,8 +2,8 @@
 // the player would see an empty cup fill up only in numbers.
 #pragma once
 
-#include "engine/game_object.h"
-#include "engine/ref.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
 
 class Water_holder;
 

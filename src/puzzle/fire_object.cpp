@@ -1,9 +1,9 @@
 #include "puzzle/fire_object.h"
 
-#include "engine/engine.h"
-#include "engine/particle_effect.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/anim/particle_effect.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/registry.h"
 #include "screens/audio_assistant.h"
 
 void Fire_object::Start() {

@@ -1,8 +1,8 @@
 #include "puzzle/hand_point_swipe_tutorial.h"
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
+#include "engine/scene/registry.h"
 
 void HandPointSwipeTutorial::OnEnable() {
   // A swing left from an earlier showing stops where it is, so only one ever runs.

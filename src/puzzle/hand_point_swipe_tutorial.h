@@ -3,8 +3,8 @@
 
 #include "engine/anim/ease.h"
 #include "engine/anim/tween.h"
-#include "engine/game_object.h"
-#include "engine/ref.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
 
 class HandPointSwipeTutorial : public sluice::Component {
  public:

@@ -1,6 +1,6 @@
 #include "puzzle/hazard_components.h"
 
-#include "engine/registry.h"
+#include "engine/scene/registry.h"
 #include "puzzle/fire_object.h"
 #include "puzzle/laser.h"
 #include "puzzle/laser_fx.h"

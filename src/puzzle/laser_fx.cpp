@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/draw_context.h"
-#include "engine/engine.h"
-#include "engine/registry.h"
-#include "engine/shape_renderer.h"
+#include "engine/render/draw_context.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
+#include "engine/render/shape_renderer.h"
 
 namespace {
 // A pulse covers this share of its pattern length.

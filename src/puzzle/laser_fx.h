@@ -2,7 +2,7 @@
 // pattern lengths per second, as a scrolling texture would.
 #pragma once
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace sluice {
 class LineRenderer;

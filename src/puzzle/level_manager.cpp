@@ -1,8 +1,8 @@
 #include "puzzle/level_manager.h"
 
 #include "core/yielders.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/registry.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
 #include "screens/ui_game_over.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "engine/ref.h"
+#include "engine/scene/ref.h"
 
 class Water_holder;
 class WaterManager;

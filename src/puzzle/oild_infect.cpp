@@ -1,7 +1,7 @@
 #include "puzzle/oild_infect.h"
 
-#include "engine/physics.h"
-#include "engine/shape_renderer.h"
+#include "engine/physics/physics.h"
+#include "engine/render/shape_renderer.h"
 
 void Oild_infect::OnCollisionEnter2D(const sluice::Collision2D& collision) {
   if (!collision.collider) return;

@@ -1,7 +1,7 @@
 // Oil: every liquid particle this object touches turns into oil and spreads it further.
 #pragma once
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 class Oild_infect : public sluice::Component {
  public:

@@ -1,6 +1,6 @@
 #include "puzzle/path_creator.h"
 
-#include "engine/registry.h"
+#include "engine/scene/registry.h"
 
 std::vector<sluice::Vec3> PathCreator::GetListPosition() const {
   std::vector<sluice::Vec3> points;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 class PathCreator : public sluice::Component {
  public:

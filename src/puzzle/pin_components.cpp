@@ -1,6 +1,6 @@
 #include "puzzle/pin_components.h"
 
-#include "engine/registry.h"
+#include "engine/scene/registry.h"
 #include "puzzle/hand_point_swipe_tutorial.h"
 #include "puzzle/pull_trigger_slide.h"
 #include "puzzle/pull_trigget_wall.h"

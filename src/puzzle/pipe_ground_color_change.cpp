@@ -1,7 +1,7 @@
 #include "puzzle/pipe_ground_color_change.h"
 
-#include "engine/log.h"
-#include "engine/shape_renderer.h"
+#include "engine/base/log.h"
+#include "engine/render/shape_renderer.h"
 #include "flow/data_manager.h"
 
 void PipeGroundColorChange::Awake() {

@@ -1,7 +1,7 @@
 // A ground piece: takes the one ground colour shared by every level from the director's resource data.
 #pragma once
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace sluice {
 class ShapeRenderer;

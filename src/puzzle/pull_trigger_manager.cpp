@@ -1,7 +1,7 @@
 #include "puzzle/pull_trigger_manager.h"
 
-#include "engine/camera.h"
-#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/scene/engine.h"
 #include "puzzle/level_manager.h"
 
 void Pull_trigger_manager::Start() {

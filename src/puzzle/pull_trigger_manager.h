@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/ref.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
 #include "puzzle/pull_trigger_base.h"
 
 class Pull_trigger_manager : public sluice::Component {

@@ -1,9 +1,9 @@
 #include "puzzle/pull_trigger_point.h"
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/registry.h"
 
 void Pull_trigger_point::OnClick() {
   IsClose = !IsClose;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
+#include "engine/render/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/registry.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "puzzle/pull_trigget_wall.h"
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
+#include "engine/scene/registry.h"
 
 void Pull_trigget_wall::Start() {
   Rotate_Controll.Reset(GetComponent<RotateEffect>());

@@ -1,7 +1,7 @@
 // A wall pin: a wall segment that turns while the player holds it, driven by the RotateEffect beside it.
 #pragma once
 
-#include "engine/ref.h"
+#include "engine/scene/ref.h"
 #include "puzzle/pull_trigger_base.h"
 #include "puzzle/rotate_effect.h"
 

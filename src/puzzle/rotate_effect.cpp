@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
-#include "engine/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
 
 void RotateEffect::OnEnable() {
   if (!IsRestart) return;

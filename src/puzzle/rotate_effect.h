@@ -1,7 +1,7 @@
 // Turns its object about z at a steady speed: the wall pin's motor, and a spinner for decorations and obstacles.
 #pragma once
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 class RotateEffect : public sluice::Component {
  public:

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
-#include "engine/ui.h"
+#include "engine/render/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/ui.h"
 #include "puzzle/water_manager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/ref.h"
+#include "engine/scene/ref.h"
 #include "puzzle/pull_trigger_base.h"
 
 namespace sluice {

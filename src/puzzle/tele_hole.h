@@ -1,8 +1,8 @@
 // A teleport hole: liquid that falls in comes out at `Hole_out` with the speed it had.
 #pragma once
 
-#include "engine/game_object.h"
-#include "engine/ref.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
 
 class Tele_hole : public sluice::Component {
  public:

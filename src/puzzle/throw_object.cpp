@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/registry.h"
 
 void ThrowObject::CalV() {
   sluice::GameObject* start = StartPoint.Get();

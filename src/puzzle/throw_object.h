@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/game_object.h"
-#include "engine/ref.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
 
 class ThrowObject : public sluice::Component {
  public:

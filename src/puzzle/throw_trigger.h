@@ -2,8 +2,8 @@
 // enters this object's trigger, whichever comes first; then again every `Interval` seconds if set.
 #pragma once
 
-#include "engine/game_object.h"
-#include "engine/ref.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
 
 class ThrowObject;
 class Pull_trigger_base;

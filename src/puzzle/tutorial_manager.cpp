@@ -1,8 +1,8 @@
 #include "puzzle/tutorial_manager.h"
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/registry.h"
+#include "engine/render/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
 
 namespace {
 constexpr float kPulseSeconds = 0.55f;

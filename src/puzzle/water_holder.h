@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/ref.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
 
 namespace sluice {
 class SkeletonAnimation;

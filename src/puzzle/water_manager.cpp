@@ -1,9 +1,9 @@
 #include "puzzle/water_manager.h"
 
-#include "engine/engine.h"
-#include "engine/liquid_particle.h"
-#include "engine/registry.h"
-#include "engine/shape_renderer.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/liquid_particle.h"
+#include "engine/scene/registry.h"
+#include "engine/render/shape_renderer.h"
 
 namespace {
 const char* const kColorNames[] = {"red", "blue", "green", "oild"};

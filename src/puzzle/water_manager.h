@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/ref.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
 
 class WaterManager : public sluice::Component {
  public:

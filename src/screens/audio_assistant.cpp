@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/data_config.h"
-#include "engine/engine.h"
-#include "engine/player_prefs.h"
+#include "engine/scene/engine.h"
+#include "engine/prefs/player_prefs.h"
 
 using sluice::PlayerPrefs;
 

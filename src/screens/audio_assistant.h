@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 enum class NameSound : int32_t {
   NONE = 0,

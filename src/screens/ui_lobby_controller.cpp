@@ -1,7 +1,7 @@
 #include "screens/ui_lobby_controller.h"
 
 #include "core/user_profile_controller.h"
-#include "engine/registry.h"
+#include "engine/scene/registry.h"
 #include "flow/data_manager.h"
 #include "screens/audio_assistant.h"
 

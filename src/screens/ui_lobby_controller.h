@@ -1,9 +1,9 @@
 // The lobby: the play button starts the stage the director chooses.
 #pragma once
 
-#include "engine/game_object.h"
-#include "engine/ref.h"
-#include "engine/ui.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/ui.h"
 
 class UI_LobbyController : public sluice::Component {
  public:

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
-#include "engine/engine_components.h"
-#include "engine/log.h"
-#include "engine/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/engine_components.h"
+#include "engine/base/log.h"
+#include "engine/scene/registry.h"
 
 class EngineFixture : public ::testing::Test {
  protected:

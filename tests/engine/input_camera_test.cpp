@@ -1,5 +1,5 @@
-#include "engine/camera.h"
-#include "engine/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/input.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "engine/liquid_particle.h"
-#include "engine/physics.h"
+#include "engine/physics/liquid_particle.h"
+#include "engine/physics/physics.h"
 #include "engine_fixture.h"
 
 namespace {

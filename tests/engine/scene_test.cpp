@@ -1,6 +1,6 @@
-#include "engine/content.h"
-#include "engine/physics.h"
-#include "engine/shape_renderer.h"
+#include "engine/scene/content.h"
+#include "engine/physics/physics.h"
+#include "engine/render/shape_renderer.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <set>
 
 #include "core/user_profile_controller.h"
-#include "engine/content.h"
-#include "engine/animator.h"
+#include "engine/scene/content.h"
+#include "engine/anim/animator.h"
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"
 #include "flow/loading_panel.h"

@@ -7,13 +7,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
-#include "engine/engine_components.h"
-#include "engine/log.h"
-#include "engine/player_prefs.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/engine_components.h"
+#include "engine/base/log.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/prefs/pref_store.h"
-#include "engine/random.h"
-#include "engine/registry.h"
+#include "engine/base/random.h"
+#include "engine/scene/registry.h"
 #include "flow/analytic_helper.h"
 #include "flow/game_components.h"
 
@@ -57,7 +57,7 @@ class GameFixture : public ::testing::Test {
   std::unique_ptr<sluice::Engine> engine_;
 };
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 
 inline void GameFixture::TapWorld(sluice::Vec2 world) {
   sluice::Camera* cam = engine_->mainCamera();

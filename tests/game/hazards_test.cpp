@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/particle_effect.h"
-#include "engine/physics.h"
-#include "engine/shape_renderer.h"
+#include "engine/anim/particle_effect.h"
+#include "engine/physics/physics.h"
+#include "engine/render/shape_renderer.h"
 #include "game_fixture.h"
 #include "puzzle/fire_object.h"
 #include "puzzle/laser.h"

@@ -1,5 +1,5 @@
 // The level controller's end rules and the timing of the game-over screen.
-#include "engine/liquid_particle.h"
+#include "engine/physics/liquid_particle.h"
 #include "game_fixture.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/water_holder.h"

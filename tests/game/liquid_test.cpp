@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/liquid_particle.h"
-#include "engine/particle_effect.h"
-#include "engine/physics.h"
-#include "engine/shape_renderer.h"
-#include "engine/ui.h"
+#include "engine/physics/liquid_particle.h"
+#include "engine/anim/particle_effect.h"
+#include "engine/physics/physics.h"
+#include "engine/render/shape_renderer.h"
+#include "engine/ui/ui.h"
 #include "game_fixture.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/spaw_tube.h"

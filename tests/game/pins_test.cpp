@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/physics.h"
+#include "engine/physics/physics.h"
 #include "game_fixture.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/pull_trigger_manager.h"

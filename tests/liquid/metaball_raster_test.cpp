@@ -1,4 +1,4 @@
-#include "engine/liquid/metaball_raster.h"
+#include "engine/render/metaball_raster.h"
 
 #include <gtest/gtest.h>
 

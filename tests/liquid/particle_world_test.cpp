@@ -1,4 +1,4 @@
-#include "engine/liquid/particle_world.h"
+#include "engine/physics/particle_world.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "engine/render/audio_output.h"
+#include "engine/audio/audio_output.h"
 
 namespace sluice {
 namespace {

@@ -1,0 +1,75 @@
+#include "engine/anim/particle_effect.h"
+
+#include "engine/scene/content.h"
+#include "engine/render/draw_context.h"
+#include "engine/scene/engine.h"
+#include "engine/base/random.h"
+#include "engine/scene/registry.h"
+
+namespace sluice {
+
+void ParticleEffect::Awake() {
+  auto json = engine().content().LoadJson(effectPath);
+  if (!json) {
+    LogWarning("effect: no description at '" + effectPath + "' on '" + gameObject().name + "'");
+    return;
+  }
+  std::string error;
+  auto def = EffectDef::Load(*json, &error);
+  if (!def) {
+    LogWarning("effect: " + effectPath + ": " + error);
+    return;
+  }
+  instance_ = std::make_unique<EffectInstance>(def, Random::Next());
+  instance_->SetLooping(looping);
+  if (startColor) instance_->SetStartColor(*startColor);
+}
+
+void ParticleEffect::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void ParticleEffect::Play() {
+  if (!instance_) return;
+  instance_->SetPosition(transform().position().xy());
+  instance_->SetLooping(looping);
+  instance_->Play();
+}
+
+void ParticleEffect::Stop() {
+  if (instance_) instance_->Stop();
+}
+
+void ParticleEffect::SetLooping(bool value) {
+  looping = value;
+  if (instance_) instance_->SetLooping(value);
+}
+
+void ParticleEffect::SetStartColor(Color c) {
+  startColor = c;
+  if (instance_) instance_->SetStartColor(c);
+}
+
+void ParticleEffect::Update() {
+  if (!instance_) return;
+  instance_->SetPosition(transform().position().xy());
+  instance_->Update(engine().time.deltaTime);
+}
+
+void ParticleEffect::Draw(DrawContext& ctx) {
+  if (instance_) instance_->Draw(ctx.worldToScreen, ctx.list);
+}
+
+void ParticleEffect::Deserialize(FieldReader& r) {
+  r.Field("effect", effectPath);
+  r.Field("playOnAwake", playOnAwake);
+  r.Field("looping", looping);
+  if (r.Has("startColor")) {
+    Color c;
+    r.Field("startColor", c);
+    startColor = c;
+  }
+  r.Field("sortingOrder", sortingOrder);
+}
+
+}  // namespace sluice

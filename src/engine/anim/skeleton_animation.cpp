@@ -1,0 +1,58 @@
+#include "engine/anim/skeleton_animation.h"
+
+#include "engine/scene/content.h"
+#include "engine/render/draw_context.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
+
+namespace sluice {
+
+void SkeletonAnimation::Awake() {
+  if (data_ || skeletonDataPath.empty()) return;
+  auto json = engine().content().LoadJson(skeletonDataPath);
+  if (!json) {
+    LogWarning("skeleton: no data at '" + skeletonDataPath + "'");
+    return;
+  }
+  std::string error;
+  data_ = SkeletonData::Load(*json, &error);
+  if (!data_) LogWarning("skeleton: " + skeletonDataPath + ": " + error);
+  Initialize();
+}
+
+void SkeletonAnimation::Initialize(bool overwrite) {
+  if (!overwrite && skeleton_) return;
+  state_.reset();
+  skeleton_.reset();
+  if (!data_) return;
+  skeleton_ = std::make_unique<Skeleton>(data_);
+  state_ = std::make_unique<AnimationState>(data_);
+  if (!initialSkinName.empty() && !skeleton_->SetSkin(initialSkinName))
+    LogWarning("skeleton: no skin '" + initialSkinName + "'");
+  skeleton_->SetToSetupPose();
+  if (!animationName.empty()) state_->SetAnimation(0, animationName, true);
+  state_->Apply(*skeleton_);
+  skeleton_->UpdateWorldTransform();
+}
+
+void SkeletonAnimation::Update() {
+  if (!state_) return;
+  state_->timeScale = timeScale;
+  state_->Update(engine().time.deltaTime);
+  state_->Apply(*skeleton_);
+  skeleton_->UpdateWorldTransform();
+}
+
+void SkeletonAnimation::Draw(DrawContext& ctx) {
+  if (skeleton_) skeleton_->Draw(ctx.worldToScreen * transform().LocalToWorld(), ctx.list);
+}
+
+void SkeletonAnimation::Deserialize(FieldReader& r) {
+  r.Field("skeletonData", skeletonDataPath);
+  r.Field("initialSkinName", initialSkinName);
+  r.Field("animationName", animationName);
+  r.Field("timeScale", timeScale);
+  r.Field("sortingOrder", sortingOrder);
+}
+
+}  // namespace sluice

@@ -1,0 +1,139 @@
+#include "engine/physics/liquid_particle.h"
+
+#include <algorithm>
+
+#include "engine/render/draw_context.h"
+#include "engine/scene/engine.h"
+#include "engine/render/metaball_raster.h"
+#include "engine/physics/particle_world.h"
+#include "engine/base/random.h"
+#include "engine/scene/registry.h"
+
+namespace sluice {
+
+void LiquidParticle::Awake() {
+  if (!GetComponent<Collider2D>()) gameObject().AddComponent<CircleCollider2D>();
+}
+
+void LiquidParticle::OnEnable() {
+  if (handle_ >= 0) return;
+  ParticleDef def;
+  def.position = transform().position().xy();
+  def.mass = mass;
+  def.gravityScale = gravityScale;
+  def.userData = reinterpret_cast<uintptr_t>(this);
+  ParticleWorld& world = engine().physics().particles();
+  handle_ = world.Create(def);
+  lastSynced_ = def.position;
+  engine().physics().AddParticle(this);
+  RefreshContactReporting();
+}
+
+void LiquidParticle::OnDisable() {
+  if (handle_ < 0) return;
+  engine().physics().RemoveParticle(this);
+  engine().physics().particles().Destroy(handle_);
+  handle_ = -1;
+}
+
+void LiquidParticle::OnDestroy() { OnDisable(); }
+
+void LiquidParticle::RefreshContactReporting() {
+  if (handle_ < 0) return;
+  bool wants = false;
+  for (auto& c : gameObject().components()) wants = wants || c->WantsParticleContacts();
+  engine().physics().particles().SetReportsContacts(handle_, wants);
+}
+
+Vec2 LiquidParticle::velocity() const {
+  return handle_ >= 0 ? engine().physics().particles().GetVelocity(handle_) : Vec2{};
+}
+void LiquidParticle::SetVelocity(Vec2 v) {
+  if (handle_ >= 0) engine().physics().particles().SetVelocity(handle_, v);
+}
+void LiquidParticle::AddForce(Vec2 force, ForceMode2D mode) {
+  if (handle_ < 0) return;
+  ParticleWorld& w = engine().physics().particles();
+  if (mode == ForceMode2D::Force) w.ApplyForce(handle_, force);
+  else w.SetVelocity(handle_, w.GetVelocity(handle_) + force / (mass > 0 ? mass : 1.0f));
+}
+Vec2 LiquidParticle::position() const {
+  return handle_ >= 0 ? engine().physics().particles().GetPosition(handle_) : transform().position().xy();
+}
+void LiquidParticle::SetGravityScale(float s) {
+  gravityScale = s;
+  if (handle_ >= 0) engine().physics().particles().SetGravityScale(handle_, s);
+}
+
+void LiquidSpawner::Update() {
+  if (dropTemplates.empty() || emitRate <= 0) return;
+  emitAccumulator_ += engine().time.deltaTime * emitRate;
+  while (emitAccumulator_ >= 1) {
+    emitAccumulator_ -= 1;
+    const auto& path = dropTemplates[Random::Range(0, static_cast<int>(dropTemplates.size()))];
+    if (GameObject* drop = engine().Instantiate(path, &gameObject())) drop->transform().localPosition = {};
+  }
+}
+
+void LiquidSpawner::CollectParticles(std::vector<Vec2>& out) const {
+  for (Transform* child : transform().children()) {
+    const GameObject& o = child->gameObject();
+    if (!o.activeSelf()) continue;
+    if (auto* p = o.GetComponent<LiquidParticle>(); p && p->handle() >= 0) out.push_back(child->position().xy());
+  }
+}
+
+void LiquidSpawner::Draw(DrawContext& ctx) {
+  std::vector<Vec2> world;
+  CollectParticles(world);
+  if (world.empty()) return;
+  constexpr float kImageScale = 0.25f;  // field resolution: a quarter of the logical pixels
+  const float radiusPx = engine().physics().particles().Radius() * influence * ctx.pixelsPerUnit;
+  Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  std::vector<Vec2> screen;
+  screen.reserve(world.size());
+  for (Vec2 p : world) {
+    const Vec2 s = ctx.worldToScreen.Apply(p);
+    screen.push_back(s);
+    lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+    hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+  }
+  const float pad = radiusPx + 4;
+  lo = lo - Vec2{pad, pad};
+  hi = hi + Vec2{pad, pad};
+  const Vec2 screenSize = engine().logicalSize();
+  lo = {std::max(lo.x, -pad), std::max(lo.y, -pad)};
+  hi = {std::min(hi.x, screenSize.x + pad), std::min(hi.y, screenSize.y + pad)};
+  if (hi.x <= lo.x || hi.y <= lo.y) return;
+  const int w = std::max(1, static_cast<int>((hi.x - lo.x) * kImageScale));
+  const int h = std::max(1, static_cast<int>((hi.y - lo.y) * kImageScale));
+  for (Vec2& s : screen) s = (s - lo) * kImageScale;
+  MetaballLayer layer;
+  layer.centers = screen;
+  layer.radius = radiusPx * kImageScale;
+  layer.fill = fillColor;
+  layer.outline = outlineColor;
+  layer.alphaCutoff = alphaCutoff;
+  layer.outlineStrength = outlineStrength;
+  auto pixels = std::make_shared<std::vector<uint32_t>>();
+  RasterizeMetaballs(std::span<const MetaballLayer>(&layer, 1), w, h, *pixels);
+  DrawImage image;
+  image.pixels = std::move(pixels);
+  image.width = w;
+  image.height = h;
+  image.destination = {lo.x, lo.y, w / kImageScale, h / kImageScale};
+  ctx.list.AddImage(std::move(image));
+}
+
+void LiquidSpawner::Deserialize(FieldReader& r) {
+  r.Field("fillColor", fillColor);
+  r.Field("outlineColor", outlineColor);
+  r.Field("alphaCutoff", alphaCutoff);
+  r.Field("outlineStrength", outlineStrength);
+  r.Field("influence", influence);
+  r.Field("dropTemplates", dropTemplates);
+  r.Field("emitRate", emitRate);
+  r.Field("sortingOrder", sortingOrder);
+}
+
+}  // namespace sluice

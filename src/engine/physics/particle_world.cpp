@@ -1,0 +1,794 @@
+// Particle fluid solver: per substep integrate, sort into a grid, relax density, apply viscosity, then resolve
+// contacts with the b2World's fixtures. Work arrays are sorted by cell so neighbour loops stay cache-friendly.
+#include "engine/physics/particle_world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace sluice {
+namespace {
+
+constexpr float kTouchSlop = 0.1f;  // of a radius: a particle resting against a wall still counts as touching
+
+// Where a particle centre meets a shape, in the shape's local frame. distance < 0 means the centre is inside.
+struct Closest {
+  b2Vec2 point;
+  b2Vec2 normal;
+  float distance;
+};
+
+Closest ClosestOnSegment(b2Vec2 p, b2Vec2 a, b2Vec2 b, b2Vec2 fallbackSide) {
+  const b2Vec2 e = b - a;
+  const float ee = b2Dot(e, e);
+  float t = ee > 0.0f ? b2Dot(p - a, e) / ee : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  const b2Vec2 c = a + t * e;
+  b2Vec2 d = p - c;
+  const float len = d.Length();
+  if (len > 1e-6f) return {c, (1.0f / len) * d, len};
+  // The centre lies on the segment: push it to the side it came from.
+  b2Vec2 n(-e.y, e.x);
+  n.Normalize();
+  if (b2Dot(n, fallbackSide - a) < 0.0f) n = -n;
+  return {c, n, 0.0f};
+}
+
+Closest ClosestOnPolygon(b2Vec2 p, const b2PolygonShape& poly) {
+  const int n = poly.m_count;
+  int best = 0;
+  float sep = -b2_maxFloat;
+  for (int i = 0; i < n; ++i) {
+    const float s = b2Dot(poly.m_normals[i], p - poly.m_vertices[i]);
+    if (s > sep) { sep = s; best = i; }
+  }
+  if (sep <= 0.0f) return {p - sep * poly.m_normals[best], poly.m_normals[best], sep};
+  Closest out{p, poly.m_normals[best], b2_maxFloat};
+  for (int i = 0; i < n; ++i) {
+    const b2Vec2 a = poly.m_vertices[i], b = poly.m_vertices[i + 1 < n ? i + 1 : 0];
+    const Closest c = ClosestOnSegment(p, a, b, p);
+    if (c.distance < out.distance) out = c;
+  }
+  return out;
+}
+
+// Fraction along o->p where the path of the centre enters the shape, or -1 when it does not.
+float EntryOnSegment(b2Vec2 o, b2Vec2 p, b2Vec2 a, b2Vec2 b) {
+  const b2Vec2 d = p - o, e = b - a;
+  const float denom = b2Cross(d, e);
+  if (std::fabs(denom) < 1e-12f) return -1.0f;
+  const b2Vec2 ao = a - o;
+  const float t = b2Cross(ao, e) / denom;
+  const float u = b2Cross(ao, d) / denom;
+  return (t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f) ? t : -1.0f;
+}
+
+float EntryOnPolygon(b2Vec2 o, b2Vec2 p, const b2PolygonShape& poly) {
+  float enter = 0.0f, exit = 1.0f;
+  const b2Vec2 d = p - o;
+  bool outside = false;
+  for (int i = 0; i < poly.m_count; ++i) {
+    const float num = b2Dot(poly.m_normals[i], poly.m_vertices[i] - o);
+    const float den = b2Dot(poly.m_normals[i], d);
+    if (num < 0.0f) outside = true;
+    if (den == 0.0f) {
+      if (num < 0.0f) return -1.0f;
+    } else if (den < 0.0f) {
+      enter = std::max(enter, num / den);
+    } else {
+      exit = std::min(exit, num / den);
+    }
+    if (enter > exit) return -1.0f;
+  }
+  return outside ? enter : -1.0f;
+}
+
+float EntryOnCircle(b2Vec2 o, b2Vec2 p, b2Vec2 c, float radius) {
+  const b2Vec2 d = p - o, f = o - c;
+  const float a = b2Dot(d, d), cc = b2Dot(f, f) - radius * radius;
+  if (cc <= 0.0f || a < 1e-12f) return -1.0f;
+  const float b = b2Dot(f, d);
+  const float disc = b * b - a * cc;
+  if (disc < 0.0f) return -1.0f;
+  const float t = (-b - std::sqrt(disc)) / a;
+  return (t >= 0.0f && t <= 1.0f) ? t : -1.0f;
+}
+
+struct FixtureCollector final : b2QueryCallback {
+  std::vector<b2Fixture*>* out;
+  bool ReportFixture(b2Fixture* fixture) override {
+    out->push_back(fixture);
+    return true;
+  }
+};
+
+// Density a particle sees inside a hexagonal packing of the given spacing: the rest density.
+float LatticeDensity(float spacing, float h) {
+  float rho = 0.0f;
+  const int reach = static_cast<int>(h / spacing) + 2;
+  for (int j = -reach; j <= reach; ++j) {
+    for (int i = -reach; i <= reach; ++i) {
+      if (i == 0 && j == 0) continue;
+      const float x = (i + 0.5f * j) * spacing, y = j * spacing * 0.8660254f;
+      const float q = std::sqrt(x * x + y * y) / h;
+      if (q < 1.0f) rho += (1.0f - q) * (1.0f - q);
+    }
+  }
+  return rho;
+}
+
+}  // namespace
+
+bool ParticleWorld::FixtureSet::Contains(const b2Fixture* f) const {
+  for (int i = 0; i < count; ++i)
+    if (items[i] == f) return true;
+  return false;
+}
+
+void ParticleWorld::FixtureSet::Add(b2Fixture* f) {
+  if (count < kCapacity && !Contains(f)) items[count++] = f;
+}
+
+ParticleWorld::ParticleWorld(b2World* world, ParticleSettings settings) : world_(world), settings_(settings) {
+  assert(world_ != nullptr);
+  assert(settings_.radius > 0.0f);
+  settings_.interactionRadius = std::max(settings_.interactionRadius, 2.0f);
+  settings_.iterations = std::max(settings_.iterations, 1);
+  settings_.maxSubstep = std::max(settings_.maxSubstep, 1e-4f);
+  h_ = settings_.interactionRadius * settings_.radius;
+  invH_ = 1.0f / h_;
+  restDensity_ = LatticeDensity(settings_.restSpacing * 2.0f * settings_.radius, h_);
+}
+
+int32_t ParticleWorld::Create(const ParticleDef& def) {
+  int32_t h;
+  if (!freeSlots_.empty()) {
+    h = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    h = static_cast<int32_t>(px_.size());
+    for (auto* v : {&px_, &py_, &vx_, &vy_, &fx_, &fy_, &invMass_, &gravityScale_}) v->push_back(0.0f);
+    userData_.push_back(0);
+    alive_.push_back(0);
+    reports_.push_back(0);
+    sensorsIn_.emplace_back();
+    fixturesTouched_.emplace_back();
+  }
+  px_[h] = def.position.x;
+  py_[h] = def.position.y;
+  vx_[h] = def.velocity.x;
+  vy_[h] = def.velocity.y;
+  fx_[h] = fy_[h] = 0.0f;
+  invMass_[h] = def.mass > 0.0f ? 1.0f / def.mass : 0.0f;
+  gravityScale_[h] = def.gravityScale;
+  userData_[h] = def.userData;
+  alive_[h] = 1;
+  reports_[h] = 0;
+  sensorsIn_[h].count = 0;
+  fixturesTouched_[h].count = 0;
+  ++aliveCount_;
+  return h;
+}
+
+void ParticleWorld::Destroy(int32_t h) {
+  if (!IsAlive(h)) return;
+  alive_[h] = 0;
+  reports_[h] = 0;
+  sensorsIn_[h].count = 0;
+  fixturesTouched_[h].count = 0;
+  freeSlots_.push_back(h);
+  --aliveCount_;
+  std::erase_if(sensorEvents_, [h](const ParticleSensorEvent& e) { return e.particle == h; });
+  std::erase_if(fixtureEvents_, [h](const ParticleFixtureEvent& e) { return e.particle == h; });
+  std::erase_if(pairEvents_, [h](const ParticlePairEvent& e) { return e.a == h || e.b == h; });
+  std::erase_if(touchingPairs_, [h](uint64_t key) {
+    return static_cast<int32_t>(key >> 32) == h || static_cast<int32_t>(key & 0xffffffffu) == h;
+  });
+}
+
+bool ParticleWorld::IsAlive(int32_t h) const {
+  return h >= 0 && h < static_cast<int32_t>(alive_.size()) && alive_[h];
+}
+
+Vec2 ParticleWorld::GetPosition(int32_t h) const {
+  assert(IsAlive(h));
+  return {px_[h], py_[h]};
+}
+void ParticleWorld::SetPosition(int32_t h, Vec2 p) {
+  assert(IsAlive(h));
+  px_[h] = p.x;
+  py_[h] = p.y;
+}
+Vec2 ParticleWorld::GetVelocity(int32_t h) const {
+  assert(IsAlive(h));
+  return {vx_[h], vy_[h]};
+}
+void ParticleWorld::SetVelocity(int32_t h, Vec2 v) {
+  assert(IsAlive(h));
+  vx_[h] = v.x;
+  vy_[h] = v.y;
+}
+void ParticleWorld::ApplyForce(int32_t h, Vec2 f) {
+  assert(IsAlive(h));
+  fx_[h] += f.x;
+  fy_[h] += f.y;
+}
+void ParticleWorld::SetGravityScale(int32_t h, float scale) {
+  assert(IsAlive(h));
+  gravityScale_[h] = scale;
+}
+uint64_t ParticleWorld::GetUserData(int32_t h) const {
+  assert(IsAlive(h));
+  return userData_[h];
+}
+void ParticleWorld::SetReportsContacts(int32_t h, bool reports) {
+  assert(IsAlive(h));
+  reports_[h] = reports ? 1 : 0;
+}
+
+void ParticleWorld::AliveHandles(std::vector<int32_t>& out) const {
+  out.clear();
+  out.reserve(aliveCount_);
+  for (int32_t i = 0; i < static_cast<int32_t>(alive_.size()); ++i)
+    if (alive_[i]) out.push_back(i);
+}
+
+void ParticleWorld::RayCastAll(Vec2 p1, Vec2 p2, std::vector<ParticleRayHit>& out) const {
+  out.clear();
+  const float r2 = settings_.radius * settings_.radius;
+  const Vec2 d = p2 - p1;
+  const float a = Dot(d, d);
+  for (int32_t i = 0; i < static_cast<int32_t>(alive_.size()); ++i) {
+    if (!alive_[i]) continue;
+    const Vec2 f = p1 - Vec2(px_[i], py_[i]);
+    const float c = Dot(f, f) - r2;
+    if (c <= 0.0f) {
+      out.push_back({i, p1, 0.0f});
+      continue;
+    }
+    if (a <= 0.0f) continue;
+    const float b = Dot(f, d);
+    const float disc = b * b - a * c;
+    if (disc < 0.0f) continue;
+    const float t = (-b - std::sqrt(disc)) / a;
+    if (t >= 0.0f && t <= 1.0f) out.push_back({i, p1 + d * t, t});
+  }
+  std::sort(out.begin(), out.end(), [](const ParticleRayHit& x, const ParticleRayHit& y) {
+    return x.fraction != y.fraction ? x.fraction < y.fraction : x.particle < y.particle;
+  });
+}
+
+void ParticleWorld::Step(float dt) {
+  sensorEvents_.clear();
+  fixtureEvents_.clear();
+  pairEvents_.clear();
+  if (dt <= 0.0f) return;
+  const int substeps = std::max(1, static_cast<int>(std::ceil(dt / settings_.maxSubstep - 1e-3f)));
+  const float h = dt / substeps;
+  const b2Vec2 g = world_->GetGravity();
+  for (int s = 0; s < substeps; ++s) Substep(h, g, s == substeps - 1);
+  std::fill(fx_.begin(), fx_.end(), 0.0f);
+  std::fill(fy_.begin(), fy_.end(), 0.0f);
+}
+
+void ParticleWorld::Substep(float dt, b2Vec2 g, bool lastSubstep) {
+  const int32_t slots = static_cast<int32_t>(alive_.size());
+  slotOf_.clear();
+  float minX = b2_maxFloat, minY = b2_maxFloat, maxX = -b2_maxFloat, maxY = -b2_maxFloat;
+  float boxMinX = b2_maxFloat, boxMinY = b2_maxFloat, boxMaxX = -b2_maxFloat, boxMaxY = -b2_maxFloat;
+  predX_.resize(slots);
+  predY_.resize(slots);
+  for (int32_t i = 0; i < slots; ++i) {
+    if (!alive_[i]) continue;
+    slotOf_.push_back(i);
+    vx_[i] += dt * (g.x * gravityScale_[i] + fx_[i] * invMass_[i]);
+    vy_[i] += dt * (g.y * gravityScale_[i] + fy_[i] * invMass_[i]);
+    const float nx = px_[i] + dt * vx_[i], ny = py_[i] + dt * vy_[i];
+    predX_[i] = nx;
+    predY_[i] = ny;
+    minX = std::min(minX, nx);
+    minY = std::min(minY, ny);
+    maxX = std::max(maxX, nx);
+    maxY = std::max(maxY, ny);
+    boxMinX = std::min(boxMinX, px_[i]);
+    boxMinY = std::min(boxMinY, py_[i]);
+    boxMaxX = std::max(boxMaxX, px_[i]);
+    boxMaxY = std::max(boxMaxY, py_[i]);
+  }
+  if (slotOf_.empty()) {
+    if (lastSubstep) touchingPairs_.clear();
+    return;
+  }
+  BuildGrid(minX, minY, maxX, maxY);
+  FindPairs();
+  Relax();
+
+  const int32_t n = static_cast<int32_t>(slotOf_.size());
+  const float invDt = 1.0f / dt;
+  for (int32_t w = 0; w < n; ++w) {
+    wvx_[w] = (wx_[w] - ox_[w]) * invDt;
+    wvy_[w] = (wy_[w] - oy_[w]) * invDt;
+  }
+  ApplyViscosity();
+
+  const float margin = settings_.radius + h_;
+  GatherShapes(std::min(minX, boxMinX) - margin, std::min(minY, boxMinY) - margin,
+               std::max(maxX, boxMaxX) + margin, std::max(maxY, boxMaxY) + margin);
+  CollideShapes(lastSubstep);
+
+  const float keep = 1.0f / (1.0f + settings_.damping * dt);
+  const float maxSpeed2 = settings_.maxSpeed * settings_.maxSpeed;
+  for (int32_t w = 0; w < n; ++w) {
+    float vx = wvx_[w] * keep, vy = wvy_[w] * keep;
+    const float s2 = vx * vx + vy * vy;
+    if (s2 > maxSpeed2) {
+      const float k = settings_.maxSpeed / std::sqrt(s2);
+      vx *= k;
+      vy *= k;
+    }
+    const int32_t s = slotOf_[w];
+    px_[s] = wx_[w];
+    py_[s] = wy_[w];
+    vx_[s] = vx;
+    vy_[s] = vy;
+  }
+  if (lastSubstep) UpdateEvents();
+}
+
+int32_t ParticleWorld::CellOf(float x, float y) const {
+  const int cx = std::clamp(static_cast<int>((x - gridX0_) * invCell_), 0, gridW_ - 1);
+  const int cy = std::clamp(static_cast<int>((y - gridY0_) * invCell_), 0, gridH_ - 1);
+  return cy * gridW_ + cx;
+}
+
+// Counting sort of the alive particles by cell; cells are numbered row by row, so the three cells of a row
+// are one contiguous range of the work arrays.
+void ParticleWorld::BuildGrid(float minX, float minY, float maxX, float maxY) {
+  const int32_t n = static_cast<int32_t>(slotOf_.size());
+  // Far-flung particles must not blow up the grid: grow the cells instead (still correct, only slower).
+  const float cap = static_cast<float>(std::max<int32_t>(4096, 4 * n));
+  const float spanX = maxX - minX + 1e-3f, spanY = maxY - minY + 1e-3f;
+  cellSize_ = std::max(h_, std::sqrt(spanX * spanY / cap));
+  cellSize_ = std::max({cellSize_, spanX / cap, spanY / cap});
+  invCell_ = 1.0f / cellSize_;
+  gridX0_ = minX;
+  gridY0_ = minY;
+  gridW_ = static_cast<int32_t>(spanX * invCell_) + 1;
+  gridH_ = static_cast<int32_t>(spanY * invCell_) + 1;
+  const int32_t cells = gridW_ * gridH_;
+
+  cellCount_.assign(cells + 1, 0);
+  std::vector<int32_t>& cellOfSlot = scratchCell_;
+  cellOfSlot.resize(n);
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t s = slotOf_[k];
+    cellOfSlot[k] = CellOf(predX_[s], predY_[s]);
+    ++cellCount_[cellOfSlot[k] + 1];
+  }
+  cellStart_.resize(cells + 1);
+  cellStart_[0] = 0;
+  for (int32_t c = 0; c < cells; ++c) cellStart_[c + 1] = cellStart_[c] + cellCount_[c + 1];
+  for (int32_t c = 0; c < cells; ++c) cellCount_[c] = cellStart_[c];
+
+  for (auto* v : {&wx_, &wy_, &ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &press_, &pressNear_})
+    v->resize(n);
+  scratchSlot_.resize(n);
+  cellOfWork_.resize(n);
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t s = slotOf_[k];
+    const int32_t w = cellCount_[cellOfSlot[k]]++;
+    scratchSlot_[w] = s;
+    cellOfWork_[w] = cellOfSlot[k];
+    wx_[w] = predX_[s];
+    wy_[w] = predY_[s];
+    ox_[w] = px_[s];
+    oy_[w] = py_[s];
+  }
+  slotOf_.swap(scratchSlot_);
+}
+
+void ParticleWorld::FindPairs() {
+  pairA_.clear();
+  pairB_.clear();
+  pairA_.reserve(slotOf_.size() * 8);
+  pairB_.reserve(slotOf_.size() * 8);
+  const int32_t n = static_cast<int32_t>(slotOf_.size());
+  const float h2 = h_ * h_;
+  const float* x = wx_.data();
+  const float* y = wy_.data();
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t c = cellOfWork_[i];
+    const int32_t cx = c % gridW_, cy = c / gridW_;
+    const float xi = x[i], yi = y[i];
+    // Same row: the rest of this cell and the cell to the right.
+    const int32_t rowEnd = cellStart_[cy * gridW_ + std::min(cx + 1, gridW_ - 1) + 1];
+    for (int32_t j = i + 1; j < rowEnd; ++j) {
+      const float dx = x[j] - xi, dy = y[j] - yi;
+      if (dx * dx + dy * dy < h2) {
+        pairA_.push_back(i);
+        pairB_.push_back(j);
+      }
+    }
+    if (cy + 1 >= gridH_) continue;
+    const int32_t up = (cy + 1) * gridW_;
+    const int32_t begin = cellStart_[up + std::max(cx - 1, 0)];
+    const int32_t end = cellStart_[up + std::min(cx + 1, gridW_ - 1) + 1];
+    for (int32_t j = begin; j < end; ++j) {
+      const float dx = x[j] - xi, dy = y[j] - yi;
+      if (dx * dx + dy * dy < h2) {
+        pairA_.push_back(i);
+        pairB_.push_back(j);
+      }
+    }
+  }
+}
+
+// Double-density relaxation: a density pressure toward the rest density plus an always-repulsive near
+// pressure, applied as symmetric position corrections (momentum-conserving, stable at large steps). Each pass
+// measures the pairs once and reuses that geometry for the corrections.
+void ParticleWorld::Relax() {
+  const int32_t n = static_cast<int32_t>(slotOf_.size());
+  const int32_t pairs = static_cast<int32_t>(pairA_.size());
+  pairU_.resize(pairs);
+  pairNx_.resize(pairs);
+  pairNy_.resize(pairs);
+  float* x = wx_.data();
+  float* y = wy_.data();
+  const float k = settings_.stiffness;
+  const float kNear = settings_.nearStiffness;
+  const float tension = settings_.surfaceTension;
+  // stiffness 1 restores the rest density of a lone over-dense particle in one pass.
+  const float scale = 0.125f * h_;
+  const float h2 = h_ * h_;
+  for (int it = 0; it < settings_.iterations; ++it) {
+    std::fill(rho_.begin(), rho_.end(), 0.0f);
+    std::fill(rhoNear_.begin(), rhoNear_.end(), 0.0f);
+    for (int32_t p = 0; p < pairs; ++p) {
+      const int32_t i = pairA_[p], j = pairB_[p];
+      const float dx = x[j] - x[i], dy = y[j] - y[i];
+      const float d2 = dx * dx + dy * dy;
+      float u = 0.0f, nx = 0.0f, ny = 0.0f;
+      if (d2 < h2 && d2 > 1e-12f) {
+        const float d = std::sqrt(d2);
+        u = 1.0f - d * invH_;
+        nx = dx / d;
+        ny = dy / d;
+      }
+      pairU_[p] = u;
+      pairNx_[p] = nx;
+      pairNy_[p] = ny;
+      const float u2 = u * u, u3 = u2 * u;
+      rho_[i] += u2;
+      rho_[j] += u2;
+      rhoNear_[i] += u3;
+      rhoNear_[j] += u3;
+    }
+    // Dividing by the particle's own density bounds the correction where a deep pile is squeezed hard.
+    for (int32_t i = 0; i < n; ++i) {
+      const float norm = scale / std::max(rho_[i], restDensity_);
+      float pr = k * (rho_[i] - restDensity_);
+      if (pr < 0.0f) pr *= tension;
+      press_[i] = pr * norm;
+      pressNear_[i] = kNear * rhoNear_[i] * norm;
+    }
+    for (int32_t p = 0; p < pairs; ++p) {
+      const int32_t i = pairA_[p], j = pairB_[p];
+      const float u = pairU_[p];
+      const float disp = u * (press_[i] + press_[j]) + u * u * (pressNear_[i] + pressNear_[j]);
+      const float sx = disp * pairNx_[p], sy = disp * pairNy_[p];
+      x[i] -= sx;
+      y[i] -= sy;
+      x[j] += sx;
+      y[j] += sy;
+    }
+  }
+}
+
+// Radial viscosity between approaching neighbours (linear and quadratic, as in Clavet et al.), then a
+// smoothing of each velocity toward the kernel-weighted neighbour average. The pair directions of the last
+// relaxation pass are close enough.
+void ParticleWorld::ApplyViscosity() {
+  const int32_t n = static_cast<int32_t>(slotOf_.size());
+  const int32_t pairs = static_cast<int32_t>(pairA_.size());
+  float* vx = wvx_.data();
+  float* vy = wvy_.data();
+  const float sigma = settings_.viscosity, beta = settings_.quadraticViscosity;
+  smoothX_.resize(n);
+  smoothY_.resize(n);
+  smoothW_.resize(n);
+  std::fill(smoothX_.begin(), smoothX_.end(), 0.0f);
+  std::fill(smoothY_.begin(), smoothY_.end(), 0.0f);
+  std::fill(smoothW_.begin(), smoothW_.end(), 0.0f);
+  float* sx = smoothX_.data();
+  float* sy = smoothY_.data();
+  float* sw = smoothW_.data();
+  for (int32_t p = 0; p < pairs; ++p) {
+    const float u = pairU_[p];
+    const int32_t i = pairA_[p], j = pairB_[p];
+    const float dvx = vx[j] - vx[i], dvy = vy[j] - vy[i];
+    sx[i] += u * dvx;
+    sy[i] += u * dvy;
+    sx[j] -= u * dvx;
+    sy[j] -= u * dvy;
+    sw[i] += u;
+    sw[j] += u;
+    const float nx = pairNx_[p], ny = pairNy_[p];
+    const float inward = -(dvx * nx + dvy * ny);
+    if (inward <= 0.0f) continue;
+    const float f = std::min(1.0f, u * (sigma + beta * inward));
+    const float imp = 0.5f * f * inward;
+    vx[i] -= imp * nx;
+    vy[i] -= imp * ny;
+    vx[j] += imp * nx;
+    vy[j] += imp * ny;
+  }
+  const float c = settings_.velocitySmoothing;
+  if (c <= 0.0f) return;
+  for (int32_t i = 0; i < n; ++i) {
+    const float k = c / std::max(sw[i], 1.0f);
+    vx[i] += k * sx[i];
+    vy[i] += k * sy[i];
+  }
+}
+
+// One broad-phase query per substep; every child shape near the fluid is binned into the particle grid.
+void ParticleWorld::GatherShapes(float minX, float minY, float maxX, float maxY) {
+  shapes_.clear();
+  queried_.clear();
+  b2AABB box;
+  box.lowerBound.Set(minX, minY);
+  box.upperBound.Set(maxX, maxY);
+  FixtureCollector collector;
+  collector.out = &queried_;
+  world_->QueryAABB(&collector, box);
+  // Fixtures are resolved in the order they were made (Box2D lists newest first, so walk and reverse):
+  // repeatable from run to run, and walls laid down before the pins that move through them come first.
+  // A chain reports once per edge; it is kept once.
+  ordered_.clear();
+  for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+      if (std::find(queried_.begin(), queried_.end(), f) != queried_.end()) ordered_.push_back(f);
+  std::reverse(ordered_.begin(), ordered_.end());
+  queried_.swap(ordered_);
+
+  for (b2Fixture* f : queried_) {
+    b2Body* body = f->GetBody();
+    const b2Shape* shape = f->GetShape();
+    const b2Transform& xf = body->GetTransform();
+    ShapeProxy proxy{};
+    proxy.fixture = f;
+    proxy.body = body;
+    proxy.shape = shape;
+    proxy.type = shape->GetType();
+    proxy.xf = xf;
+    proxy.skin = shape->m_radius;
+    proxy.center = body->GetWorldCenter();
+    proxy.linearVelocity = body->GetLinearVelocity();
+    proxy.angularVelocity = body->GetAngularVelocity();
+    proxy.sensor = f->IsSensor();
+    proxy.dynamic = body->GetType() == b2_dynamicBody;
+    const int children = shape->GetChildCount();
+    for (int c = 0; c < children; ++c) {
+      b2AABB aabb;
+      shape->ComputeAABB(&aabb, xf, c);
+      if (!b2TestOverlap(aabb, box)) continue;
+      if (proxy.type == b2Shape::e_chain) {
+        b2EdgeShape edge;
+        static_cast<const b2ChainShape*>(shape)->GetChildEdge(&edge, c);
+        proxy.v1 = edge.m_vertex1;
+        proxy.v2 = edge.m_vertex2;
+      } else if (proxy.type == b2Shape::e_edge) {
+        const auto* edge = static_cast<const b2EdgeShape*>(shape);
+        proxy.v1 = edge->m_vertex1;
+        proxy.v2 = edge->m_vertex2;
+      }
+      if (proxy.type == b2Shape::e_circle) proxy.skin = 0.0f;
+      shapes_.push_back(proxy);
+    }
+  }
+
+  // Bin by AABB; cells clamp to the grid, so shapes and particles outside it meet in the border cells.
+  const int32_t cells = gridW_ * gridH_;
+  const int32_t count = static_cast<int32_t>(shapes_.size());
+  shapeCellStart_.assign(cells + 1, 0);
+  shapeStamp_.assign(count, -1);
+  std::vector<int32_t>& ranges = scratchRanges_;
+  ranges.resize(static_cast<size_t>(count) * 4);
+  const float pad = settings_.radius;
+  for (int32_t k = 0; k < count; ++k) {
+    b2AABB aabb;
+    const ShapeProxy& s = shapes_[k];
+    if (s.type == b2Shape::e_chain) {
+      b2EdgeShape edge;
+      edge.SetTwoSided(s.v1, s.v2);
+      edge.ComputeAABB(&aabb, s.xf, 0);
+    } else {
+      s.shape->ComputeAABB(&aabb, s.xf, 0);
+    }
+    const int32_t lo = CellOf(aabb.lowerBound.x - pad, aabb.lowerBound.y - pad);
+    const int32_t hi = CellOf(aabb.upperBound.x + pad, aabb.upperBound.y + pad);
+    const int32_t x0 = lo % gridW_, y0 = lo / gridW_, x1 = hi % gridW_, y1 = hi / gridW_;
+    ranges[k * 4 + 0] = x0;
+    ranges[k * 4 + 1] = y0;
+    ranges[k * 4 + 2] = x1;
+    ranges[k * 4 + 3] = y1;
+    for (int32_t cy = y0; cy <= y1; ++cy)
+      for (int32_t cx = x0; cx <= x1; ++cx) ++shapeCellStart_[cy * gridW_ + cx + 1];
+  }
+  for (int32_t c = 0; c < cells; ++c) shapeCellStart_[c + 1] += shapeCellStart_[c];
+  shapeIndex_.resize(shapeCellStart_[cells]);
+  std::vector<int32_t>& fill = scratchCell_;
+  fill.assign(shapeCellStart_.begin(), shapeCellStart_.end() - 1);
+  for (int32_t k = 0; k < count; ++k) {
+    for (int32_t cy = ranges[k * 4 + 1]; cy <= ranges[k * 4 + 3]; ++cy)
+      for (int32_t cx = ranges[k * 4 + 0]; cx <= ranges[k * 4 + 2]; ++cx) shapeIndex_[fill[cy * gridW_ + cx]++] = k;
+  }
+}
+
+namespace {
+
+// Fraction along start->end (world) where the particle centre enters the shape, or -1.
+float ShapeEntry(const ParticleWorld::ShapeProxy& s, b2Vec2 start, b2Vec2 end) {
+  const b2Vec2 a = b2MulT(s.xf, start), b = b2MulT(s.xf, end);
+  switch (s.type) {
+    case b2Shape::e_circle: {
+      const auto* c = static_cast<const b2CircleShape*>(s.shape);
+      return EntryOnCircle(a, b, c->m_p, c->m_radius);
+    }
+    case b2Shape::e_polygon:
+      return EntryOnPolygon(a, b, *static_cast<const b2PolygonShape*>(s.shape));
+    default:
+      return EntryOnSegment(a, b, s.v1, s.v2);
+  }
+}
+
+// Closest surface point of the shape to a centre, in world space; `from` picks the side of a bare segment.
+Closest ShapeClosest(const ParticleWorld::ShapeProxy& s, b2Vec2 p, b2Vec2 from) {
+  const b2Vec2 lp = b2MulT(s.xf, p);
+  Closest c;
+  switch (s.type) {
+    case b2Shape::e_circle: {
+      const auto* circle = static_cast<const b2CircleShape*>(s.shape);
+      const b2Vec2 d = lp - circle->m_p;
+      const float len = d.Length();
+      const b2Vec2 nrm = len > 1e-6f ? (1.0f / len) * d : b2Vec2(0.0f, 1.0f);
+      c = {circle->m_p + circle->m_radius * nrm, nrm, len - circle->m_radius};
+      break;
+    }
+    case b2Shape::e_polygon:
+      c = ClosestOnPolygon(lp, *static_cast<const b2PolygonShape*>(s.shape));
+      break;
+    default:
+      c = ClosestOnSegment(lp, s.v1, s.v2, b2MulT(s.xf, from));
+      break;
+  }
+  return {b2Mul(s.xf, c.point), b2Mul(s.xf.q, c.normal), c.distance};
+}
+
+}  // namespace
+
+// Per particle: stop the centre's path at the first surface it would cross (no tunnelling, however fast), then
+// push it out of every shape it overlaps. Two rounds settle corners, where one push can cross another wall.
+void ParticleWorld::CollideShapes(bool recordEvents) {
+  if (shapes_.empty()) {
+    if (recordEvents)
+      for (int32_t s : slotOf_) sensorsIn_[s].count = fixturesTouched_[s].count = 0;
+    return;
+  }
+  constexpr int kMaxCandidates = 32;
+  int32_t solid[kMaxCandidates], sensors[kMaxCandidates];
+  const int32_t n = static_cast<int32_t>(slotOf_.size());
+  const float r = settings_.radius;
+  const float particleMass = settings_.density * b2_pi * r * r;
+  for (int32_t w = 0; w < n; ++w) {
+    const int32_t slot = slotOf_[w];
+    const b2Vec2 start(ox_[w], oy_[w]);
+    b2Vec2 p(wx_[w], wy_[w]);
+    b2Vec2 v(wvx_[w], wvy_[w]);
+    int solidCount = 0, sensorCount = 0;
+    const int32_t lo = CellOf(std::min(start.x, p.x) - r, std::min(start.y, p.y) - r);
+    const int32_t hi = CellOf(std::max(start.x, p.x) + r, std::max(start.y, p.y) + r);
+    const int32_t x0 = lo % gridW_, y0 = lo / gridW_, x1 = hi % gridW_, y1 = hi / gridW_;
+    for (int32_t cy = y0; cy <= y1; ++cy) {
+      for (int32_t cx = x0; cx <= x1; ++cx) {
+        const int32_t cell = cy * gridW_ + cx;
+        for (int32_t e = shapeCellStart_[cell]; e < shapeCellStart_[cell + 1]; ++e) {
+          const int32_t k = shapeIndex_[e];
+          if (shapeStamp_[k] == w) continue;
+          shapeStamp_[k] = w;
+          if (shapes_[k].sensor) {
+            if (sensorCount < kMaxCandidates) sensors[sensorCount++] = k;
+          } else if (solidCount < kMaxCandidates) {
+            solid[solidCount++] = k;
+          }
+        }
+      }
+    }
+
+    FixtureSet touchedNow;
+    const bool reports = recordEvents && reports_[slot];
+    for (int round = 0; round < 2 && solidCount > 0; ++round) {
+      bool moved = false;
+      float first = 2.0f;
+      for (int c = 0; c < solidCount; ++c) {
+        const float t = ShapeEntry(shapes_[solid[c]], start, p);
+        if (t >= 0.0f && t < first) first = t;
+      }
+      if (first <= 1.0f) {
+        const b2Vec2 d = p - start;
+        const float len = d.Length();
+        p = start + (first - (len > 0.0f ? std::min(first, 1e-4f / len) : 0.0f)) * d;
+        moved = true;
+      }
+      for (int c = 0; c < solidCount; ++c) {
+        const ShapeProxy& s = shapes_[solid[c]];
+        const Closest hit = ShapeClosest(s, p, start);
+        const float reach = r + s.skin;
+        if (hit.distance >= reach * (1.0f + kTouchSlop)) continue;
+        if (reports && !touchedNow.Contains(s.fixture)) {
+          if (!fixturesTouched_[slot].Contains(s.fixture))
+            fixtureEvents_.push_back({slot, s.fixture, {hit.point.x, hit.point.y}});
+          touchedNow.Add(s.fixture);
+        }
+        if (hit.distance >= reach) continue;
+        p = hit.point + reach * hit.normal;
+        moved = true;
+        // Velocity relative to the surface: no approach, a little friction, and no speed injected by the
+        // position push (a teleported pin shoves liquid aside without launching it).
+        const b2Vec2 arm = hit.point - s.center;
+        const b2Vec2 vb = s.linearVelocity + b2Vec2(-s.angularVelocity * arm.y, s.angularVelocity * arm.x);
+        const b2Vec2 vr = v - vb;
+        const float vn = b2Dot(vr, hit.normal);
+        if (vn < 0.0f) {
+          const b2Vec2 vt = vr - vn * hit.normal;
+          const b2Vec2 vNew = vb + (1.0f - settings_.friction) * vt - (settings_.restitution * vn) * hit.normal;
+          if (s.dynamic && particleMass > 0.0f) s.body->ApplyLinearImpulse(particleMass * (v - vNew), hit.point, true);
+          v = vNew;
+        }
+      }
+      if (!moved) break;
+    }
+    wx_[w] = p.x;
+    wy_[w] = p.y;
+    wvx_[w] = v.x;
+    wvy_[w] = v.y;
+    if (recordEvents) {
+      FixtureSet sensorsNow;
+      for (int c = 0; c < sensorCount; ++c) {
+        const ShapeProxy& s = shapes_[sensors[c]];
+        if (!s.shape->TestPoint(s.xf, p) || sensorsNow.Contains(s.fixture)) continue;
+        if (!sensorsIn_[slot].Contains(s.fixture)) sensorEvents_.push_back({slot, s.fixture});
+        sensorsNow.Add(s.fixture);
+      }
+      sensorsIn_[slot] = sensorsNow;
+      if (reports_[slot]) fixturesTouched_[slot] = touchedNow;
+    }
+  }
+}
+
+void ParticleWorld::UpdateEvents() {
+  touchingPairsNext_.clear();
+  const int32_t pairs = static_cast<int32_t>(pairA_.size());
+  const float touch2 = 4.0f * settings_.radius * settings_.radius;
+  bool anyReports = false;
+  for (int32_t s : slotOf_) anyReports |= reports_[s] != 0;
+  if (anyReports) {
+    for (int32_t p = 0; p < pairs; ++p) {
+      const int32_t i = pairA_[p], j = pairB_[p];
+      const int32_t a = slotOf_[i], b = slotOf_[j];
+      if (!reports_[a] && !reports_[b]) continue;
+      const float dx = wx_[j] - wx_[i], dy = wy_[j] - wy_[i];
+      if (dx * dx + dy * dy >= touch2) continue;
+      const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
+      touchingPairsNext_.push_back((static_cast<uint64_t>(lo) << 32) | hi);
+    }
+    std::sort(touchingPairsNext_.begin(), touchingPairsNext_.end());
+    for (uint64_t key : touchingPairsNext_) {
+      if (!std::binary_search(touchingPairs_.begin(), touchingPairs_.end(), key))
+        pairEvents_.push_back({static_cast<int32_t>(key >> 32), static_cast<int32_t>(key & 0xffffffffu)});
+    }
+  }
+  touchingPairs_.swap(touchingPairsNext_);
+}
+
+}  // namespace sluice

@@ -1,0 +1,626 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "engine/scene/engine.h"
+#include "engine/physics/particle_world.h"
+#include "engine/physics/liquid_particle.h"
+#include "engine/base/log.h"
+#include "engine/scene/registry.h"
+
+namespace sluice {
+namespace {
+
+std::array<std::string, 32>& LayerNames() {
+  static std::array<std::string, 32> names = [] {
+    std::array<std::string, 32> n;
+    n[0] = "Default";
+    return n;
+  }();
+  return names;
+}
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+// Box2D only takes convex polygons of up to eight points: concave outlines go in as triangles.
+bool IsConvex(const std::vector<Vec2>& p) {
+  if (p.size() < 3) return false;
+  float sign = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const float c = Cross(p[(i + 1) % p.size()] - p[i], p[(i + 2) % p.size()] - p[(i + 1) % p.size()]);
+    if (std::fabs(c) < 1e-9f) continue;
+    if (sign == 0) sign = c;
+    else if ((c > 0) != (sign > 0)) return false;
+  }
+  return sign != 0;
+}
+
+std::vector<std::array<Vec2, 3>> Triangulate(std::vector<Vec2> p) {
+  std::vector<std::array<Vec2, 3>> out;
+  float area = 0;
+  for (size_t i = 0; i < p.size(); ++i) area += Cross(p[i], p[(i + 1) % p.size()]);
+  if (area < 0) std::reverse(p.begin(), p.end());
+  size_t guard = 0;
+  while (p.size() > 3 && guard++ < 10000) {
+    bool clipped = false;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const Vec2 a = p[(i + p.size() - 1) % p.size()], b = p[i], c = p[(i + 1) % p.size()];
+      if (Cross(b - a, c - b) <= 1e-9f) continue;
+      bool inside = false;
+      for (const Vec2& q : p) {
+        if (q == a || q == b || q == c) continue;
+        if (Cross(b - a, q - a) >= 0 && Cross(c - b, q - b) >= 0 && Cross(a - c, q - c) >= 0) {
+          inside = true;
+          break;
+        }
+      }
+      if (inside) continue;
+      out.push_back({a, b, c});
+      p.erase(p.begin() + static_cast<long>(i));
+      clipped = true;
+      break;
+    }
+    if (!clipped) break;
+  }
+  if (p.size() == 3 && Cross(p[1] - p[0], p[2] - p[1]) > 1e-9f) out.push_back({p[0], p[1], p[2]});
+  return out;
+}
+
+// Particles share a few parents (their spawners): each parent's frame is worked out once per sync.
+class ParentFrames {
+ public:
+  struct Frame {
+    const Transform* parent;
+    Affine2 toWorld, toLocal;
+  };
+  const Frame& Of(const Transform* parent) {
+    for (const Frame& f : frames_)
+      if (f.parent == parent) return f;
+    const Affine2 toWorld = parent ? parent->LocalToWorld() : Affine2{};
+    frames_.push_back({parent, toWorld, toWorld.Inverse()});
+    return frames_.back();
+  }
+
+ private:
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+int Layers::NameToLayer(std::string_view name) {
+  auto& names = LayerNames();
+  for (int i = 0; i < 32; ++i)
+    if (names[i] == name) return i;
+  return -1;
+}
+std::string Layers::LayerToName(int layer) { return layer >= 0 && layer < 32 ? LayerNames()[layer] : ""; }
+int Layers::Add(std::string_view name) {
+  if (int existing = NameToLayer(name); existing >= 0) return existing;
+  auto& names = LayerNames();
+  for (int i = 1; i < 32; ++i)
+    if (names[i].empty()) {
+      names[i] = std::string(name);
+      return i;
+    }
+  LogWarning("physics: no room for layer '" + std::string(name) + "'; using Default");
+  return 0;
+}
+uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
+  uint32_t mask = 0;
+  for (auto n : names)
+    if (int l = NameToLayer(n); l >= 0) mask |= 1u << l;
+  return mask;
+}
+
+// Box2D reports begin contacts inside its step; they are kept and delivered after it.
+class Physics::ContactQueue : public b2ContactListener {
+ public:
+  struct Pending {
+    b2Fixture* a;
+    b2Fixture* b;
+    Vec2 point;
+  };
+  void BeginContact(b2Contact* contact) override {
+    b2WorldManifold m;
+    contact->GetWorldManifold(&m);
+    const Vec2 point = contact->GetManifold()->pointCount > 0 ? FromB2(m.points[0]) : Vec2{};
+    pending.push_back({contact->GetFixtureA(), contact->GetFixtureB(), point});
+  }
+  std::vector<Pending> pending;
+};
+
+Physics::Physics(Vec2 gravity)
+    : world_(std::make_unique<b2World>(ToB2(gravity))),
+      particles_(std::make_unique<ParticleWorld>(world_.get())),
+      contacts_(std::make_unique<ContactQueue>()) {
+  world_->SetContactListener(contacts_.get());
+}
+
+Physics::~Physics() {
+  world_->SetContactListener(nullptr);
+}
+
+Vec2 Physics::gravity() const { return FromB2(world_->GetGravity()); }
+void Physics::SetGravity(Vec2 g) { world_->SetGravity(ToB2(g)); }
+
+void Physics::AddBody(Rigidbody2D* b) { bodies_.push_back(b); }
+void Physics::RemoveBody(Rigidbody2D* b) { std::erase(bodies_, b); }
+
+void Physics::AddParticle(LiquidParticle* p) {
+  if (p->handle_ < 0) return;
+  if (liquid_.size() <= static_cast<size_t>(p->handle_)) liquid_.resize(p->handle_ + 1, nullptr);
+  liquid_[p->handle_] = p;
+}
+void Physics::RemoveParticle(LiquidParticle* p) {
+  if (p->handle_ >= 0 && static_cast<size_t>(p->handle_) < liquid_.size()) liquid_[p->handle_] = nullptr;
+}
+
+b2Body* Physics::StaticBodyFor(GameObject& object) {
+  for (auto& s : staticBodies_)
+    if (s.object.Get() == &object) {
+      ++s.users;
+      return s.body;
+    }
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  def.position = ToB2(object.transform().position().xy());
+  def.angle = object.transform().rotationZ() * kDegToRad;
+  b2Body* body = world_->CreateBody(&def);
+  staticBodies_.push_back({Ref<GameObject>(&object), body, 1});
+  return body;
+}
+
+void Physics::ReleaseStaticBody(GameObject& object) {
+  for (size_t i = 0; i < staticBodies_.size(); ++i) {
+    if (staticBodies_[i].object.Get() != &object) continue;
+    if (--staticBodies_[i].users <= 0) {
+      world_->DestroyBody(staticBodies_[i].body);
+      staticBodies_.erase(staticBodies_.begin() + static_cast<long>(i));
+    }
+    return;
+  }
+}
+
+void Physics::SyncTransformsToBodies() {
+  const float dt = Time::kFixedDeltaTime;
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* body = rb->body_;
+    if (!body) continue;
+    const Transform& t = rb->transform();
+    const Vec2 pos = t.position().xy();
+    const float angle = t.rotationZ() * kDegToRad;
+    if (pos != rb->lastSyncedPosition_ || angle != rb->lastSyncedAngle_) body->SetTransform(ToB2(pos), angle);
+    if (rb->hasMoveTarget_ || rb->hasRotationTarget_) {
+      const Vec2 target = rb->hasMoveTarget_ ? rb->moveTarget_ : pos;
+      body->SetLinearVelocity(ToB2((target - pos) / dt));
+      if (rb->hasRotationTarget_) body->SetAngularVelocity((rb->rotationTarget_ * kDegToRad - angle) / dt);
+    }
+  }
+  for (auto& s : staticBodies_) {
+    GameObject* o = s.object.Get();
+    if (!o) continue;
+    const Vec2 pos = o->transform().position().xy();
+    const float angle = o->transform().rotationZ() * kDegToRad;
+    const b2Transform& xf = s.body->GetTransform();
+    if (xf.p.x != pos.x || xf.p.y != pos.y || s.body->GetAngle() != angle) s.body->SetTransform(ToB2(pos), angle);
+  }
+  ParticleWorld& pw = *particles_;
+  ParentFrames frames;
+  for (LiquidParticle* p : liquid_) {
+    if (!p) continue;
+    const Transform& t = p->transform();
+    const Vec2 pos = frames.Of(t.parent()).toWorld.Apply(t.localPosition.xy());
+    if (pos != p->lastSynced_) pw.SetPosition(p->handle_, pos);
+  }
+}
+
+void Physics::SyncBodiesToTransforms() {
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* body = rb->body_;
+    if (!body) continue;
+    Transform& t = rb->transform();
+    if (body->GetType() == b2_dynamicBody || rb->hasMoveTarget_ || rb->hasRotationTarget_) {
+      const Vec3 p = t.position();
+      t.SetPosition({FromB2(body->GetPosition()), p.z});
+      Vec3 e = t.eulerAngles();
+      e.z = body->GetAngle() * kRadToDeg;
+      t.SetEulerAngles(e);
+    }
+    if (body->GetType() == b2_kinematicBody && (rb->hasMoveTarget_ || rb->hasRotationTarget_)) {
+      body->SetLinearVelocity({0, 0});
+      body->SetAngularVelocity(0);
+    }
+    rb->hasMoveTarget_ = rb->hasRotationTarget_ = false;
+    rb->lastSyncedPosition_ = t.position().xy();
+    rb->lastSyncedAngle_ = t.rotationZ() * kDegToRad;
+  }
+  ParticleWorld& pw = *particles_;
+  ParentFrames frames;
+  for (LiquidParticle* p : liquid_) {
+    if (!p) continue;
+    Transform& t = p->transform();
+    const Vec2 pos = pw.GetPosition(p->handle_);
+    const Vec2 local = frames.Of(t.parent()).toLocal.Apply(pos);
+    t.localPosition.x = local.x;
+    t.localPosition.y = local.y;
+    p->lastSynced_ = pos;
+  }
+}
+
+void Physics::Step(float dt) {
+  SyncTransformsToBodies();
+  contacts_->pending.clear();
+  world_->Step(dt, 8, 3);
+  particles_->Step(dt);
+  SyncBodiesToTransforms();
+  DeliverContacts();
+}
+
+namespace {
+template <class Fn>
+void ForEachComponent(GameObject& o, Fn fn) {
+  // Callbacks may add components: index over a snapshot of the count.
+  const size_t n = o.components().size();
+  for (size_t i = 0; i < n && i < o.components().size(); ++i) {
+    Component* c = o.components()[i].get();
+    if (c->isActiveAndEnabled()) fn(c);
+  }
+}
+
+void DeliverTrigger(Collider2D* self, Collider2D* other) {
+  Ref<Collider2D> selfRef(self), otherRef(other);
+  GameObject& o = self->gameObject();
+  ForEachComponent(o, [&](Component* c) {
+    if (selfRef && otherRef && other->gameObject().activeInHierarchy()) c->OnTriggerEnter2D(*other);
+  });
+}
+
+void DeliverCollision(Collider2D* self, Collider2D* other, Vec2 point) {
+  Ref<Collider2D> selfRef(self), otherRef(other);
+  GameObject& o = self->gameObject();
+  ForEachComponent(o, [&](Component* c) {
+    if (selfRef && otherRef && other->gameObject().activeInHierarchy()) c->OnCollisionEnter2D({other, point});
+  });
+}
+
+bool Live(Collider2D* c) { return c && c->IsAlive() && c->gameObject().activeInHierarchy(); }
+}  // namespace
+
+void Physics::DeliverContacts() {
+  // Resolve everything to components first: callbacks may destroy fixtures and particles.
+  struct Delivery {
+    Ref<Collider2D> a, b;
+    bool trigger;
+    Vec2 point;
+  };
+  std::vector<Delivery> deliveries;
+  for (auto& p : contacts_->pending) {
+    Collider2D* a = Collider2D::FromFixture(p.a);
+    Collider2D* b = Collider2D::FromFixture(p.b);
+    if (a && b) deliveries.push_back({a, b, p.a->IsSensor() || p.b->IsSensor(), p.point});
+  }
+  contacts_->pending.clear();
+  auto particleCollider = [this](int32_t handle) -> Collider2D* {
+    if (handle < 0 || static_cast<size_t>(handle) >= liquid_.size() || !liquid_[handle]) return nullptr;
+    return liquid_[handle]->GetComponent<Collider2D>();
+  };
+  for (const auto& e : particles_->SensorEvents()) {
+    Collider2D* sensor = Collider2D::FromFixture(e.fixture);
+    Collider2D* particle = particleCollider(e.particle);
+    if (sensor && particle) deliveries.push_back({sensor, particle, true, particles_->GetPosition(e.particle)});
+  }
+  for (const auto& e : particles_->FixtureEvents()) {
+    Collider2D* solid = Collider2D::FromFixture(e.fixture);
+    Collider2D* particle = particleCollider(e.particle);
+    if (solid && particle) deliveries.push_back({solid, particle, false, e.point});
+  }
+  for (const auto& e : particles_->PairEvents()) {
+    Collider2D* a = particleCollider(e.a);
+    Collider2D* b = particleCollider(e.b);
+    if (a && b) deliveries.push_back({a, b, false, (particles_->GetPosition(e.a) + particles_->GetPosition(e.b)) * 0.5f});
+  }
+  for (auto& d : deliveries) {
+    Collider2D* a = d.a.Get();
+    Collider2D* b = d.b.Get();
+    if (!Live(a) || !Live(b)) continue;
+    if (d.trigger) {
+      DeliverTrigger(a, b);
+      if (Live(a) && Live(b)) DeliverTrigger(b, a);
+    } else {
+      DeliverCollision(a, b, d.point);
+      if (Live(a) && Live(b)) DeliverCollision(b, a, d.point);
+    }
+  }
+}
+
+std::vector<RaycastHit2D> Physics::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
+  std::vector<RaycastHit2D> hits;
+  const float len = direction.Length();
+  if (len < 1e-9f || distance <= 0) return hits;
+  const Vec2 end = origin + direction * (distance / len);
+  struct Collect : b2RayCastCallback {
+    std::vector<RaycastHit2D>* hits;
+    uint32_t mask;
+    float distance;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+      if (f->IsSensor()) return -1;
+      Collider2D* c = Collider2D::FromFixture(f);
+      if (!c || !(mask & (1u << c->gameObject().layer))) return -1;
+      hits->push_back({c, FromB2(p), FromB2(n), fraction * distance, fraction});
+      return 1;  // keep going: every hit is wanted
+    }
+  } collect;
+  collect.hits = &hits;
+  collect.mask = layerMask;
+  collect.distance = distance;
+  world_->RayCast(&collect, ToB2(origin), ToB2(end));
+  std::vector<ParticleRayHit> particleHits;
+  particles_->RayCastAll(origin, end, particleHits);
+  for (const auto& h : particleHits) {
+    if (h.particle < 0 || static_cast<size_t>(h.particle) >= liquid_.size() || !liquid_[h.particle]) continue;
+    Collider2D* c = liquid_[h.particle]->GetComponent<Collider2D>();
+    if (!c || !(layerMask & (1u << c->gameObject().layer))) continue;
+    hits.push_back({c, h.point, (origin - h.point) * (1.0f / std::max(1e-6f, Distance(origin, h.point))),
+                    h.fraction * distance, h.fraction});
+  }
+  // One collider can be crossed by several of its fixtures: keep its nearest hit.
+  std::stable_sort(hits.begin(), hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+  std::vector<RaycastHit2D> unique;
+  for (auto& h : hits)
+    if (std::none_of(unique.begin(), unique.end(), [&](auto& u) { return u.collider == h.collider; }))
+      unique.push_back(h);
+  return unique;
+}
+
+// ---- Rigidbody2D ----
+
+void Rigidbody2D::Awake() { engine().physics().AddBody(this); }
+
+void Rigidbody2D::CreateBody() {
+  if (body_) return;
+  b2BodyDef def;
+  def.type = bodyType == RigidbodyType::Dynamic ? b2_dynamicBody
+             : bodyType == RigidbodyType::Kinematic ? b2_kinematicBody
+                                                    : b2_staticBody;
+  def.position = ToB2(transform().position().xy());
+  def.angle = transform().rotationZ() * kDegToRad;
+  def.gravityScale = gravityScale;
+  def.linearDamping = linearDrag;
+  def.angularDamping = angularDrag;
+  def.fixedRotation = fixedRotation;
+  def.bullet = bullet;
+  body_ = engine().physics().world().CreateBody(&def);
+  body_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+  lastSyncedPosition_ = transform().position().xy();
+  lastSyncedAngle_ = def.angle;
+  // Colliders already enabled on this object or its children move onto the new body.
+  std::vector<Collider2D*> colliders;
+  gameObject().GetComponentsInChildren<Collider2D>(colliders);
+  for (Collider2D* c : colliders)
+    if (c->attachedRigidbody() == this && c->isActiveAndEnabled()) c->Rebuild();
+  ApplyMass();
+}
+
+void Rigidbody2D::ApplyMass() {
+  if (!body_ || body_->GetType() != b2_dynamicBody) return;
+  b2MassData md;
+  body_->GetMassData(&md);
+  md.mass = mass > 0 ? mass : 1.0f;
+  if (md.I <= 0) md.I = md.mass * 0.1f;
+  body_->SetMassData(&md);
+}
+
+void Rigidbody2D::OnEnable() { CreateBody(); }
+
+void Rigidbody2D::OnDisable() {
+  if (!body_) return;
+  engine().physics().world().DestroyBody(body_);  // its fixtures go with it
+  body_ = nullptr;
+  std::vector<Collider2D*> colliders;
+  gameObject().GetComponentsInChildren<Collider2D>(colliders, true);
+  for (Collider2D* c : colliders)
+    if (c->ownerBody_ && !c->usesStaticBody_) {
+      c->fixtures_.clear();
+      c->ownerBody_ = nullptr;
+    }
+}
+
+void Rigidbody2D::OnDestroy() {
+  OnDisable();
+  engine().physics().RemoveBody(this);
+}
+
+Vec2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : Vec2{}; }
+void Rigidbody2D::SetVelocity(Vec2 v) {
+  if (body_) body_->SetLinearVelocity(ToB2(v));
+}
+float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0; }
+void Rigidbody2D::SetAngularVelocity(float d) {
+  if (body_) body_->SetAngularVelocity(d * kDegToRad);
+}
+void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+  if (!body_) return;
+  if (mode == ForceMode2D::Force) body_->ApplyForceToCenter(ToB2(force), true);
+  else body_->ApplyLinearImpulseToCenter(ToB2(force), true);
+}
+Vec2 Rigidbody2D::position() const { return body_ ? FromB2(body_->GetPosition()) : transform().position().xy(); }
+void Rigidbody2D::MovePosition(Vec2 target) {
+  hasMoveTarget_ = true;
+  moveTarget_ = target;
+}
+void Rigidbody2D::MoveRotation(float degrees) {
+  hasRotationTarget_ = true;
+  rotationTarget_ = degrees;
+}
+void Rigidbody2D::SetGravityScale(float s) {
+  gravityScale = s;
+  if (body_) body_->SetGravityScale(s);
+}
+
+void Rigidbody2D::Deserialize(FieldReader& r) {
+  r.Field("bodyType", bodyType, {"Dynamic", "Kinematic", "Static"});
+  r.Field("mass", mass);
+  r.Field("gravityScale", gravityScale);
+  r.Field("linearDrag", linearDrag);
+  r.Field("angularDrag", angularDrag);
+  r.Field("fixedRotation", fixedRotation);
+  r.Field("bullet", bullet);
+}
+
+// ---- Colliders ----
+
+Collider2D* Collider2D::FromFixture(const b2Fixture* f) {
+  return f ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer) : nullptr;
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody2D>(); }
+
+void Collider2D::OnEnable() { CreateFixtures(); }
+void Collider2D::OnDisable() { DestroyFixtures(); }
+void Collider2D::OnDestroy() { DestroyFixtures(); }
+
+void Collider2D::Rebuild() {
+  DestroyFixtures();
+  if (isActiveAndEnabled()) CreateFixtures();
+}
+
+b2Fixture* Collider2D::AddFixture(b2Body* body, const b2Shape& shape) {
+  b2FixtureDef def;
+  def.shape = &shape;
+  def.isSensor = isTrigger;
+  def.friction = friction;
+  def.restitution = bounciness;
+  def.density = 1.0f;
+  def.filter.categoryBits = static_cast<uint16_t>(1u << (gameObject().layer % 16));
+  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  b2Fixture* f = body->CreateFixture(&def);
+  fixtures_.push_back(f);
+  return f;
+}
+
+void Collider2D::CreateFixtures() {
+  if (!fixtures_.empty()) return;
+  Rigidbody2D* rb = attachedRigidbody();
+  if (dynamic_cast<LiquidParticle*>(rb)) return;  // a particle's shape is the particle itself
+  Affine2 toBody;
+  const Affine2 world = transform().LocalToWorld();
+  if (rb && rb->isActiveAndEnabled()) {
+    if (!rb->body_) return;  // the body adds its colliders when it is created
+    const Transform& bt = rb->transform();
+    const Affine2 inv = Affine2::Rotation(-bt.rotationZ() * kDegToRad) * Affine2::Translation(-bt.position().xy());
+    toBody = inv * world;
+    ownerBody_ = rb->body_;
+    usesStaticBody_ = false;
+  } else {
+    ownerBody_ = engine().physics().StaticBodyFor(gameObject());
+    usesStaticBody_ = true;
+    toBody = Affine2::Rotation(-transform().rotationZ() * kDegToRad) *
+             Affine2::Translation(-transform().position().xy()) * world;
+  }
+  BuildShapes(ownerBody_, toBody, toBody.UniformScale());
+  if (rb && !usesStaticBody_) rb->ApplyMass();
+  if (fixtures_.empty() && usesStaticBody_) {
+    engine().physics().ReleaseStaticBody(gameObject());
+    ownerBody_ = nullptr;
+    usesStaticBody_ = false;
+  }
+}
+
+void Collider2D::DestroyFixtures() {
+  if (ownerBody_) {
+    for (b2Fixture* f : fixtures_) ownerBody_->DestroyFixture(f);
+    if (usesStaticBody_) engine().physics().ReleaseStaticBody(gameObject());
+  }
+  fixtures_.clear();
+  ownerBody_ = nullptr;
+  usesStaticBody_ = false;
+}
+
+void Collider2D::Deserialize(FieldReader& r) {
+  r.Field("isTrigger", isTrigger);
+  r.Field("offset", offset);
+  r.Field("friction", friction);
+  r.Field("bounciness", bounciness);
+}
+
+void CircleCollider2D::Deserialize(FieldReader& r) {
+  Collider2D::Deserialize(r);
+  r.Field("radius", radius);
+}
+void CircleCollider2D::BuildShapes(b2Body* body, const Affine2& toBody, float scale) {
+  b2CircleShape s;
+  s.m_p = ToB2(toBody.Apply(offset));
+  s.m_radius = std::max(0.005f, radius * scale);
+  AddFixture(body, s);
+}
+
+void BoxCollider2D::Deserialize(FieldReader& r) {
+  Collider2D::Deserialize(r);
+  r.Field("size", size);
+}
+void BoxCollider2D::BuildShapes(b2Body* body, const Affine2& toBody, float) {
+  const Vec2 h = size * 0.5f;
+  b2Vec2 v[4];
+  const Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+  for (int i = 0; i < 4; ++i) v[i] = ToB2(toBody.Apply(offset + corners[i]));
+  b2PolygonShape s;
+  s.Set(v, 4);
+  AddFixture(body, s);
+}
+
+void PolygonCollider2D::Deserialize(FieldReader& r) {
+  Collider2D::Deserialize(r);
+  r.Field("points", points);
+}
+void PolygonCollider2D::BuildShapes(b2Body* body, const Affine2& toBody, float) {
+  std::vector<Vec2> p;
+  for (Vec2 q : points) p.push_back(toBody.Apply(offset + q));
+  if (p.size() < 3) {
+    LogWarning("physics: polygon collider on '" + gameObject().name + "' needs three points");
+    return;
+  }
+  auto addConvex = [&](const Vec2* pts, int n) {
+    b2Vec2 v[b2_maxPolygonVertices];
+    for (int i = 0; i < n; ++i) v[i] = ToB2(pts[i]);
+    // Box2D asserts on slivers: skip pieces too thin to matter.
+    float area = 0;
+    for (int i = 0; i < n; ++i) area += b2Cross(v[i], v[(i + 1) % n]);
+    if (std::fabs(area) < 1e-4f) return;
+    b2PolygonShape s;
+    s.Set(v, n);
+    AddFixture(body, s);
+  };
+  if (p.size() <= b2_maxPolygonVertices && IsConvex(p)) {
+    addConvex(p.data(), static_cast<int>(p.size()));
+    return;
+  }
+  for (auto& tri : Triangulate(p)) addConvex(tri.data(), 3);
+}
+
+void EdgeCollider2D::Deserialize(FieldReader& r) {
+  Collider2D::Deserialize(r);
+  r.Field("points", points);
+  r.Field("loop", loop);
+}
+void EdgeCollider2D::BuildShapes(b2Body* body, const Affine2& toBody, float) {
+  std::vector<b2Vec2> v;
+  for (Vec2 q : points) {
+    b2Vec2 p = ToB2(toBody.Apply(offset + q));
+    if (!v.empty() && b2DistanceSquared(v.back(), p) < 1e-6f) continue;  // Box2D rejects repeated points
+    v.push_back(p);
+  }
+  if (v.size() < 2 || (loop && v.size() < 3)) {
+    LogWarning("physics: edge collider on '" + gameObject().name + "' needs more points");
+    return;
+  }
+  b2ChainShape s;
+  if (loop) s.CreateLoop(v.data(), static_cast<int>(v.size()));
+  else s.CreateChain(v.data(), static_cast<int>(v.size()), v.front() + (v.front() - v[1]),
+                     v.back() + (v.back() - v[v.size() - 2]));
+  AddFixture(body, s);
+}
+
+}  // namespace sluice

@@ -1,0 +1,100 @@
+#include "engine/render/shape_renderer.h"
+
+#include "engine/render/draw_context.h"
+#include "engine/scene/registry.h"
+
+namespace sluice {
+
+std::vector<Vec2> ShapeRenderer::Outline() const {
+  std::vector<Vec2> out;
+  const Vec2 h = size * 0.5f;
+  auto arc = [&](Vec2 c, float r, float a0, float a1, int steps) {
+    for (int i = 0; i <= steps; ++i) {
+      const float a = a0 + (a1 - a0) * static_cast<float>(i) / steps;
+      out.push_back(offset + c + Vec2{std::cos(a), std::sin(a)} * r);
+    }
+  };
+  switch (shape) {
+    case ShapeKind::Polygon:
+      for (Vec2 p : points) out.push_back(offset + p);
+      break;
+    case ShapeKind::Circle: arc({0, 0}, radius, 0, 2 * kPi * (1 - 1.0f / 40), 39); break;
+    case ShapeKind::Rect:
+      out = {offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y}, offset + Vec2{-h.x, h.y}};
+      break;
+    case ShapeKind::RoundedRect: {
+      const float r = std::min({radius, h.x, h.y});
+      arc({h.x - r, -h.y + r}, r, -kPi / 2, 0, 6);
+      arc({h.x - r, h.y - r}, r, 0, kPi / 2, 6);
+      arc({-h.x + r, h.y - r}, r, kPi / 2, kPi, 6);
+      arc({-h.x + r, -h.y + r}, r, kPi, 1.5f * kPi, 6);
+      break;
+    }
+    case ShapeKind::Capsule: {
+      if (size.x >= size.y) {
+        const float r = h.y;
+        arc({h.x - r, 0}, r, -kPi / 2, kPi / 2, 12);
+        arc({-h.x + r, 0}, r, kPi / 2, 1.5f * kPi, 12);
+      } else {
+        const float r = h.x;
+        arc({0, h.y - r}, r, 0, kPi, 12);
+        arc({0, -h.y + r}, r, kPi, 2 * kPi, 12);
+      }
+      break;
+    }
+  }
+  return out;
+}
+
+void ShapeRenderer::Draw(DrawContext& ctx) {
+  const Affine2 m = ctx.worldToScreen * transform().LocalToWorld();
+  std::vector<Vec2> screen;
+  for (Vec2 p : Outline()) screen.push_back(m.Apply(p));
+  if (screen.size() < 3) return;
+  if (gradient) ctx.list.FillPolygonGradient(screen, color, colorBottom);
+  else ctx.list.FillPolygon(screen, color);
+  if (outlineWidth > 0 && outlineColor.a > 0)
+    ctx.list.StrokePolyline(screen, outlineWidth * m.UniformScale(), outlineColor, true);
+}
+
+void ShapeRenderer::Deserialize(FieldReader& r) {
+  r.Field("shape", shape, {"Polygon", "Circle", "Rect", "RoundedRect", "Capsule"});
+  r.Field("points", points);
+  r.Field("size", size);
+  r.Field("radius", radius);
+  r.Field("offset", offset);
+  r.Field("color", color);
+  r.Field("gradient", gradient);
+  r.Field("colorBottom", colorBottom);
+  r.Field("outlineColor", outlineColor);
+  r.Field("outlineWidth", outlineWidth);
+  r.Field("sortingOrder", sortingOrder);
+  r.Field("visible", visible);
+}
+
+void LineRenderer::SetPosition(int index, Vec3 p) {
+  if (index < 0) return;
+  if (static_cast<size_t>(index) >= positions.size()) positions.resize(index + 1);
+  positions[index] = p;
+}
+
+void LineRenderer::Draw(DrawContext& ctx) {
+  if (positions.size() < 2) return;
+  std::vector<Vec2> screen;
+  for (const Vec3& p : positions) screen.push_back(ctx.worldToScreen.Apply(p.xy()));
+  const float w = width * ctx.pixelsPerUnit;
+  if (glow) ctx.list.StrokePolyline(screen, w * 3.0f, startColor.WithAlpha(startColor.a * 0.25f));
+  ctx.list.StrokePolyline(screen, w, startColor);
+  if (endColor != startColor) ctx.list.StrokePolyline(screen, w * 0.4f, endColor);
+}
+
+void LineRenderer::Deserialize(FieldReader& r) {
+  r.Field("positions", positions);
+  r.Field("width", width);
+  r.Field("startColor", startColor);
+  r.Field("endColor", endColor);
+  r.Field("glow", glow);
+  r.Field("sortingOrder", sortingOrder);
+}
+
+}  // namespace sluice

@@ -1,0 +1,64 @@
+#include "engine/scene/content.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/base/log.h"
+
+namespace sluice {
+
+Content::Content(std::filesystem::path root) : root_(std::filesystem::weakly_canonical(root)) {}
+
+std::optional<std::filesystem::path> Content::Resolve(std::string_view resourcePath,
+                                                      std::string_view extension) const {
+  if (resourcePath.empty() || resourcePath.front() == '/' || resourcePath.find('\\') != std::string_view::npos ||
+      resourcePath.find('\0') != std::string_view::npos)
+    return std::nullopt;
+  std::filesystem::path relative(std::string(resourcePath) + std::string(extension));
+  for (const auto& part : relative)
+    if (part == ".." || part == ".") return std::nullopt;
+  auto full = std::filesystem::weakly_canonical(root_ / relative);
+  auto rel = full.lexically_relative(root_);
+  if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+  return full;
+}
+
+bool Content::Exists(std::string_view resourcePath) const {
+  auto file = Resolve(resourcePath);
+  std::error_code ec;
+  return file && std::filesystem::is_regular_file(*file, ec);
+}
+
+std::shared_ptr<const nlohmann::json> Content::LoadJson(std::string_view resourcePath) {
+  if (auto it = cache_.find(resourcePath); it != cache_.end()) return it->second;
+  auto file = Resolve(resourcePath);
+  if (!file) {
+    LogWarning("content: refusing resource path '" + std::string(resourcePath) + "'");
+    return nullptr;
+  }
+  std::ifstream in(*file);
+  if (!in) return nullptr;  // a missing resource is normal (callers test for it)
+  auto parsed = nlohmann::json::parse(in, nullptr, false);
+  if (parsed.is_discarded()) {
+    LogError("content: " + file->string() + " is not valid JSON; skipped");
+    return nullptr;
+  }
+  auto shared = std::make_shared<const nlohmann::json>(std::move(parsed));
+  cache_.emplace(std::string(resourcePath), shared);
+  return shared;
+}
+
+std::vector<std::string> Content::List(std::string_view folder) const {
+  std::vector<std::string> found;
+  auto dir = Resolve(folder, "");
+  std::error_code ec;
+  if (!dir || !std::filesystem::is_directory(*dir, ec)) return found;
+  for (const auto& entry : std::filesystem::directory_iterator(*dir, ec)) {
+    if (entry.path().extension() != ".json") continue;
+    found.push_back(std::string(folder) + "/" + entry.path().stem().string());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace sluice

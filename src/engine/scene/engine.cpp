@@ -1,0 +1,407 @@
+#include "engine/scene/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/anim/tween.h"
+#include "engine/render/camera.h"
+#include "engine/scene/content.h"
+#include "engine/physics/liquid_particle.h"
+#include "engine/base/log.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/registry.h"
+
+namespace sluice {
+namespace {
+Engine* current = nullptr;
+
+// Content values read without trusting their types: a wrong type gives the fallback.
+std::string TextOr(const nlohmann::json& node, const char* key, std::string fallback) {
+  if (!node.is_object()) return fallback;
+  auto it = node.find(key);
+  return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+bool FlagOr(const nlohmann::json& node, const char* key, bool fallback) {
+  auto it = node.find(key);
+  return it != node.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, const std::string& where,
+                      const nlohmann::json* expandedBase = nullptr);
+
+// An instance's children: one named like a child of the template overrides it (merged like the instance
+// itself, or replaced when it names a template of its own); any other is added.
+void MergeChildren(Content& content, nlohmann::json& base, const nlohmann::json& extra, int depth,
+                   const std::string& where) {
+  for (const auto& child : extra) {
+    const std::string name = TextOr(child, "name", "");
+    auto same = std::find_if(base.begin(), base.end(), [&](const nlohmann::json& b) {
+      return !name.empty() && TextOr(b, "name", "") == name;
+    });
+    if (same == base.end()) {
+      base.push_back(child);
+    } else if (child.is_object() && child.contains("template")) {
+      *same = child;
+    } else if (child.is_object() && same->is_object()) {
+      const nlohmann::json existing = *same;
+      *same = Expand(content, child, depth + 1, where, &existing);
+    }
+  }
+}
+
+// A template entry may name another template ("template": "Prefabs/Pin") and override its values:
+// plain keys replace, components of the same type merge field by field, children merge by name.
+nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, const std::string& where,
+                      const nlohmann::json* expandedBase) {
+  if (!entry.is_object()) return entry;
+  nlohmann::json result;
+  if (expandedBase) {
+    result = *expandedBase;
+  } else if (entry.contains("template") && entry["template"].is_string()) {
+    const std::string path = entry["template"].get<std::string>();
+    auto base = depth < 16 ? content.LoadJson(path) : nullptr;
+    if (!base || !base->is_object()) {
+      LogWarning("content: " + where + ": template '" + path + "' not found");
+      result = nlohmann::json::object();
+    } else {
+      result = Expand(content, *base, depth + 1, path);
+      result["__instance"] = true;  // references inside resolve from this instance's root
+    }
+  } else {
+    result = nlohmann::json::object();
+  }
+  for (auto it = entry.begin(); it != entry.end(); ++it) {
+    if (it.key() == "template") continue;
+    if (it.key() == "components" && it->is_array() && result.contains("components")) {
+      auto& comps = result["components"];
+      std::vector<bool> merged(comps.size(), false);
+      for (const auto& comp : *it) {
+        bool done = false;
+        for (size_t i = 0; i < comps.size() && comp.is_object(); ++i) {
+          if (!merged[i] && TextOr(comps[i], "type", "") == TextOr(comp, "type", "?")) {
+            for (auto f = comp.begin(); f != comp.end(); ++f) comps[i][f.key()] = *f;
+            merged[i] = done = true;
+            break;
+          }
+        }
+        if (!done) comps.push_back(comp);
+      }
+    } else if (it.key() == "children" && it->is_array() && result.contains("children")) {
+      MergeChildren(content, result["children"], *it, depth, where);
+    } else {
+      result[it.key()] = *it;
+    }
+  }
+  if (result.contains("children") && result["children"].is_array())
+    for (auto& child : result["children"]) child = Expand(content, child, depth + 1, where);
+  return result;
+}
+
+int ReadLayer(const nlohmann::json& j) {
+  if (j.is_number_integer()) return std::clamp(j.get<int>(), 0, 31);
+  if (j.is_string()) return Layers::Add(j.get<std::string>());
+  return 0;
+}
+
+Vec3 ReadVec3(const nlohmann::json& j, Vec3 fallback) {
+  if (j.is_number()) return {fallback.x, fallback.y, j.get<float>()};
+  if (!j.is_array() || j.size() < 2) return fallback;
+  Vec3 v = fallback;
+  v.x = j[0].is_number() ? j[0].get<float>() : fallback.x;
+  v.y = j[1].is_number() ? j[1].get<float>() : fallback.y;
+  if (j.size() > 2 && j[2].is_number()) v.z = j[2].get<float>();
+  return v;
+}
+
+struct PendingFields {
+  Component* component;
+  const nlohmann::json* fields;
+  std::string where;
+  GameObject* refRoot;
+};
+}  // namespace
+
+Engine::Engine(std::filesystem::path contentDir, std::shared_ptr<ComponentRegistry> registry)
+    : registry_(std::move(registry)),
+      physics_(std::make_unique<Physics>()),
+      content_(std::make_unique<Content>(std::move(contentDir))),
+      tweens_(std::make_unique<TweenManager>()) {
+  previous_ = current;
+  current = this;
+}
+
+Engine::~Engine() {
+  for (auto& o : objects_)
+    if (!o->transform().parent()) DestroyNow(o.get());
+  objects_.clear();
+  current = previous_;
+}
+
+Engine& Engine::Get() {
+  assert(current && "no engine");
+  return *current;
+}
+bool Engine::Exists() { return current != nullptr; }
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
+  GameObject* object = objects_.back().get();
+  if (parent) object->transform().SetParent(&parent->transform(), false);
+  return object;
+}
+
+GameObject* Engine::Instantiate(const std::string& templatePath, GameObject* parent) {
+  auto json = content_->LoadJson(templatePath);
+  if (!json) {
+    LogWarning("content: no template '" + templatePath + "'");
+    return nullptr;
+  }
+  return Instantiate(*json, parent, templatePath);
+}
+
+GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent, const std::string& sourceName) {
+  if (!templ.is_object()) {
+    LogError("content: " + sourceName + ": a template must be a JSON object");
+    return nullptr;
+  }
+  const nlohmann::json expanded = Expand(*content_, templ, 0, sourceName);
+  std::vector<PendingFields> pending;
+
+  std::function<GameObject*(const nlohmann::json&, GameObject*, GameObject*, const std::string&)> build =
+      [&](const nlohmann::json& node, GameObject* parentObject, GameObject* refRoot,
+          const std::string& path) -> GameObject* {
+    GameObject* object = CreateObject(TextOr(node, "name", "GameObject"));
+    if (!refRoot || FlagOr(node, "__instance", false)) refRoot = object;
+    if (parentObject) object->transform().SetParent(&parentObject->transform(), false);
+    object->tag = TextOr(node, "tag", "Untagged");
+    if (node.contains("layer")) object->layer = ReadLayer(node["layer"]);
+    object->activeSelf_ = FlagOr(node, "active", true);
+    Transform& t = object->transform();
+    if (node.contains("position")) t.localPosition = ReadVec3(node["position"], {});
+    if (node.contains("rotation")) t.localEulerAngles = ReadVec3(node["rotation"], {});
+    if (node.contains("scale")) {
+      const auto& s = node["scale"];
+      t.localScale = s.is_number() ? Vec3{s.get<float>(), s.get<float>(), s.get<float>()} : ReadVec3(s, {1, 1, 1});
+    }
+    const std::string here = path.empty() ? object->name : path + "/" + object->name;
+    if (node.contains("components") && node["components"].is_array()) {
+      for (const auto& comp : node["components"]) {
+        const std::string type = TextOr(comp, "type", "");
+        auto component = registry_->Create(type);
+        if (!component) {
+          LogWarning("content: " + sourceName + ": " + here + ": unknown component type '" + type + "'; skipped");
+          continue;
+        }
+        Component* raw = object->AttachComponent(std::move(component), false);
+        pending.push_back({raw, &comp, sourceName + ": " + here + "." + type, refRoot});
+      }
+    }
+    if (node.contains("children") && node["children"].is_array())
+      for (const auto& child : node["children"]) {
+        if (child.is_object()) build(child, object, refRoot, here);
+        else LogWarning("content: " + sourceName + ": " + here + ": a child that is not an object; skipped");
+      }
+    return object;
+  };
+  GameObject* root = build(expanded, nullptr, nullptr, "");
+
+  std::vector<std::function<void()>> deferred;
+  for (auto& p : pending) {
+    FieldReader reader(*p.fields, p.refRoot, p.where, &deferred);
+    p.component->Deserialize(reader);
+    for (const auto& unread : reader.UnreadFields())
+      LogWarning("content: " + p.where + ": unknown field '" + unread + "'; skipped");
+  }
+  for (auto& resolve : deferred) resolve();
+  if (parent) root->transform().SetParent(&parent->transform(), false);
+  if (root->activeInHierarchy()) root->PropagateActive(true);
+  return root;
+}
+
+void Engine::OnComponentAttached(Component* component) {
+  // A particle asks the liquid world for contact callbacks only while some component wants them.
+  if (auto* particle = component->gameObject().GetComponent<LiquidParticle>()) particle->RefreshContactReporting();
+}
+
+void Engine::QueueStart(Component* component) { pendingStarts_.emplace_back(component); }
+
+void Engine::RunStarts() {
+  // Components created by a Start run their own Start in the same pass.
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Component* c = pendingStarts_[i].Get();
+    if (!c || c->started_ || !c->isActiveAndEnabled() || c->gameObject().isDestroying()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  std::erase_if(pendingStarts_, [](const Ref<Component>& r) {
+    Component* c = r.Get();
+    return !c || c->started_ || c->gameObject().isDestroying();
+  });
+}
+
+void Engine::ForEachActiveComponent(void (Component::*hook)()) {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->destroying_ || !o->activeInHierarchy()) continue;
+    for (size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (c->enabled_ && c->started_ && c->enabledCalled_) (c->*hook)();
+      if (!o->activeSelf_) break;  // the hook switched its own object off
+    }
+  }
+}
+
+void Engine::Frame(float realDelta) {
+  time.unscaledDeltaTime = realDelta;
+  time.deltaTime = realDelta * time.timeScale;
+  time.time += time.deltaTime;
+  time.unscaledTime += realDelta;
+  ++time.frameCount;
+
+  RunStarts();
+  time.fixedAccumulator += time.deltaTime;
+  const float frameDelta = time.deltaTime;
+  while (time.fixedAccumulator >= time.fixedDeltaTime - 1e-6) {
+    time.fixedAccumulator -= time.fixedDeltaTime;
+    time.inFixedStep = true;
+    time.deltaTime = time.fixedDeltaTime;
+    ForEachActiveComponent(&Component::FixedUpdate);
+    physics_->Step(time.fixedDeltaTime);
+    time.inFixedStep = false;
+    time.deltaTime = frameDelta;
+  }
+  input.BeginFrame();
+  ForEachActiveComponent(&Component::Update);
+  tweens_->Update(time.deltaTime, realDelta);
+  routines_.Tick(time.time, time.unscaledTime);
+  ForEachActiveComponent(&Component::LateUpdate);
+  FlushDestroyed();
+  ProcessSceneLoad();
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (!object || object->destroying_) return;
+  object->destroying_ = true;
+  destroyQueue_.emplace_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+  if (component) componentDestroyQueue_.emplace_back(component);
+}
+
+void Engine::DestroyNow(GameObject* object) {
+  // Children first out of the tree, then this object's components, like a scene teardown.
+  const std::vector<Transform*> children = object->transform().children();
+  for (Transform* child : children) DestroyNow(&child->gameObject());
+  const bool wasActive = object->activeInHierarchy();
+  for (auto& c : object->components_) {
+    if (wasActive && c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+    routines_.StopAll(c.get());
+    if (c->awoken_) c->OnDestroy();
+    c->EndLife();
+  }
+  object->destroying_ = true;
+  object->transform().SetParent(nullptr, false);
+  object->EndLife();
+}
+
+void Engine::FlushDestroyed() {
+  if (!componentDestroyQueue_.empty()) {
+    auto queue = std::move(componentDestroyQueue_);
+    for (auto& ref : queue) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      GameObject& o = c->gameObject();
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+      routines_.StopAll(c);
+      if (c->awoken_) c->OnDestroy();
+      c->EndLife();
+      std::erase_if(o.components_, [c](auto& owned) { return owned.get() == c; });
+    }
+  }
+  if (destroyQueue_.empty()) return;
+  auto queue = std::move(destroyQueue_);
+  for (auto& ref : queue)
+    if (GameObject* o = ref.Get()) DestroyNow(o);
+  std::erase_if(objects_, [](auto& o) { return !o->IsAlive(); });
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  if (object->transform().parent()) object->transform().SetParent(nullptr, true);
+  persistent_.emplace_back(object);
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (!o->destroying_ && o->name == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
+  if (pendingLoad_) pendingLoad_->isDone = true;  // superseded: its caller stops waiting
+  pendingLoad_ = std::make_shared<SceneLoad>(SceneLoad{name, false});
+  return pendingLoad_;
+}
+
+bool Engine::LoadScene(const std::string& name) {
+  if (!content_->Exists("scenes/" + name)) {
+    LogError("scene '" + name + "' does not exist");
+    return false;
+  }
+  ReplaceScene(name);
+  return true;
+}
+
+void Engine::ProcessSceneLoad() {
+  if (!pendingLoad_) return;
+  auto load = std::move(pendingLoad_);
+  LoadScene(load->name);
+  load->isDone = true;
+}
+
+void Engine::ReplaceScene(const std::string& name) {
+  auto isPersistent = [this](GameObject* o) {
+    for (auto& p : persistent_)
+      if (p.Get() == o) return true;
+    return false;
+  };
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->transform().parent() && !o->destroying_ && !isPersistent(o.get())) roots.push_back(o.get());
+  for (GameObject* root : roots) DestroyNow(root);
+  std::erase_if(objects_, [](auto& o) { return !o->IsAlive(); });
+  std::erase_if(persistent_, [](auto& r) { return !r; });
+  sceneName_ = name;
+  auto scene = content_->LoadJson("scenes/" + name);
+  if (!scene || !scene->contains("objects") || !(*scene)["objects"].is_array()) {
+    LogError("scene '" + name + "' has no object list");
+    return;
+  }
+  for (const auto& object : (*scene)["objects"]) Instantiate(object, nullptr, "scenes/" + name);
+}
+
+Vec2 Engine::pointerWorld() const {
+  Camera* cam = mainCamera();
+  return cam ? cam->ScreenToWorldPoint(input.pointerScreen()).xy() : Vec2{};
+}
+
+Camera* Engine::mainCamera() const {
+  Camera* any = nullptr;
+  for (auto& o : objects_) {
+    if (o->destroying_ || !o->activeInHierarchy()) continue;
+    if (auto* cam = o->GetComponent<Camera>(); cam && cam->enabled()) {
+      if (o->CompareTag("MainCamera")) return cam;
+      if (!any) any = cam;
+    }
+  }
+  return any;
+}
+
+}  // namespace sluice

@@ -1,0 +1,127 @@
+// The engine: owns every game object, runs the frame in a fixed order, loads scenes and content.
+// Frame order: starts of new components, fixed physics steps (physics-step hooks, Box2D and liquid,
+// contact callbacks), input, per-frame hooks, tweens, routines, late hooks, deferred destruction, scene loads.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/input.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/time.h"
+
+namespace sluice {
+
+class Physics;
+class Content;
+class ComponentRegistry;
+class TweenManager;
+class Camera;
+
+// The answer to an asynchronous scene load; polled once a frame by whoever started it.
+struct SceneLoad {
+  std::string name;
+  bool isDone = false;
+};
+
+class Engine {
+ public:
+  Engine(std::filesystem::path contentDir, std::shared_ptr<ComponentRegistry> registry);
+  ~Engine();
+  // The engine the game code runs in (the one constructed last and not yet destroyed).
+  static Engine& Get();
+  static bool Exists();
+
+  // Runs one frame of `realDelta` seconds.
+  void Frame(float realDelta);
+
+  Time time;
+  Input input;
+  Physics& physics() { return *physics_; }
+  Content& content() { return *content_; }
+  ComponentRegistry& registry() { return *registry_; }
+  RoutineScheduler& routines() { return routines_; }
+  TweenManager& tweens() { return *tweens_; }
+
+  // Objects.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Builds an object tree from a content template (a path like "Level/Level3" or parsed JSON).
+  GameObject* Instantiate(const std::string& templatePath, GameObject* parent = nullptr);
+  GameObject* Instantiate(const char* templatePath, GameObject* parent = nullptr) {
+    return Instantiate(std::string(templatePath), parent);
+  }
+  GameObject* Instantiate(const nlohmann::json& templ, GameObject* parent = nullptr,
+                          const std::string& sourceName = "<json>");
+  // Destroys at the end of the frame, with its children.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
+
+  // Every live object in creation order (parents before children within one template).
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_) {
+      if (o->isDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> found;
+    for (auto& o : objects_) {
+      if (o->isDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    }
+    return found;
+  }
+  GameObject* Find(std::string_view name) const;
+
+  // Scenes: content/scenes/<name>.json. The current scene's objects are replaced, persistent ones kept.
+  std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+  // Loads at once (start-up and tests).
+  bool LoadScene(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+
+  // The camera that maps the world to the screen (the first enabled camera tagged "MainCamera").
+  Camera* mainCamera() const;
+  // The pointer's position in world units through the main camera (the origin without a camera).
+  Vec2 pointerWorld() const;
+  Vec2 logicalSize() const { return {1080, 1920}; }
+
+  // Lifecycle bookkeeping used by GameObject/Component.
+  void OnComponentAttached(Component* component);
+  void QueueStart(Component* component);
+
+ private:
+  void RunStarts();
+  void ForEachActiveComponent(void (Component::*hook)());
+  void DestroyNow(GameObject* object);
+  void FlushDestroyed();
+  void ProcessSceneLoad();
+  void ReplaceScene(const std::string& name);
+
+  std::shared_ptr<ComponentRegistry> registry_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Content> content_;
+  std::unique_ptr<TweenManager> tweens_;
+  RoutineScheduler routines_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::vector<Ref<GameObject>> persistent_;
+  std::shared_ptr<SceneLoad> pendingLoad_;
+  std::string sceneName_;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace sluice

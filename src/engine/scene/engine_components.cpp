@@ -1,0 +1,37 @@
+#include "engine/scene/engine_components.h"
+
+#include "engine/render/camera.h"
+#include "engine/anim/animator.h"
+#include "engine/physics/liquid_particle.h"
+#include "engine/anim/particle_effect.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/registry.h"
+#include "engine/render/shape_renderer.h"
+#include "engine/ui/ui.h"
+
+namespace sluice {
+
+void RegisterEngineComponents(ComponentRegistry& r) {
+  r.Register<Camera>("Camera");
+  r.Register<Rigidbody2D>("Rigidbody2D");
+  r.Register<CircleCollider2D>("CircleCollider2D");
+  r.Register<BoxCollider2D>("BoxCollider2D");
+  r.Register<PolygonCollider2D>("PolygonCollider2D");
+  r.Register<EdgeCollider2D>("EdgeCollider2D");
+  r.Register<LiquidParticle>("LiquidParticle");
+  r.Register<LiquidSpawner>("LiquidSpawner");
+  r.Register<ShapeRenderer>("ShapeRenderer");
+  r.Register<SpriteRenderer>("SpriteRenderer");
+  r.Register<LineRenderer>("LineRenderer");
+  r.Register<UICanvas>("UICanvas");
+  r.Register<UIElement>("UIElement");
+  r.Register<UIImage>("UIImage");
+  r.Register<UIText>("UIText");
+  r.Register<UIButton>("UIButton");
+  r.Register<Animator>("Animator");
+  r.Register<SkeletonAnimation>("SkeletonAnimation");
+  r.Register<ParticleEffect>("ParticleEffect");
+}
+
+}  // namespace sluice

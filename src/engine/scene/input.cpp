@@ -1,0 +1,34 @@
+#include "engine/scene/input.h"
+
+namespace sluice {
+
+void Input::QueuePointerDown(Vec2 s) { queue_.push_back({Event::Kind::Down, s}); }
+void Input::QueuePointerMove(Vec2 s) { queue_.push_back({Event::Kind::Move, s}); }
+void Input::QueuePointerUp(Vec2 s) { queue_.push_back({Event::Kind::Up, s}); }
+void Input::QueueBack() { queue_.push_back({Event::Kind::Back, {}}); }
+
+void Input::BeginFrame() {
+  pressed_ = released_ = back_ = false;
+  size_t used = 0;
+  for (; used < queue_.size(); ++used) {
+    const Event& e = queue_[used];
+    if (e.kind == Event::Kind::Down) {
+      if (pressed_ || released_) break;  // a second press this frame waits
+      pressed_ = held_ = true;
+      position_ = e.position;
+    } else if (e.kind == Event::Kind::Up) {
+      if (released_) break;
+      released_ = true;
+      held_ = false;
+      position_ = e.position;
+    } else if (e.kind == Event::Kind::Move) {
+      if (released_) break;  // moves after a release belong to the next frame
+      position_ = e.position;
+    } else {
+      back_ = true;
+    }
+  }
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(used));
+}
+
+}  // namespace sluice

@@ -1,0 +1,182 @@
+#include "engine/scene/registry.h"
+
+namespace sluice {
+
+GameObject* FindByPath(GameObject* root, std::string_view path) {
+  if (!root) return nullptr;
+  GameObject* current = root;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (!part.empty() && part != ".") {
+      GameObject* next = nullptr;
+      for (Transform* child : current->transform().children())
+        if (child->gameObject().name == part) {
+          next = &child->gameObject();
+          break;
+        }
+      if (!next) return nullptr;
+      current = next;
+    }
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return current;
+}
+
+GameObject* ResolveRefPath(GameObject* root, std::string_view path) {
+  for (GameObject* r = root; r; r = r->transform().parent() ? &r->transform().parent()->gameObject() : nullptr)
+    if (GameObject* found = FindByPath(r, path)) return found;
+  return nullptr;
+}
+
+FieldReader::FieldReader(const nlohmann::json& fields, GameObject* root, std::string where,
+                         std::vector<std::function<void()>>* deferred)
+    : fields_(fields), root_(root), where_(std::move(where)), deferred_(deferred) {}
+
+const nlohmann::json* FieldReader::Take(const char* name) {
+  if (!fields_.is_object()) return nullptr;
+  auto it = fields_.find(name);
+  if (it == fields_.end()) return nullptr;
+  read_.insert(name);
+  return &*it;
+}
+
+void FieldReader::Bad(const char* name, const std::string& why) const {
+  LogWarning("content: " + where_ + "." + name + ": " + why + "; value skipped");
+}
+
+void FieldReader::Field(const char* name, float& value) {
+  if (auto* j = Take(name)) {
+    if (j->is_number()) value = j->get<float>();
+    else Bad(name, "expected a number");
+  }
+}
+void FieldReader::Field(const char* name, double& value) {
+  if (auto* j = Take(name)) {
+    if (j->is_number()) value = j->get<double>();
+    else Bad(name, "expected a number");
+  }
+}
+void FieldReader::Field(const char* name, int& value) {
+  if (auto* j = Take(name)) {
+    if (j->is_number_integer()) value = j->get<int>();
+    else if (j->is_number_float() && j->get<double>() == static_cast<int>(j->get<double>())) value = j->get<int>();
+    else Bad(name, "expected a whole number");
+  }
+}
+void FieldReader::Field(const char* name, bool& value) {
+  if (auto* j = Take(name)) {
+    if (j->is_boolean()) value = j->get<bool>();
+    else if (j->is_number_integer()) value = j->get<int>() != 0;
+    else Bad(name, "expected true or false");
+  }
+}
+void FieldReader::Field(const char* name, std::string& value) {
+  if (auto* j = Take(name)) {
+    if (j->is_string()) value = j->get<std::string>();
+    else Bad(name, "expected text");
+  }
+}
+
+namespace {
+bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount) {
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) return false;
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+void FieldReader::Field(const char* name, Vec2& value) {
+  if (auto* j = Take(name)) {
+    float v[3] = {value.x, value.y, 0};
+    if (ReadFloats(*j, v, 2, 3)) value = {v[0], v[1]};
+    else Bad(name, "expected [x, y]");
+  }
+}
+void FieldReader::Field(const char* name, Vec3& value) {
+  if (auto* j = Take(name)) {
+    float v[3] = {value.x, value.y, 0};
+    if (ReadFloats(*j, v, 2, 3)) value = {v[0], v[1], v[2]};
+    else Bad(name, "expected [x, y, z]");
+  }
+}
+void FieldReader::Field(const char* name, Color& value) {
+  auto* j = Take(name);
+  if (!j) return;
+  if (j->is_string()) {
+    const std::string s = j->get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      float c[4] = {0, 0, 0, 1};
+      bool ok = true;
+      for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+        int hi = HexDigit(s[1 + 2 * i]), lo = HexDigit(s[2 + 2 * i]);
+        if (hi < 0 || lo < 0) ok = false;
+        else c[i] = (hi * 16 + lo) / 255.0f;
+      }
+      if (ok) {
+        value = {c[0], c[1], c[2], c[3]};
+        return;
+      }
+    }
+    Bad(name, "expected a colour like \"#RRGGBB\" or [r, g, b, a]");
+    return;
+  }
+  float c[4] = {1, 1, 1, 1};
+  if (ReadFloats(*j, c, 3, 4)) value = {c[0], c[1], c[2], c[3]};
+  else Bad(name, "expected a colour like \"#RRGGBB\" or [r, g, b, a]");
+}
+
+bool FieldReader::ReadRefPath(const nlohmann::json& j, std::string& path) const {
+  if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
+    path = j["ref"].get<std::string>();
+    return true;
+  }
+  return false;
+}
+
+void FieldReader::Field(const char* name, Ref<GameObject>& ref) {
+  const nlohmann::json* j = Take(name);
+  if (!j || j->is_null()) return;
+  std::string path;
+  if (!ReadRefPath(*j, path)) {
+    Bad(name, "expected {\"ref\": \"path\"}");
+    return;
+  }
+  GameObject* root = root_;
+  std::string where = where_ + "." + name;
+  deferred_->push_back([&ref, root, path, where] {
+    GameObject* target = ResolveRefPath(root, path);
+    if (!target) {
+      LogWarning("content: " + where + ": no object at '" + path + "'");
+      return;
+    }
+    ref.Reset(target);
+  });
+}
+
+std::vector<std::string> FieldReader::UnreadFields() const {
+  std::vector<std::string> unread;
+  if (!fields_.is_object()) return unread;
+  for (auto it = fields_.begin(); it != fields_.end(); ++it)
+    if (it.key() != "type" && !read_.count(it.key())) unread.push_back(it.key());
+  return unread;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName) const {
+  auto it = factories_.find(typeName);
+  if (it == factories_.end()) return nullptr;
+  return it->second();
+}
+
+}  // namespace sluice

@@ -1,0 +1,148 @@
+// The component registry maps content type names to classes; FieldReader hands a component its fields
+// from a template. Unknown types, unknown fields and bad values are skipped with a log line.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/scene/ref.h"
+
+namespace sluice {
+
+// Finds an object of a template being built by its path of names from the template's root
+// ("" or "." is the root itself, "Pins/Pin1" a grandchild).
+GameObject* FindByPath(GameObject* root, std::string_view path);
+// A reference's target: the path from `root`, else from each of root's parents in turn, so an override
+// written in an outer template can name that template's own objects.
+GameObject* ResolveRefPath(GameObject* root, std::string_view path);
+
+class FieldReader {
+ public:
+  FieldReader(const nlohmann::json& fields, GameObject* root, std::string where,
+              std::vector<std::function<void()>>* deferred);
+
+  bool Has(const char* name) const { return fields_.contains(name); }
+  void Field(const char* name, float& value);
+  void Field(const char* name, double& value);
+  void Field(const char* name, int& value);
+  void Field(const char* name, bool& value);
+  void Field(const char* name, std::string& value);
+  void Field(const char* name, Vec2& value);
+  void Field(const char* name, Vec3& value);
+  void Field(const char* name, Color& value);
+  template <class T>
+  void Field(const char* name, std::vector<T>& values);
+  void Field(const char* name, Ref<GameObject>& ref);
+  template <class T>
+    requires std::is_base_of_v<Component, T>
+  void Field(const char* name, Ref<T>& ref);
+  // An enumeration stored as its number or as one of `names` (index = value).
+  template <class E>
+    requires std::is_enum_v<E>
+  void Field(const char* name, E& value, std::initializer_list<const char*> names = {});
+
+  // Names of fields present in the content that nobody read.
+  std::vector<std::string> UnreadFields() const;
+  const std::string& where() const { return where_; }
+  void Bad(const char* name, const std::string& why) const;
+
+ private:
+  bool ReadRefPath(const nlohmann::json& j, std::string& path) const;
+  const nlohmann::json* Take(const char* name);
+
+  const nlohmann::json& fields_;
+  GameObject* root_;
+  std::string where_;
+  std::vector<std::function<void()>>* deferred_;
+  std::set<std::string> read_;
+};
+
+class ComponentRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<Component>()>;
+  template <class T>
+  void Register(const std::string& typeName) {
+    factories_[typeName] = [] { return std::make_unique<T>(); };
+  }
+  std::unique_ptr<Component> Create(const std::string& typeName) const;
+  bool Knows(const std::string& typeName) const { return factories_.count(typeName) != 0; }
+
+ private:
+  std::map<std::string, Factory> factories_;
+};
+
+// ---- template members ----
+
+template <class T>
+void FieldReader::Field(const char* name, std::vector<T>& values) {
+  const nlohmann::json* j = Take(name);
+  if (!j) return;
+  if (!j->is_array()) {
+    Bad(name, "expected a list");
+    return;
+  }
+  values.clear();
+  values.resize(j->size());
+  for (size_t i = 0; i < j->size(); ++i) {
+    nlohmann::json wrapper = nlohmann::json::object();
+    wrapper["v"] = (*j)[i];
+    // Refs resolve later into the element's final address: keep the vector's storage stable.
+    FieldReader inner(wrapper, root_, where_ + "." + name + "[" + std::to_string(i) + "]", deferred_);
+    inner.Field("v", values[i]);
+  }
+}
+
+template <class T>
+  requires std::is_base_of_v<Component, T>
+void FieldReader::Field(const char* name, Ref<T>& ref) {
+  const nlohmann::json* j = Take(name);
+  if (!j || j->is_null()) return;
+  std::string path;
+  if (!ReadRefPath(*j, path)) {
+    Bad(name, "expected {\"ref\": \"path\"}");
+    return;
+  }
+  GameObject* root = root_;
+  std::string where = where_ + "." + name;
+  deferred_->push_back([&ref, root, path, where] {
+    GameObject* target = ResolveRefPath(root, path);
+    T* component = target ? target->GetComponent<T>() : nullptr;
+    if (!component) {
+      LogWarning("content: " + where + ": no such component at '" + path + "'");
+      return;
+    }
+    ref.Reset(component);
+  });
+}
+
+template <class E>
+  requires std::is_enum_v<E>
+void FieldReader::Field(const char* name, E& value, std::initializer_list<const char*> names) {
+  const nlohmann::json* j = Take(name);
+  if (!j) return;
+  if (j->is_number_integer()) {
+    value = static_cast<E>(j->get<int>());
+    return;
+  }
+  if (j->is_string()) {
+    int index = 0;
+    for (const char* n : names) {
+      if (j->get<std::string>() == n) {
+        value = static_cast<E>(index);
+        return;
+      }
+      ++index;
+    }
+  }
+  Bad(name, "not a known value: " + j->dump());
+}
+
+}  // namespace sluice
