@@ -74,8 +74,12 @@ std::vector<UIElement*> RenderPass::HitTest(Engine& engine, Vec2 screen) {
     if (!item.screen) continue;
     auto* element = dynamic_cast<UIElement*>(item.component);
     if (!element || !element->raycastTarget || !element->ScreenRect().Contains(screen)) continue;
+    if (!GroupsAcceptInput(element->gameObject())) continue;
     const UICanvas* canvas = CanvasOf(element->gameObject());
     if (canvas && (!canvas->blocksRaycasts || CanvasAlpha(element->gameObject()) <= 0.001f)) continue;
+    if (auto* raycaster = canvas ? canvas->gameObject().GetComponent<GraphicRaycaster>() : nullptr;
+        raycaster && !raycaster->enabled())
+      continue;
     hits.push_back(element);
   }
   std::reverse(hits.begin(), hits.end());

@@ -15,9 +15,24 @@ const UICanvas* CanvasOf(const GameObject& object) {
 
 float CanvasAlpha(const GameObject& object) {
   float alpha = 1;
-  for (const Transform* t = &object.transform(); t; t = t->parent())
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
     if (auto* c = t->gameObject().GetComponent<UICanvas>()) alpha *= c->alpha;
+    if (auto* g = t->gameObject().GetComponent<CanvasGroup>()) alpha *= g->alpha;
+  }
   return alpha;
+}
+
+bool GroupsAcceptInput(const GameObject& object) {
+  for (const Transform* t = &object.transform(); t; t = t->parent())
+    if (auto* g = t->gameObject().GetComponent<CanvasGroup>(); g && (!g->interactable || !g->blocksRaycasts))
+      return false;
+  return true;
+}
+
+void CanvasGroup::Deserialize(FieldReader& r) {
+  r.Field("alpha", alpha);
+  r.Field("interactable", interactable);
+  r.Field("blocksRaycasts", blocksRaycasts);
 }
 
 Rect UIElement::ScreenRect() const {
@@ -40,6 +55,7 @@ void UIElement::Deserialize(FieldReader& r) {
 
 void UICanvas::Deserialize(FieldReader& r) {
   r.Field("sortingOrder", sortingOrder);
+  r.Field("planeDistance", planeDistance);
   r.Field("alpha", alpha);
   r.Field("blocksRaycasts", blocksRaycasts);
 }

@@ -26,10 +26,25 @@ class UIElement : public Component {
 class UICanvas : public Component {
  public:
   int sortingOrder = 0;
+  float planeDistance = 100;  // distance from the UI camera: with equal sort orders the nearer draws in front
   float alpha = 1.0f;  // the transparency group: multiplies every element below
   bool blocksRaycasts = true;
   void Deserialize(FieldReader& reader) override;
 };
+
+// A transparency group: fades a subtree as a whole and can take it out of input, without being a canvas
+// of its own (its elements keep their canvas's draw order).
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  void Deserialize(FieldReader& reader) override;
+};
+
+// The input receiver of a canvas: while it is disabled nothing under that canvas takes the pointer,
+// though everything stays visible.
+class GraphicRaycaster : public Component {};
 
 class UIImage : public UIElement {
  public:
@@ -78,8 +93,10 @@ class UIButton : public UIElement {
   bool pressedInside_ = false;
 };
 
-// Combined canvas alpha of an element (product of every UICanvas above it).
+// Combined alpha of an element (product of every UICanvas and CanvasGroup above it).
 float CanvasAlpha(const GameObject& object);
+// False when a CanvasGroup above the element takes its subtree out of input.
+bool GroupsAcceptInput(const GameObject& object);
 const UICanvas* CanvasOf(const GameObject& object);
 
 }  // namespace sluice
