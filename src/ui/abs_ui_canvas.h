@@ -1,0 +1,72 @@
+// The base of every UI layer (screen, overlay, popup): the values the layer stack reads to place, order,
+// animate, cache or destroy it, and the hooks it calls as the layer is built, shown, covered and hidden.
+// Subclasses override the hooks they need and call the base version first.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/ui.h"
+#include "ui/ui_canvas_key.h"
+
+class DataManager;
+class UIChildCanvas;
+
+class AbsUICanvas : public sluice::Component {
+ public:
+  enum class AnimType : int32_t { None = 0, Popup = 1 };
+  enum class AnimKey : int32_t { OpenPopup = 0, ClosePopup = 1 };
+  enum class Position : int32_t { Bottom = 0, Middle = 1, Top = 2 };
+
+  // Template values.
+  sluice::Ref<sluice::GameObject> gContentAll;  // what the open/close animations move, scale and fade
+  AnimType layerAnimType = AnimType::None;
+  bool allowDestroy = false;
+  bool isGameLayer = false;
+  bool hideBehindLayers = false;
+  Position position = Position::Bottom;
+  std::vector<sluice::Ref<UIChildCanvas>> childOrders;
+  bool isAllowBack = false;
+
+  // Run-time state.
+  sluice::Animator* anim = nullptr;
+  sluice::UICanvas* canvas = nullptr;
+  sluice::GraphicRaycaster* graphicRaycaster = nullptr;
+  int layerIndex = 0;
+  UICanvasKey layerKey = UICanvasKey::NONE;
+  bool isLayerAnimOpenDone = false;
+  DataManager* dataGlobal = nullptr;
+
+  // Hooks, called by the layer stack.
+  virtual void StartLayer();
+  virtual void FirstLoadLayer() {}
+  virtual void ShowLayer() {}
+  virtual void EnableLayer();
+  virtual void ReloadLayer() {}
+  virtual void BeforeHideLayer() {}
+  virtual void DisableLayer();
+  virtual void HideLayer() {}
+  virtual void DestroyLayer() {}
+  virtual void Close();
+  virtual void ProcessBackButton();
+  // Called by the open and close animations when they end.
+  void OnLayerOpenDone();
+  void OnLayerCloseDone();
+
+  void InitLayer(UICanvasKey key);
+  void SetLayerIndex(int index) { layerIndex = index; }
+  void SetSortOrder(int order);
+  void ResetPosition();
+  void PlayAnimation(AnimKey key);
+
+  // Subclasses read their own fields, then call the base.
+  void Deserialize(sluice::FieldReader& reader) override;
+
+ private:
+  sluice::Routine ResetContentSafety();
+};
+
+const char* ToString(UICanvasKey key);

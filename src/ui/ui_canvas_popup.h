@@ -1,0 +1,53 @@
+// The one message box of the game: title, message, up to two answer buttons with free labels, an optional
+// close button and coin icon; the answer reaches a callback after the popup has started closing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/abs_ui_canvas.h"
+
+class BaseDataUserUIShow;
+
+class UICanvasPopup : public AbsUICanvas {
+ public:
+  using Result = std::function<void(bool)>;
+
+  sluice::Ref<sluice::UIText> txtInfo;
+  sluice::Ref<sluice::UIText> txtTitle;
+  sluice::Ref<sluice::UIText> txtBtOk;
+  sluice::Ref<sluice::UIText> txtBtCancel;
+  sluice::Ref<sluice::UIButton> btnOk;
+  sluice::Ref<sluice::UIButton> btnNotOk;
+  sluice::Ref<sluice::UIButton> btnClose;
+  sluice::Ref<sluice::GameObject> gButtonGroup;
+  sluice::Ref<sluice::GameObject> objCoin;
+  std::vector<sluice::Ref<BaseDataUserUIShow>> listBaseUserData;
+
+  // No answer buttons.
+  static void OpenPopup(const std::string& title, const std::string& content, bool isClose = true,
+                        bool isShowCoin = false);
+  // One button, "OK".
+  static void OpenPopup(const std::string& title, const std::string& content, Result action, bool isClose,
+                        bool isShowCoin = false);
+  // Two buttons with the given labels.
+  static void OpenPopup(const std::string& title, const std::string& content, const std::string& strBtOk,
+                        const std::string& strBtCancel, Result action, bool isClose, bool isShowCoin = false);
+
+  void ShowPopup(const std::string& title, const std::string& strInfo, const std::string& strBtOK,
+                 const std::string& strBtnNotOk, Result action, bool isClose, bool isShowCoin);
+  void OnClickButtonOk();
+  void OnClickButtonNotOk();
+  void OnClickButtonCancel();
+
+  void StartLayer() override;
+  void HideLayer() override;
+  void Deserialize(sluice::FieldReader& reader) override;
+
+  // What the open popup shows, for the QA snapshot.
+  std::vector<std::string> ShownButtonLabels() const;
+
+ private:
+  Result ResultAction;
+};
