@@ -131,8 +131,12 @@ Engine::Engine(std::filesystem::path contentDir, std::shared_ptr<ComponentRegist
 }
 
 Engine::~Engine() {
+  HookScope hooks(*this);
+  // Teardown hooks may make objects: walk a snapshot of the roots; whatever they made goes without hooks.
+  std::vector<GameObject*> roots;
   for (auto& o : objects_)
-    if (!o->transform().parent()) DestroyNow(o.get());
+    if (!o->transform().parent() && o->IsAlive()) roots.push_back(o.get());
+  for (GameObject* root : roots) DestroyNow(root);
   objects_.clear();
   current = previous_;
 }
@@ -164,6 +168,7 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
     LogError("content: " + sourceName + ": a template must be a JSON object");
     return nullptr;
   }
+  HookScope hooks(*this);
   const nlohmann::json expanded = Expand(*content_, templ, 0, sourceName);
   std::vector<PendingFields> pending;
 
@@ -240,10 +245,15 @@ void Engine::RunStarts() {
 }
 
 void Engine::ForEachActiveComponent(void (Component::*hook)()) {
-  for (size_t i = 0; i < objects_.size(); ++i) {
+  // Nothing is freed while a frame runs (destruction and scene swaps wait for its end), but hooks may make
+  // objects and add components, which moves both vectors: index afresh each step. What they make has not
+  // started yet and waits for the next frame, so the counts at entry bound the walk.
+  const size_t objectCount = objects_.size();
+  for (size_t i = 0; i < objectCount; ++i) {
     GameObject* o = objects_[i].get();
     if (o->destroying_ || !o->activeInHierarchy()) continue;
-    for (size_t k = 0; k < o->components_.size(); ++k) {
+    const size_t componentCount = o->components_.size();
+    for (size_t k = 0; k < componentCount; ++k) {
       Component* c = o->components_[k].get();
       if (c->enabled_ && c->started_ && c->enabledCalled_) (c->*hook)();
       if (!o->activeSelf_) break;  // the hook switched its own object off
@@ -258,24 +268,27 @@ void Engine::Frame(float realDelta) {
   time.unscaledTime += realDelta;
   ++time.frameCount;
 
-  RunStarts();
-  time.fixedAccumulator += time.deltaTime;
-  const float frameDelta = time.deltaTime;
-  while (time.fixedAccumulator >= time.fixedDeltaTime - 1e-6) {
-    time.fixedAccumulator -= time.fixedDeltaTime;
-    time.inFixedStep = true;
-    time.deltaTime = time.fixedDeltaTime;
-    ForEachActiveComponent(&Component::FixedUpdate);
-    physics_->Step(time.fixedDeltaTime);
-    time.inFixedStep = false;
-    time.deltaTime = frameDelta;
+  {
+    HookScope hooks(*this);
+    RunStarts();
+    time.fixedAccumulator += time.deltaTime;
+    const float frameDelta = time.deltaTime;
+    while (time.fixedAccumulator >= time.fixedDeltaTime - 1e-6) {
+      time.fixedAccumulator -= time.fixedDeltaTime;
+      time.inFixedStep = true;
+      time.deltaTime = time.fixedDeltaTime;
+      ForEachActiveComponent(&Component::FixedUpdate);
+      physics_->Step(time.fixedDeltaTime);
+      time.inFixedStep = false;
+      time.deltaTime = frameDelta;
+    }
+    input.BeginFrame();
+    ForEachActiveComponent(&Component::Update);
+    tweens_->Update(time.deltaTime, realDelta);
+    routines_.Tick(time.time, time.unscaledTime);
+    ForEachActiveComponent(&Component::LateUpdate);
+    FlushDestroyed();
   }
-  input.BeginFrame();
-  ForEachActiveComponent(&Component::Update);
-  tweens_->Update(time.deltaTime, realDelta);
-  routines_.Tick(time.time, time.unscaledTime);
-  ForEachActiveComponent(&Component::LateUpdate);
-  FlushDestroyed();
   ProcessSceneLoad();
 }
 
@@ -294,12 +307,14 @@ void Engine::DestroyNow(GameObject* object) {
   const std::vector<Transform*> children = object->transform().children();
   for (Transform* child : children) DestroyNow(&child->gameObject());
   const bool wasActive = object->activeInHierarchy();
-  for (auto& c : object->components_) {
+  // By index: a component's OnDisable or OnDestroy may add a sibling, which goes the same way.
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component* c = object->components_[i].get();
     if (wasActive && c->enabledCalled_) {
       c->enabledCalled_ = false;
       c->OnDisable();
     }
-    routines_.StopAll(c.get());
+    routines_.StopAll(c);
     if (c->awoken_) c->OnDestroy();
     c->EndLife();
   }
@@ -355,18 +370,22 @@ bool Engine::LoadScene(const std::string& name) {
     LogError("scene '" + name + "' does not exist");
     return false;
   }
-  ReplaceScene(name);
+  if (hookDepth_ > 0) LoadSceneAsync(name);
+  else ReplaceScene(name);
   return true;
 }
 
 void Engine::ProcessSceneLoad() {
+  // One swap a frame: a load asked for by the new scene's own hooks waits for the next frame's end.
   if (!pendingLoad_) return;
   auto load = std::move(pendingLoad_);
-  LoadScene(load->name);
+  if (content_->Exists("scenes/" + load->name)) ReplaceScene(load->name);
+  else LogError("scene '" + load->name + "' does not exist");
   load->isDone = true;
 }
 
 void Engine::ReplaceScene(const std::string& name) {
+  HookScope hooks(*this);
   auto isPersistent = [this](GameObject* o) {
     for (auto& p : persistent_)
       if (p.Get() == o) return true;
