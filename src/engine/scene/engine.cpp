@@ -208,7 +208,9 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
       }
     return object;
   };
-  GameObject* root = build(expanded, nullptr, nullptr, "");
+  // Parented before any reference resolves: a lookup that misses inside the instance goes on outward
+  // through the parent's tree.
+  GameObject* root = build(expanded, parent, nullptr, "");
 
   std::vector<std::function<void()>> deferred;
   for (auto& p : pending) {
@@ -218,7 +220,6 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
       LogWarning("content: " + p.where + ": unknown field '" + unread + "'; skipped");
   }
   for (auto& resolve : deferred) resolve();
-  if (parent) root->transform().SetParent(&parent->transform(), false);
   if (root->activeInHierarchy()) root->PropagateActive(true);
   return root;
 }
