@@ -33,3 +33,55 @@ TEST_F(TemplateTest, AnInstanceUnderAParentResolvesFromItsOwnRootThenOutward) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TemplateTest, TemplatesOfTheWrongShapeInstantiateWithoutThrowing) {
+  struct Case {
+    const char* what;
+    nlohmann::json templ;  // written as Prefabs/Case; null for an instance of no template
+    nlohmann::json instance;
+    size_t components, children;  // what the instance root ends up with
+    std::vector<float> circleRadii = {};
+  };
+  const Case cases[] = {
+      {"template components not a list", {{"components", {{"type", "Camera"}}}},
+       {{"components", {{{"type", "ShapeRenderer"}}}}}, 1, 0},
+      {"template children not a list", {{"children", "Lid"}}, {{"children", {{{"name", "Extra"}}}}}, 0, 1},
+      {"instance components not a list", {{"components", {{{"type", "ShapeRenderer"}}}}},
+       {{"components", {{"type", "CircleCollider2D"}}}}, 1, 0},
+      {"instance children not a list", {{"children", {{{"name", "Lid"}}}}}, {{"children", "Lid"}}, 0, 1},
+      {"several types the template lacks", {{"components", {{{"type", "ShapeRenderer"}}}}},
+       {{"components", {{{"type", "CircleCollider2D"}, {"radius", 1}}, {{"type", "BoxCollider2D"}},
+                        {{"type", "CircleCollider2D"}, {"radius", 2}}, {{"type", "ShapeRenderer"}, {"radius", 3}}}}},
+       4, 0, {1, 2}},
+      {"template components that are not objects", {{"components", {7, "x", {{"type", "ShapeRenderer"}}}}},
+       {{"components", {{{"type", ""}}, {{"type", "ShapeRenderer"}}}}}, 1, 0},
+      {"template children that are not objects", {{"children", {3, {{"name", "Lid"}}}}},
+       {{"children", {{{"name", "Lid"}, {"position", {1, 2}}}, "junk"}}}, 0, 1},
+      {"no template, neither list a list", nullptr, {{"components", 7}, {"children", {{"a", 1}}}}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_.reset();
+    nlohmann::json instance = c.instance;
+    if (!c.templ.is_null()) {
+      nlohmann::json templ = c.templ;
+      templ["name"] = "Case";
+      WriteContent("Prefabs/Case", templ);
+      instance["template"] = "Prefabs/Case";
+    }
+    sluice::GameObject* root = nullptr;
+    EXPECT_NO_THROW(root = engine().Instantiate(instance));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->components().size(), c.components);
+    EXPECT_EQ(static_cast<size_t>(root->transform().childCount()), c.children);
+    std::vector<float> radii;
+    for (auto& component : root->components())
+      if (auto* circle = dynamic_cast<sluice::CircleCollider2D*>(component.get())) radii.push_back(circle->radius);
+    EXPECT_EQ(radii, c.circleRadii);
+    Frames(2);
+  }
+}
+
+}  // namespace

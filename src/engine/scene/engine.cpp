@@ -49,6 +49,25 @@ void MergeChildren(Content& content, nlohmann::json& base, const nlohmann::json&
   }
 }
 
+// An instance's components: one of a type the template has merges into the first such template component
+// not yet merged into; any other is added. Only the template's own components are merge targets, so an
+// instance may add several components of a type the template lacks.
+void MergeComponents(nlohmann::json& base, const nlohmann::json& extra) {
+  const size_t templateCount = base.size();
+  std::vector<bool> merged(templateCount, false);
+  for (const auto& comp : extra) {
+    bool done = false;
+    for (size_t i = 0; i < templateCount && comp.is_object(); ++i) {
+      if (!merged[i] && base[i].is_object() && TextOr(base[i], "type", "") == TextOr(comp, "type", "?")) {
+        for (auto f = comp.begin(); f != comp.end(); ++f) base[i][f.key()] = *f;
+        merged[i] = done = true;
+        break;
+      }
+    }
+    if (!done) base.push_back(comp);
+  }
+}
+
 // A template entry may name another template ("template": "Prefabs/Pin") and override its values:
 // plain keys replace, components of the same type merge field by field, children merge by name.
 nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, const std::string& where,
@@ -68,29 +87,23 @@ nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, 
       result["__instance"] = true;  // references inside resolve from this instance's root
     }
   } else {
+    if (entry.contains("template")) LogWarning("content: " + where + ": 'template' must be a path; ignored");
     result = nlohmann::json::object();
   }
+  // Components and children must be lists: anything else is skipped with a log line, never merged into.
   for (auto it = entry.begin(); it != entry.end(); ++it) {
-    if (it.key() == "template") continue;
-    if (it.key() == "components" && it->is_array() && result.contains("components")) {
-      auto& comps = result["components"];
-      std::vector<bool> merged(comps.size(), false);
-      for (const auto& comp : *it) {
-        bool done = false;
-        for (size_t i = 0; i < comps.size() && comp.is_object(); ++i) {
-          if (!merged[i] && TextOr(comps[i], "type", "") == TextOr(comp, "type", "?")) {
-            for (auto f = comp.begin(); f != comp.end(); ++f) comps[i][f.key()] = *f;
-            merged[i] = done = true;
-            break;
-          }
-        }
-        if (!done) comps.push_back(comp);
-      }
-    } else if (it.key() == "children" && it->is_array() && result.contains("children")) {
-      MergeChildren(content, result["children"], *it, depth, where);
-    } else {
-      result[it.key()] = *it;
+    const std::string& key = it.key();
+    if (key == "template") continue;
+    const bool listed = key == "components" || key == "children";
+    if (listed && !it->is_array()) {
+      LogWarning("content: " + where + ": '" + key + "' must be a list; skipped");
+      continue;
     }
+    auto existing = result.find(key);
+    const bool mergeable = listed && existing != result.end() && existing->is_array();
+    if (mergeable && key == "components") MergeComponents(*existing, *it);
+    else if (mergeable) MergeChildren(content, *existing, *it, depth, where);
+    else result[key] = *it;
   }
   if (result.contains("children") && result["children"].is_array())
     for (auto& child : result["children"]) child = Expand(content, child, depth + 1, where);
