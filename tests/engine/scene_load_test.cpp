@@ -9,7 +9,9 @@ namespace {
 using SceneLoadTest = EngineFixture;
 
 // Where a component asks for the next scene.
-enum class Moment { Start, FixedUpdate, Update, LateUpdate, Routine, Tween, Trigger, Tap };
+enum class Moment { Awake, Start, FixedUpdate, Update, LateUpdate, Routine, Tween, Trigger, Tap };
+constexpr std::initializer_list<const char*> kMoments = {"Awake",   "Start", "FixedUpdate", "Update", "LateUpdate",
+                                                         "Routine", "Tween", "Trigger",     "Tap"};
 
 // Asks for scene "B" once, at its moment, then keeps using itself, as game code after a call would.
 struct SceneSwitcher : sluice::Component {
@@ -19,10 +21,11 @@ struct SceneSwitcher : sluice::Component {
   int asks = 0;
 
   void Deserialize(sluice::FieldReader& r) override {
-    r.Field("when", when, {"Start", "FixedUpdate", "Update", "LateUpdate", "Routine", "Tween", "Trigger", "Tap"});
+    r.Field("when", when, kMoments);
     r.Field("sync", sync);
   }
   void Awake() override {
+    if (when == Moment::Awake) Ask();  // while its own scene is being built
     if (when == Moment::Trigger) {
       auto* sensor = gameObject().AddComponent<sluice::BoxCollider2D>();
       sensor->size = {4, 1};
@@ -76,8 +79,7 @@ struct Ticker : sluice::Component {
 };
 
 TEST_F(SceneLoadTest, ASceneAskedForInsideAFrameReplacesTheOldOneAtThatFramesEnd) {
-  const char* moments[] = {"Start", "FixedUpdate", "Update", "LateUpdate", "Routine", "Tween", "Trigger", "Tap"};
-  for (const char* moment : moments) {
+  for (const char* moment : kMoments) {
     for (const bool sync : {true, false}) {
       SCOPED_TRACE(std::string(moment) + (sync ? " LoadScene" : " LoadSceneAsync"));
       engine_.reset();
@@ -92,14 +94,14 @@ TEST_F(SceneLoadTest, ASceneAskedForInsideAFrameReplacesTheOldOneAtThatFramesEnd
                            {"children", {{{"name", "Leaf"}, {"components", {{{"type", "Ticker"}}}}}}}});
       WriteContent("scenes/A", {{"objects", objects}});
       WriteContent("scenes/B", {{"objects", {{{"name", "OnlyInB"}}}}});
+      SceneSwitcher::scenesWhenAsked.clear();
       ASSERT_TRUE(engine().LoadScene("A"));
       sluice::Ref<sluice::GameObject> switcher(engine().Find("Switcher"));
       if (std::string(moment) == "Tap") {
         engine().input.QueuePointerDown({540, 960});
         engine().input.QueuePointerUp({540, 960});
       }
-      SceneSwitcher::scenesWhenAsked.clear();
-      for (int frame = 0; frame < 30 && SceneSwitcher::scenesWhenAsked.empty(); ++frame) Frames(1);
+      for (int frame = 0; frame < 30 && (frame == 0 || SceneSwitcher::scenesWhenAsked.empty()); ++frame) Frames(1);
       EXPECT_EQ(SceneSwitcher::scenesWhenAsked, std::vector<std::string>{"A"});  // nothing changes mid-frame
       EXPECT_EQ(engine().sceneName(), "B");                                    // ... and all of it at its end
       EXPECT_FALSE(switcher);

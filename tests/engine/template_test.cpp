@@ -17,8 +17,9 @@ struct Aim : sluice::Component {
 
 TEST_F(TemplateTest, AnInstanceUnderAParentResolvesFromItsOwnRootThenOutward) {
   registry_->Register<Aim>("Aim");
+  const nlohmann::json aimAtGoalAndTip = {{"type", "Aim"}, {"target", {{"ref", "Goal"}}}, {"tip", {{"ref", "Tip"}}}};
   WriteContent("Prefabs/Arrow", {{"name", "Arrow"},
-                                 {"components", {{{"type", "Aim"}, {"target", {{"ref", "Goal"}}}, {"tip", {{"ref", "Tip"}}}}}},
+                                 {"components", nlohmann::json::array({aimAtGoalAndTip})},
                                  {"children", {{{"name", "Tip"}}}}});
   sluice::GameObject* level = engine().CreateObject("Level");
   sluice::GameObject* goal = engine().CreateObject("Goal", level);
