@@ -49,6 +49,25 @@ void MergeChildren(Content& content, nlohmann::json& base, const nlohmann::json&
   }
 }
 
+// An instance's components: one of a type the template has merges into the first such template component
+// not yet merged into; any other is added. Only the template's own components are merge targets, so an
+// instance may add several components of a type the template lacks.
+void MergeComponents(nlohmann::json& base, const nlohmann::json& extra) {
+  const size_t templateCount = base.size();
+  std::vector<bool> merged(templateCount, false);
+  for (const auto& comp : extra) {
+    bool done = false;
+    for (size_t i = 0; i < templateCount && comp.is_object(); ++i) {
+      if (!merged[i] && base[i].is_object() && TextOr(base[i], "type", "") == TextOr(comp, "type", "?")) {
+        for (auto f = comp.begin(); f != comp.end(); ++f) base[i][f.key()] = *f;
+        merged[i] = done = true;
+        break;
+      }
+    }
+    if (!done) base.push_back(comp);
+  }
+}
+
 // A template entry may name another template ("template": "Prefabs/Pin") and override its values:
 // plain keys replace, components of the same type merge field by field, children merge by name.
 nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, const std::string& where,
@@ -68,29 +87,23 @@ nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, 
       result["__instance"] = true;  // references inside resolve from this instance's root
     }
   } else {
+    if (entry.contains("template")) LogWarning("content: " + where + ": 'template' must be a path; ignored");
     result = nlohmann::json::object();
   }
+  // Components and children must be lists: anything else is skipped with a log line, never merged into.
   for (auto it = entry.begin(); it != entry.end(); ++it) {
-    if (it.key() == "template") continue;
-    if (it.key() == "components" && it->is_array() && result.contains("components")) {
-      auto& comps = result["components"];
-      std::vector<bool> merged(comps.size(), false);
-      for (const auto& comp : *it) {
-        bool done = false;
-        for (size_t i = 0; i < comps.size() && comp.is_object(); ++i) {
-          if (!merged[i] && TextOr(comps[i], "type", "") == TextOr(comp, "type", "?")) {
-            for (auto f = comp.begin(); f != comp.end(); ++f) comps[i][f.key()] = *f;
-            merged[i] = done = true;
-            break;
-          }
-        }
-        if (!done) comps.push_back(comp);
-      }
-    } else if (it.key() == "children" && it->is_array() && result.contains("children")) {
-      MergeChildren(content, result["children"], *it, depth, where);
-    } else {
-      result[it.key()] = *it;
+    const std::string& key = it.key();
+    if (key == "template") continue;
+    const bool listed = key == "components" || key == "children";
+    if (listed && !it->is_array()) {
+      LogWarning("content: " + where + ": '" + key + "' must be a list; skipped");
+      continue;
     }
+    auto existing = result.find(key);
+    const bool mergeable = listed && existing != result.end() && existing->is_array();
+    if (mergeable && key == "components") MergeComponents(*existing, *it);
+    else if (mergeable) MergeChildren(content, *existing, *it, depth, where);
+    else result[key] = *it;
   }
   if (result.contains("children") && result["children"].is_array())
     for (auto& child : result["children"]) child = Expand(content, child, depth + 1, where);
@@ -131,8 +144,12 @@ Engine::Engine(std::filesystem::path contentDir, std::shared_ptr<ComponentRegist
 }
 
 Engine::~Engine() {
+  HookScope hooks(*this);
+  // Teardown hooks may make objects: walk a snapshot of the roots; whatever they made goes without hooks.
+  std::vector<GameObject*> roots;
   for (auto& o : objects_)
-    if (!o->transform().parent()) DestroyNow(o.get());
+    if (!o->transform().parent() && o->IsAlive()) roots.push_back(o.get());
+  for (GameObject* root : roots) DestroyNow(root);
   objects_.clear();
   current = previous_;
 }
@@ -164,6 +181,7 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
     LogError("content: " + sourceName + ": a template must be a JSON object");
     return nullptr;
   }
+  HookScope hooks(*this);
   const nlohmann::json expanded = Expand(*content_, templ, 0, sourceName);
   std::vector<PendingFields> pending;
 
@@ -203,7 +221,9 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
       }
     return object;
   };
-  GameObject* root = build(expanded, nullptr, nullptr, "");
+  // Parented before any reference resolves: a lookup that misses inside the instance goes on outward
+  // through the parent's tree.
+  GameObject* root = build(expanded, parent, nullptr, "");
 
   std::vector<std::function<void()>> deferred;
   for (auto& p : pending) {
@@ -213,7 +233,6 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
       LogWarning("content: " + p.where + ": unknown field '" + unread + "'; skipped");
   }
   for (auto& resolve : deferred) resolve();
-  if (parent) root->transform().SetParent(&parent->transform(), false);
   if (root->activeInHierarchy()) root->PropagateActive(true);
   return root;
 }
@@ -240,10 +259,15 @@ void Engine::RunStarts() {
 }
 
 void Engine::ForEachActiveComponent(void (Component::*hook)()) {
-  for (size_t i = 0; i < objects_.size(); ++i) {
+  // Nothing is freed while a frame runs (destruction and scene swaps wait for its end), but hooks may make
+  // objects and add components, which moves both vectors: index afresh each step. What they make has not
+  // started yet and waits for the next frame, so the counts at entry bound the walk.
+  const size_t objectCount = objects_.size();
+  for (size_t i = 0; i < objectCount; ++i) {
     GameObject* o = objects_[i].get();
     if (o->destroying_ || !o->activeInHierarchy()) continue;
-    for (size_t k = 0; k < o->components_.size(); ++k) {
+    const size_t componentCount = o->components_.size();
+    for (size_t k = 0; k < componentCount; ++k) {
       Component* c = o->components_[k].get();
       if (c->enabled_ && c->started_ && c->enabledCalled_) (c->*hook)();
       if (!o->activeSelf_) break;  // the hook switched its own object off
@@ -258,24 +282,27 @@ void Engine::Frame(float realDelta) {
   time.unscaledTime += realDelta;
   ++time.frameCount;
 
-  RunStarts();
-  time.fixedAccumulator += time.deltaTime;
-  const float frameDelta = time.deltaTime;
-  while (time.fixedAccumulator >= time.fixedDeltaTime - 1e-6) {
-    time.fixedAccumulator -= time.fixedDeltaTime;
-    time.inFixedStep = true;
-    time.deltaTime = time.fixedDeltaTime;
-    ForEachActiveComponent(&Component::FixedUpdate);
-    physics_->Step(time.fixedDeltaTime);
-    time.inFixedStep = false;
-    time.deltaTime = frameDelta;
+  {
+    HookScope hooks(*this);
+    RunStarts();
+    time.fixedAccumulator += time.deltaTime;
+    const float frameDelta = time.deltaTime;
+    while (time.fixedAccumulator >= time.fixedDeltaTime - 1e-6) {
+      time.fixedAccumulator -= time.fixedDeltaTime;
+      time.inFixedStep = true;
+      time.deltaTime = time.fixedDeltaTime;
+      ForEachActiveComponent(&Component::FixedUpdate);
+      physics_->Step(time.fixedDeltaTime);
+      time.inFixedStep = false;
+      time.deltaTime = frameDelta;
+    }
+    input.BeginFrame();
+    ForEachActiveComponent(&Component::Update);
+    tweens_->Update(time.deltaTime, realDelta);
+    routines_.Tick(time.time, time.unscaledTime);
+    ForEachActiveComponent(&Component::LateUpdate);
+    FlushDestroyed();
   }
-  input.BeginFrame();
-  ForEachActiveComponent(&Component::Update);
-  tweens_->Update(time.deltaTime, realDelta);
-  routines_.Tick(time.time, time.unscaledTime);
-  ForEachActiveComponent(&Component::LateUpdate);
-  FlushDestroyed();
   ProcessSceneLoad();
 }
 
@@ -294,12 +321,14 @@ void Engine::DestroyNow(GameObject* object) {
   const std::vector<Transform*> children = object->transform().children();
   for (Transform* child : children) DestroyNow(&child->gameObject());
   const bool wasActive = object->activeInHierarchy();
-  for (auto& c : object->components_) {
+  // By index: a component's OnDisable or OnDestroy may add a sibling, which goes the same way.
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component* c = object->components_[i].get();
     if (wasActive && c->enabledCalled_) {
       c->enabledCalled_ = false;
       c->OnDisable();
     }
-    routines_.StopAll(c.get());
+    routines_.StopAll(c);
     if (c->awoken_) c->OnDestroy();
     c->EndLife();
   }
@@ -355,18 +384,22 @@ bool Engine::LoadScene(const std::string& name) {
     LogError("scene '" + name + "' does not exist");
     return false;
   }
-  ReplaceScene(name);
+  if (hookDepth_ > 0) LoadSceneAsync(name);
+  else ReplaceScene(name);
   return true;
 }
 
 void Engine::ProcessSceneLoad() {
+  // One swap a frame: a load asked for by the new scene's own hooks waits for the next frame's end.
   if (!pendingLoad_) return;
   auto load = std::move(pendingLoad_);
-  LoadScene(load->name);
+  if (content_->Exists("scenes/" + load->name)) ReplaceScene(load->name);
+  else LogError("scene '" + load->name + "' does not exist");
   load->isDone = true;
 }
 
 void Engine::ReplaceScene(const std::string& name) {
+  HookScope hooks(*this);
   auto isPersistent = [this](GameObject* o) {
     for (auto& p : persistent_)
       if (p.Get() == o) return true;

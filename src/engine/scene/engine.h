@@ -86,8 +86,11 @@ class Engine {
   GameObject* Find(std::string_view name) const;
 
   // Scenes: content/scenes/<name>.json. The current scene's objects are replaced, persistent ones kept.
+  // The replacement happens at the end of the frame.
   std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
-  // Loads at once (start-up and tests).
+  // Loads at once from outside the engine (start-up, tools, tests between frames). Asked for while the engine
+  // is calling hooks (a frame, an instantiation, a scene swap), it waits for the frame's end like
+  // LoadSceneAsync, so no hook returns into a freed object. False when the scene does not exist.
   bool LoadScene(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }
 
@@ -108,6 +111,12 @@ class Engine {
   void FlushDestroyed();
   void ProcessSceneLoad();
   void ReplaceScene(const std::string& name);
+  // Marks a stretch of engine work that may reach game hooks; while any is open, scene swaps wait.
+  struct HookScope {
+    explicit HookScope(Engine& e) : engine(e) { ++engine.hookDepth_; }
+    ~HookScope() { --engine.hookDepth_; }
+    Engine& engine;
+  };
 
   std::shared_ptr<ComponentRegistry> registry_;
   std::unique_ptr<Physics> physics_;
@@ -121,6 +130,7 @@ class Engine {
   std::vector<Ref<GameObject>> persistent_;
   std::shared_ptr<SceneLoad> pendingLoad_;
   std::string sceneName_;
+  int hookDepth_ = 0;
   Engine* previous_ = nullptr;
 };
 

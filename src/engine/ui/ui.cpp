@@ -127,8 +127,6 @@ void UIText::Draw(DrawContext& ctx) {
 
 void UIText::Deserialize(FieldReader& r) {
   UIElement::Deserialize(r);
-  raycastTarget = false;
-  r.Field("raycastTarget", raycastTarget);
   r.Field("text", text);
   r.Field("fontSize", fontSize);
   r.Field("color", color);

@@ -65,6 +65,7 @@ class UIImage : public UIElement {
 
 class UIText : public UIElement {
  public:
+  UIText() { raycastTarget = false; }  // a label lets taps through to the button under it
   std::string text;
   float fontSize = 56;
   Color color{1, 1, 1, 1};

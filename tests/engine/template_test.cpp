@@ -1,0 +1,88 @@
+// Templates instantiated at run time: references across the parent, and content of the wrong shape.
+#include "engine/physics/physics.h"
+#include "engine/render/shape_renderer.h"
+#include "engine_fixture.h"
+
+namespace {
+
+using TemplateTest = EngineFixture;
+
+struct Aim : sluice::Component {
+  sluice::Ref<sluice::GameObject> target, tip;
+  void Deserialize(sluice::FieldReader& r) override {
+    r.Field("target", target);
+    r.Field("tip", tip);
+  }
+};
+
+TEST_F(TemplateTest, AnInstanceUnderAParentResolvesFromItsOwnRootThenOutward) {
+  registry_->Register<Aim>("Aim");
+  const nlohmann::json aimAtGoalAndTip = {{"type", "Aim"}, {"target", {{"ref", "Goal"}}}, {"tip", {{"ref", "Tip"}}}};
+  WriteContent("Prefabs/Arrow", {{"name", "Arrow"},
+                                 {"components", nlohmann::json::array({aimAtGoalAndTip})},
+                                 {"children", {{{"name", "Tip"}}}}});
+  sluice::GameObject* level = engine().CreateObject("Level");
+  sluice::GameObject* goal = engine().CreateObject("Goal", level);
+  engine().CreateObject("Tip", level);  // the instance's own Tip wins over the level's
+  sluice::GameObject* arrow = engine().Instantiate("Prefabs/Arrow", level);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(&arrow->transform().parent()->gameObject(), level);
+  auto* aim = arrow->GetComponent<Aim>();
+  ASSERT_NE(aim, nullptr);
+  EXPECT_EQ(aim->target.Get(), goal);
+  EXPECT_EQ(aim->tip.Get(), sluice::FindByPath(arrow, "Tip"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TemplateTest, TemplatesOfTheWrongShapeInstantiateWithoutThrowing) {
+  struct Case {
+    const char* what;
+    nlohmann::json templ;  // written as Prefabs/Case; null for an instance of no template
+    nlohmann::json instance;
+    size_t components, children;  // what the instance root ends up with
+    std::vector<float> circleRadii = {};
+  };
+  const Case cases[] = {
+      {"template components not a list", {{"components", {{"type", "Camera"}}}},
+       {{"components", {{{"type", "ShapeRenderer"}}}}}, 1, 0},
+      {"template children not a list", {{"children", "Lid"}}, {{"children", {{{"name", "Extra"}}}}}, 0, 1},
+      {"instance components not a list", {{"components", {{{"type", "ShapeRenderer"}}}}},
+       {{"components", {{"type", "CircleCollider2D"}}}}, 1, 0},
+      {"instance children not a list", {{"children", {{{"name", "Lid"}}}}}, {{"children", "Lid"}}, 0, 1},
+      {"several types the template lacks", {{"components", {{{"type", "ShapeRenderer"}}}}},
+       {{"components", {{{"type", "CircleCollider2D"}, {"radius", 1}}, {{"type", "BoxCollider2D"}},
+                        {{"type", "CircleCollider2D"}, {"radius", 2}}, {{"type", "ShapeRenderer"}, {"radius", 3}}}}},
+       4, 0, {1, 2}},
+      {"template components that are not objects", {{"components", {7, "x", {{"type", "ShapeRenderer"}}}}},
+       {{"components", {{{"type", ""}}, {{"type", "ShapeRenderer"}}}}}, 1, 0},
+      {"template children that are not objects", {{"children", {3, {{"name", "Lid"}}}}},
+       {{"children", {{{"name", "Lid"}, {"position", {1, 2}}}, "junk"}}}, 0, 1},
+      {"no template, neither list a list", nullptr, {{"components", 7}, {"children", {{"a", 1}}}}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_.reset();
+    nlohmann::json instance = c.instance;
+    if (!c.templ.is_null()) {
+      nlohmann::json templ = c.templ;
+      templ["name"] = "Case";
+      WriteContent("Prefabs/Case", templ);
+      instance["template"] = "Prefabs/Case";
+    }
+    sluice::GameObject* root = nullptr;
+    EXPECT_NO_THROW(root = engine().Instantiate(instance));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->components().size(), c.components);
+    EXPECT_EQ(static_cast<size_t>(root->transform().childCount()), c.children);
+    std::vector<float> radii;
+    for (auto& component : root->components())
+      if (auto* circle = dynamic_cast<sluice::CircleCollider2D*>(component.get())) radii.push_back(circle->radius);
+    EXPECT_EQ(radii, c.circleRadii);
+    Frames(2);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+# The engine knows nothing of the game: no file under ENGINE_DIR includes a header from a game folder.
+# Every target shares one include root, so only this check keeps "engine/..." from reaching "core/...".
+# Run: cmake -DENGINE_DIR=<src/engine> -P layering.cmake
+set(game_folders core flow puzzle minigame ui screens economy ads)
+list(JOIN game_folders "|" game_pattern)
+list(JOIN game_folders "/, " game_list)
+set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"]((${game_pattern})/[^>\"]*)[>\"]")
+
+file(GLOB_RECURSE sources "${ENGINE_DIR}/*.h" "${ENGINE_DIR}/*.hpp" "${ENGINE_DIR}/*.cpp" "${ENGINE_DIR}/*.cc")
+if(NOT sources)
+  message(FATAL_ERROR "layering: no engine sources under '${ENGINE_DIR}'")
+endif()
+set(violations "")
+foreach(source ${sources})
+  file(READ "${source}" text)
+  # Characters that CMake lists treat specially go before the text is split into lines.
+  string(REPLACE "\\" "/" text "${text}")
+  string(REPLACE ";" "," text "${text}")
+  string(REPLACE "[" "(" text "${text}")
+  string(REPLACE "]" ")" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(line MATCHES "${include_pattern}")
+      file(RELATIVE_PATH shown "${ENGINE_DIR}/../.." "${source}")
+      string(APPEND violations "\n  ${shown}:${number}: includes game header \"${CMAKE_MATCH_1}\"")
+    endif()
+  endforeach()
+endforeach()
+if(violations)
+  message(FATAL_ERROR "layering: engine code must not include a game folder (${game_list}/):${violations}")
+endif()
