@@ -1,13 +1,21 @@
 #include "game_snapshot.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "core/user_profile_controller.h"
-#include "engine/scene/engine.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/render_pass.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui.h"
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"
 #include "puzzle/level_snapshot.h"
 #include "screens/audio_assistant.h"
+#include "ui/ui_canvas_controller.h"
+#include "ui/ui_canvas_popup.h"
 
 namespace {
 
@@ -51,6 +59,65 @@ nlohmann::json Audio() {
   return {{"played", played}};
 }
 
+// Buttons a tap at their centre would press now: enabled, interactable and top-most there for the hit test
+// (which already leaves out closed raycasters, non-blocking canvases and groups, and transparent canvases).
+std::vector<sluice::UIButton*> ClickableButtons(sluice::Engine& engine) {
+  std::vector<sluice::UIButton*> clickable;
+  for (sluice::UIButton* button : engine.FindObjectsOfType<sluice::UIButton>()) {
+    if (!button->enabled() || !button->interactable) continue;
+    const auto hits = sluice::RenderPass::HitTest(engine, button->ScreenRect().Center());
+    if (!hits.empty() && hits.front() == button) clickable.push_back(button);
+  }
+  return clickable;
+}
+
+nlohmann::json PopupShown(const UICanvasController& controller) {
+  using P = AbsUICanvas::Position;
+  for (P position : {P::Top, P::Middle, P::Bottom}) {
+    const auto& stack = controller.layersDict.at(position);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+      const auto* popup = dynamic_cast<const UICanvasPopup*>(*it);
+      if (!popup) continue;
+      return {{"title", popup->txtTitle ? popup->txtTitle->text : ""},
+              {"message", popup->txtInfo ? popup->txtInfo->text : ""},
+              {"buttons", popup->ShownButtonLabels()},
+              {"close", popup->btnClose && popup->btnClose->gameObject().activeInHierarchy()}};
+    }
+  }
+  return nullptr;
+}
+
+nlohmann::json UiSnapshot(sluice::Engine& engine) {
+  nlohmann::json stacks = {{"Bottom", nlohmann::json::array()}, {"Middle", nlohmann::json::array()},
+                           {"Top", nlohmann::json::array()}};
+  nlohmann::json cached = nlohmann::json::array();
+  nlohmann::json popup = nullptr;
+  bool loading = false;
+  if (UICanvasController* controller = UICanvasController::Instance()) {
+    using P = AbsUICanvas::Position;
+    const std::pair<P, const char*> names[] = {{P::Bottom, "Bottom"}, {P::Middle, "Middle"}, {P::Top, "Top"}};
+    for (const auto& [position, name] : names)
+      for (const AbsUICanvas* layer : controller->layersDict.at(position)) stacks[name].push_back(ToString(layer->layerKey));
+    for (UICanvasKey key : controller->cachedKeys())
+      if (!controller->layerCachesDict.at(key).empty()) cached.push_back(ToString(key));
+    popup = PopupShown(*controller);
+    loading = controller->IsLayerLoadingActive();
+  }
+  nlohmann::json buttons = nlohmann::json::array();
+  for (const sluice::UIButton* button : ClickableButtons(engine)) buttons.push_back(button->gameObject().name);
+  // Later labels in draw order win a shared name.
+  std::map<std::string, std::pair<int, std::string>> labels;
+  for (const sluice::UIText* label : engine.FindObjectsOfType<sluice::UIText>()) {
+    if (!label->enabled() || sluice::CanvasAlpha(label->gameObject()) <= 0.001f) continue;
+    auto [entry, added] = labels.try_emplace(label->gameObject().name, label->SortingOrder(), label->text);
+    if (!added && label->SortingOrder() >= entry->second.first) entry->second = {label->SortingOrder(), label->text};
+  }
+  nlohmann::json texts = nlohmann::json::object();
+  for (const auto& [name, label] : labels) texts[name] = label.second;
+  return {{"stacks", stacks}, {"cached", cached}, {"buttons", buttons}, {"texts", texts}, {"popup", popup},
+          {"loading", loading}};
+}
+
 }  // namespace
 
 nlohmann::json GameSnapshot(sluice::Engine& engine) {
@@ -66,5 +133,6 @@ nlohmann::json GameSnapshot(sluice::Engine& engine) {
           {"analytics", analytics},
           {"analyticsReady", DataManager::instance ? DataManager::instance->isAnalyticsReady.load() : false},
           {"level", LevelSnapshot()},
-          {"audio", Audio()}};
+          {"audio", Audio()},
+          {"ui", UiSnapshot(engine)}};
 }

@@ -20,6 +20,7 @@
 #include "puzzle/water_manager.h"
 #include "screens/audio_assistant.h"
 #include "screens/ui_lobby_controller.h"
+#include "ui/ui_components.h"
 
 void RegisterGameComponents(sluice::ComponentRegistry& r) {
   r.Register<UserProfileController>("UserProfileController");
@@ -41,4 +42,5 @@ void RegisterGameComponents(sluice::ComponentRegistry& r) {
   r.Register<Pull_trigger_point>("Pull_trigger_point");
   RegisterPinComponents(r);
   RegisterHazardComponents(r);
+  RegisterUiComponents(r);
 }

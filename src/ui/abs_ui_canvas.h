@@ -67,6 +67,6 @@ class AbsUICanvas : public sluice::Component {
 
  private:
   sluice::Routine ResetContentSafety();
+  // Content fully shown: scale 1, at its place, opaque.
+  void ResetContent();
 };
-
-const char* ToString(UICanvasKey key);

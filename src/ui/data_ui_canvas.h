@@ -11,6 +11,6 @@ struct DataUICanvas {
 
   // Reads {"layers": ["UI/Lobby", "UI/Popup", ...]}; bad entries are logged and left empty.
   static DataUICanvas Load(const std::string& contentPath);
-  // The template path for a key, or empty when the key is outside the table.
+  // The template path for a key, or null when the key is outside the table or its entry is empty.
   const std::string* TemplateFor(UICanvasKey key) const;
 };

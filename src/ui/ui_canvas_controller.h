@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ class UICanvasController : public sluice::Component {
 
   void CloseAllPopupBottom();
   void RemoveLayerGame();
+  // Start it on this controller: StartCoroutine(WaitRemoveLayerGame(layer)).
   sluice::Routine WaitRemoveLayerGame(sluice::Ref<AbsUICanvas> layer);
   void GotoLogin();
   void BackToLogin();
@@ -72,6 +74,9 @@ class UICanvasController : public sluice::Component {
 
   void UnloadAllAssets();
 
+  // Keys of layerCachesDict in the order they entered the cache.
+  const std::vector<UICanvasKey>& cachedKeys() const { return cacheOrder_; }
+
   UICanvasController();
   void Awake() override;
   void Start() override;
@@ -81,6 +86,8 @@ class UICanvasController : public sluice::Component {
 
  private:
   void PrivateHide(AbsUICanvas* layer);
+  void DestroyLayerObject(AbsUICanvas* layer);
   sluice::Routine UnloadAllUnusedAssets();
-  std::vector<UICanvasKey> cacheOrder_;  // keys in the order they entered the cache
+  std::vector<UICanvasKey> cacheOrder_;
+  std::string dataPath_;
 };

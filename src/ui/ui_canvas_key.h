@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 enum class UICanvasKey : int32_t {
   NONE = -1,
@@ -18,3 +20,8 @@ enum class UICanvasKey : int32_t {
   GAME_OVER = 10,
   TEST_LEVEL = 11,
 };
+
+// The member name ("SHOP"); a value outside the enumeration gives its number.
+const char* ToString(UICanvasKey key);
+// The key of a member name, or nothing for an unknown name.
+std::optional<UICanvasKey> UICanvasKeyFromName(std::string_view name);

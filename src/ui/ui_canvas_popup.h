@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ui/abs_ui_canvas.h"
@@ -31,6 +32,14 @@ class UICanvasPopup : public AbsUICanvas {
   // One button, "OK".
   static void OpenPopup(const std::string& title, const std::string& content, Result action, bool isClose,
                         bool isShowCoin = false);
+  // One button, "OK", for any callable: a captureless lambda would otherwise turn into a bool and pick the
+  // form without buttons.
+  template <class F>
+    requires std::is_invocable_v<F&, bool> && (!std::is_same_v<std::decay_t<F>, Result>)
+  static void OpenPopup(const std::string& title, const std::string& content, F&& action, bool isClose,
+                        bool isShowCoin = false) {
+    OpenPopup(title, content, Result(std::forward<F>(action)), isClose, isShowCoin);
+  }
   // Two buttons with the given labels.
   static void OpenPopup(const std::string& title, const std::string& content, const std::string& strBtOk,
                         const std::string& strBtCancel, Result action, bool isClose, bool isShowCoin = false);

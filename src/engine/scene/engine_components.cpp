@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/ui.h"
 
 namespace sluice {
@@ -25,6 +26,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<SpriteRenderer>("SpriteRenderer");
   r.Register<LineRenderer>("LineRenderer");
   r.Register<UICanvas>("UICanvas");
+  r.Register<CanvasScaler>("CanvasScaler");
   r.Register<GraphicRaycaster>("GraphicRaycaster");
   r.Register<CanvasGroup>("CanvasGroup");
   r.Register<UIElement>("UIElement");
