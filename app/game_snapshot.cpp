@@ -48,7 +48,12 @@ nlohmann::json Audio() {
   nlohmann::json played = nlohmann::json::object();
   if (AudioAssistant::instance)
     for (const auto& [sound, count] : AudioAssistant::instance->played()) played[ToString(sound)] = count;
-  return {{"played", played}};
+  const AudioAssistant* audio = AudioAssistant::instance;
+  const NameMusic music = audio ? audio->playingMusic() : NameMusic::None;
+  return {{"played", played},
+          {"music", music != NameMusic::None ? nlohmann::json(ToString(music)) : nlohmann::json(nullptr)},
+          {"musicMuted", audio && audio->mute},
+          {"soundMuted", audio && audio->sfx_mode}};
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/anim/tween.h"
+#include "engine/audio/mixer.h"
 #include "engine/render/camera.h"
 #include "engine/scene/content.h"
 #include "engine/physics/liquid_particle.h"
@@ -123,6 +124,7 @@ struct PendingFields {
 
 Engine::Engine(std::filesystem::path contentDir, std::shared_ptr<ComponentRegistry> registry)
     : registry_(std::move(registry)),
+      mixer_(std::make_unique<Mixer>()),
       physics_(std::make_unique<Physics>()),
       content_(std::make_unique<Content>(std::move(contentDir))),
       tweens_(std::make_unique<TweenManager>()) {
@@ -277,6 +279,7 @@ void Engine::Frame(float realDelta) {
   ForEachActiveComponent(&Component::LateUpdate);
   FlushDestroyed();
   ProcessSceneLoad();
+  if (!mixer_->deviceDriven()) mixer_->MixFrame(realDelta);
 }
 
 void Engine::Destroy(GameObject* object) {
