@@ -137,8 +137,16 @@ void Mixer::Apply(const Command& c) {
     case K::Pause:
       if (Voice* v = FindVoice(c.voice)) v->paused = c.flag;
       return;
-    case K::BusVolume: buses_[c.bus].volume = c.value; return;
-    case K::BusMute: buses_[c.bus].mute = c.flag; return;
+    case K::BusVolume:
+    case K::BusMute: {
+      Bus& bus = buses_[c.bus];
+      if (c.kind == K::BusVolume) bus.volume = c.value;
+      else bus.mute = c.flag;
+      // Only a bus that is heard needs to glide; an idle one takes its new gain at once.
+      const bool heard = std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id != kNoVoice && v.bus == c.bus; });
+      if (!heard) bus.gain = bus.mute ? 0.0f : bus.volume;
+      return;
+    }
     case K::StopBus:
       for (Voice& v : voices_)
         if (v.id != kNoVoice && v.bus == c.bus) Retire(v);
