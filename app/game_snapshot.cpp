@@ -56,7 +56,12 @@ nlohmann::json Audio() {
   nlohmann::json played = nlohmann::json::object();
   if (AudioAssistant::instance)
     for (const auto& [sound, count] : AudioAssistant::instance->played()) played[ToString(sound)] = count;
-  return {{"played", played}};
+  const AudioAssistant* audio = AudioAssistant::instance;
+  const NameMusic music = audio ? audio->playingMusic() : NameMusic::None;
+  return {{"played", played},
+          {"music", music != NameMusic::None ? nlohmann::json(ToString(music)) : nlohmann::json(nullptr)},
+          {"musicMuted", audio && audio->mute},
+          {"soundMuted", audio && audio->sfx_mode}};
 }
 
 // Buttons a tap at their centre would press now: enabled, interactable and top-most there for the hit test

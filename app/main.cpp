@@ -10,6 +10,9 @@
 #include <thread>
 
 #include "core/user_profile_controller.h"
+#include "engine/audio/audio_output.h"
+#include "engine/audio/mixer.h"
+#include "engine/audio/wav_writer.h"
 #include "engine/base/app_config.h"
 #include "engine/base/draw_list.h"
 #include "engine/base/clock.h"
@@ -43,11 +46,12 @@ struct Options {
   std::string script;
   int level = -1;
   int analyticsStatus = 0;
+  std::string audioOut;
 };
 
 constexpr const char* kUsage =
     "usage: sluice [--headless] [--seed N] [--data-dir DIR] [--frames N] [--screenshot FILE.png]\n"
-    "              [--script FILE] [--level N] [--analytics-status N]\n";
+    "              [--script FILE] [--level N] [--analytics-status N] [--audio-out FILE.wav]\n";
 
 bool ParseWhole(const std::string& s, long long& out) {
   if (s.empty()) return false;
@@ -78,6 +82,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--script" && value(v)) o.script = v;
     else if (a == "--level" && value(v) && ParseWhole(v, n) && n >= 0) o.level = static_cast<int>(n);
     else if (a == "--analytics-status" && value(v) && ParseWhole(v, n)) o.analyticsStatus = static_cast<int>(n);
+    else if (a == "--audio-out" && value(v)) o.audioOut = v;
     else {
       std::cerr << "sluice: bad option or value: " << a << "\n" << kUsage;
       return false;
@@ -116,6 +121,16 @@ int main(int argc, char** argv) {
     commands.insert(commands.begin(), play);
   }
 
+  std::unique_ptr<sluice::WavWriter> audioOut;
+  if (!options.audioOut.empty()) {
+    std::string why;
+    audioOut = sluice::WavWriter::Open(options.audioOut, sluice::kAudioSampleRate, sluice::Mixer::kChannels, &why);
+    if (!audioOut) {
+      std::cerr << "sluice: --audio-out: " << why << "\n";
+      return 2;
+    }
+  }
+
   const std::filesystem::path dataDir = options.dataDir.empty() ? sluice::DefaultDataDir() : options.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -144,6 +159,14 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     sluice::Engine engine(SLUICE_CONTENT_DIR, registry);
+    // Headless, the engine mixes each frame's sound itself; in a window the device pulls it.
+    engine.mixer().SetRecorder(audioOut.get());
+    std::unique_ptr<sluice::AudioOutput> sound;
+    if (!options.headless) {
+      std::string why;
+      sound = sluice::AudioOutput::Open(engine.mixer(), &why);
+      if (!sound) std::cerr << "sluice: no sound device (" << why << "); playing silently\n";
+    }
     sluice::DrawList frame;
     auto draw = [&] {
       const sluice::Color clear = sluice::RenderPass::BuildFrame(engine, frame);
@@ -206,5 +229,9 @@ int main(int argc, char** argv) {
     if (runner.errors() > 0 || runner.failures() > 0) exitCode = 1;
   }
   store->Flush();
+  if (audioOut && !audioOut->Close()) {
+    std::cerr << "sluice: --audio-out: the file could not be written completely\n";
+    exitCode = 1;
+  }
   return exitCode;
 }

@@ -19,6 +19,8 @@
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
 #include "screens/audio_assistant.h"
+#include "screens/button_sound.h"
+#include "screens/mute_button.h"
 #include "screens/ui_lobby_controller.h"
 #include "ui/ui_components.h"
 
@@ -30,6 +32,8 @@ void RegisterGameComponents(sluice::ComponentRegistry& r) {
   r.Register<StartSceneManager>("StartSceneManager");
   r.Register<GameManager>("GameManager");
   r.Register<AudioAssistant>("AudioAssistant");
+  r.Register<MuteButton>("MuteButton");
+  r.Register<ButtonSound>("ButtonSound");
   r.Register<AdManager>("AdManager");
   r.Register<UI_LobbyController>("UI_LobbyController");
   r.Register<LevelManager>("LevelManager");

@@ -3,17 +3,11 @@
 #include <algorithm>
 
 #include "core/data_config.h"
-#include "engine/scene/engine.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
 
 using sluice::PlayerPrefs;
-
-std::string ToString(NameSound s) {
-  static const char* const names[] = {"NONE", "UI_Touch", "WATER_DROP", "MONEY_COLLECT", "LETS_GO", "BOX_EXPLOSION",
-                                      "LOSE", "WIN", "GROW_UP", "BALL_CRUSH", "BALL_HIT", "BALL_TOUCH_GROUND"};
-  const int i = static_cast<int>(s);
-  return i >= 0 && i < 12 ? names[i] : std::to_string(i);
-}
 
 void AudioAssistant::InitConstant() {
   if (instance && instance != this) {
@@ -21,32 +15,58 @@ void AudioAssistant::InitConstant() {
     return;
   }
   instance = this;
+  std::vector<sluice::AudioSource*> sources;
+  for (const auto& c : gameObject().components())
+    if (auto* source = dynamic_cast<sluice::AudioSource*>(c.get())) sources.push_back(source);
+  music = sources.size() > 0 ? sources[0] : nullptr;
+  sfx = sources.size() > 1 ? sources[1] : nullptr;
+  if (!music || !sfx) sluice::LogWarning("audio: the controller's object needs two audio sources (music, sfx)");
+  audioData = AudioAssistantData::Load(engine().content(), audioDataPath_);
   ChangeMusicVolume(musicVolume());
   ChangeSFXVolume(sfxVolume());
   StartCoroutine(MixWindow());
   sfx_mode = PlayerPrefs::GetInt("quite_mod", 0) == 1;
+  if (sfx) sfx->SetMute(sfx_mode);
   mute = PlayerPrefs::GetInt("music_mute", 0) == 1;
+  if (music) music->SetMute(mute);
 }
 
 void AudioAssistant::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  mixBuffer.clear();
 }
+
+void AudioAssistant::Deserialize(sluice::FieldReader& r) { r.Field("audioData", audioDataPath_); }
 
 float AudioAssistant::musicVolume() const { return PlayerPrefs::GetFloat(KEY_MUSIC_VOLUME, DataConfig::MUSIC_BG_VOLUME_MAX); }
+void AudioAssistant::musicVolume(float v) { PlayerPrefs::SetFloat(KEY_MUSIC_VOLUME, v); }
 float AudioAssistant::sfxVolume() const { return PlayerPrefs::GetFloat(KEY_SFX_VOLUME, DataConfig::MUSIC_VOLUME_MAX); }
+void AudioAssistant::sfxVolume(float v) { PlayerPrefs::SetFloat(KEY_SFX_VOLUME, v); }
 
 void AudioAssistant::ChangeMusicVolume(float v) {
-  PlayerPrefs::SetFloat(KEY_MUSIC_VOLUME, v != 0 ? DataConfig::MUSIC_BG_VOLUME_MAX : 0.0f);
+  musicVolume(v != 0 ? DataConfig::MUSIC_BG_VOLUME_MAX : 0.0f);
+  if (music) music->SetVolume(musicVolume());
 }
+
 void AudioAssistant::ChangeSFXVolume(float v) {
-  PlayerPrefs::SetFloat(KEY_SFX_VOLUME, v != 0 ? DataConfig::MUSIC_VOLUME_MAX : 0.0f);
+  sfxVolume(v != 0 ? DataConfig::MUSIC_VOLUME_MAX : 0.0f);
+  if (sfx) sfx->SetVolume(sfxVolume());
+}
+
+size_t AudioAssistant::Pick(size_t count) {
+  return count > 1 ? std::uniform_int_distribution<size_t>(0, count - 1)(variants_) : 0;
 }
 
 void AudioAssistant::Shot(NameSound clip) {
   if (!instance) return;
-  auto& buffer = instance->mixBuffer_;
-  if (std::find(buffer.begin(), buffer.end(), clip) != buffer.end()) return;
-  buffer.push_back(clip);
+  const Sound* sound = instance->audioData.GetSoundByName(clip);
+  if (!sound) return;
+  if (std::find(mixBuffer.begin(), mixBuffer.end(), clip) != mixBuffer.end()) return;
+  if (sound->clips.empty()) return;
+  mixBuffer.push_back(clip);
+  const sluice::ClipId variant = sound->clips[instance->Pick(sound->clips.size())];
+  if (instance->sfx) instance->sfx->PlayOneShot(variant, 1.0f);
   ++instance->played_[clip];
 }
 
@@ -55,11 +75,83 @@ sluice::Routine AudioAssistant::MixWindow() {
   bool first = true;
   for (;;) {
     if (!first && counter >= mixBufferClearDelay) {
-      mixBuffer_.clear();
+      mixBuffer.clear();
       counter = 0;
     }
     first = false;
     counter += timeUnScaleDentaTime;
     co_await sluice::NextFrame{};
   }
+}
+
+void AudioAssistant::PlayMusic(NameMusic trackName, float delay, float delayStartFadeOut) {
+  sluice::ClipId clip = sluice::kNoClip;
+  if (trackName != NameMusic::None) {
+    currentTrack = trackName;
+    std::vector<sluice::ClipId> named;
+    for (const MusicTrack& t : audioData.tracks)
+      if (t.name == trackName) named.push_back(t.track);
+    if (named.empty()) return;  // nothing to play: the current music goes on
+    clip = named[Pick(named.size())];
+  }
+  StartCoroutine(CrossFade(clip, trackName, delay, delayStartFadeOut));
+}
+
+// The ramps are not normalised to the music volume: with delay 0.3 the fade-out starts at 0.3 x volume and
+// the fade-in stops there, then jumps to the full volume.
+sluice::Routine AudioAssistant::CrossFade(sluice::ClipId clip, NameMusic track, float delay, float delayStartFadeOut) {
+  if (!music) co_return;
+  float c = delay;
+  if (music->clip() != sluice::kNoClip) {
+    while (c > 0) {
+      music->SetVolume(c * musicVolume());
+      c -= timeUnScaleDentaTime;
+      co_await sluice::NextFrame{};
+    }
+  }
+  music->SetClip(clip);
+  channelTrack_ = track;
+  if (clip == sluice::kNoClip) {
+    music->Stop();
+    co_return;
+  }
+  co_await sluice::WaitForSeconds{delayStartFadeOut};
+  c = 0;
+  if (!music->isPlaying()) music->Play();
+  while (c < delay) {
+    music->SetVolume(c * musicVolume());
+    c += timeUnScaleDentaTime;
+    co_await sluice::NextFrame{};
+  }
+  music->SetVolume(musicVolume());
+}
+
+NameMusic AudioAssistant::playingMusic() const {
+  return music && music->isPlaying() ? channelTrack_ : NameMusic::None;
+}
+
+void AudioAssistant::MuteMusic() {
+  mute = !mute;
+  PlayerPrefs::SetInt("music_mute", mute ? 1 : 0);
+  PlayerPrefs::Save();
+  if (music) music->SetMute(mute);
+}
+
+void AudioAssistant::MuteSFX() {
+  sfx_mode = !sfx_mode;
+  PlayerPrefs::SetInt("quite_mod", sfx_mode ? 1 : 0);
+  PlayerPrefs::Save();
+  if (sfx) sfx->SetMute(sfx_mode);
+}
+
+void AudioAssistant::MuteSoundCurrent() {
+  if (sfx) sfx->StopAll();
+}
+
+void AudioAssistant::Pause() {
+  if (music) music->Pause();
+}
+
+void AudioAssistant::PlayAgain() {
+  if (music) music->UnPause();
 }

@@ -1,54 +1,69 @@
-// The audio controller: volumes and mute switches from the preference store, and the one call that plays a
-// sound effect. Two shots of the same sound within one mix window sound once.
+// The audio controller: one music channel that cross-fades between tracks chosen by name, one effects
+// channel that plays short sounds chosen by name (a random variant each time), and two stored mute
+// switches. It sits on the game director's object, whose first two audio sources are its channels.
 #pragma once
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/scene/game_object.h"
-
-enum class NameSound : int32_t {
-  NONE = 0,
-  UI_Touch = 1,
-  WATER_DROP = 2,
-  MONEY_COLLECT = 3,
-  LETS_GO = 4,
-  BOX_EXPLOSION = 5,
-  LOSE = 6,
-  WIN = 7,
-  GROW_UP = 8,
-  BALL_CRUSH = 9,
-  BALL_HIT = 10,
-  BALL_TOUCH_GROUND = 11,
-};
-
-std::string ToString(NameSound sound);
+#include "screens/audio_assistant_data.h"
+#include "screens/audio_names.h"
 
 class AudioAssistant : public sluice::Component {
  public:
   static inline const std::string KEY_MUSIC_VOLUME = "Music Volume";
   static inline const std::string KEY_SFX_VOLUME = "SFX Volume";
   static inline AudioAssistant* instance = nullptr;
+  // Sounds already played in the current mix window.
+  static inline std::vector<NameSound> mixBuffer;
   static inline float mixBufferClearDelay = 0.05f;
   static inline float timeUnScaleDentaTime = 0.02f;
 
-  bool mute = false;
-  bool sfx_mode = false;
+  sluice::AudioSource* music = nullptr;
+  sluice::AudioSource* sfx = nullptr;
+  AudioAssistantData audioData;
+  bool mute = false;      // music muted
+  bool sfx_mode = false;  // sound effects muted
+  NameMusic currentTrack = NameMusic::None;
 
   void InitConstant();
   static void Shot(NameSound clip);
+  // `delay` is the fade length (counted by 0.02 a frame), `delayStartFadeOut` a pause in game seconds
+  // between the fade-out and the fade-in.
+  void PlayMusic(NameMusic trackName, float delay = 0.3f, float delayStartFadeOut = 0);
+  void MuteMusic();
+  void MuteSFX();
+  // Read from the store on every access; setting stores.
   float musicVolume() const;
+  void musicVolume(float v);
   float sfxVolume() const;
+  void sfxVolume(float v);
   void ChangeMusicVolume(float v);
   void ChangeSFXVolume(float v);
+  void MuteSoundCurrent();
+  void Pause();
+  void PlayAgain();
 
+  // The track on the music channel while it plays (muted or not); None when it is stopped or paused.
+  NameMusic playingMusic() const;
   // How often each sound effect has played (for the QA snapshot).
   const std::map<NameSound, int>& played() const { return played_; }
+
+  void Deserialize(sluice::FieldReader& reader) override;
   void OnDestroy() override;
 
  private:
   sluice::Routine MixWindow();
-  std::vector<NameSound> mixBuffer_;
+  sluice::Routine CrossFade(sluice::ClipId clip, NameMusic track, float delay, float delayStartFadeOut);
+  size_t Pick(size_t count);
+
+  std::string audioDataPath_ = "Audio/AudioAssistantData";
+  NameMusic channelTrack_ = NameMusic::None;
   std::map<NameSound, int> played_;
+  // Variants and tracks are drawn from a stream of their own, so sound never shifts the game's random draws.
+  std::mt19937 variants_{20240601u};
 };

@@ -6,6 +6,7 @@
 #include "screens/audio_assistant.h"
 
 void UI_LobbyController::Start() {
+  if (AudioAssistant::instance) AudioAssistant::instance->PlayMusic(NameMusic::Menu, 0.3f, 0);
   if (auto* button = btnPlay.Get()) button->AddListener([this] { OnClickGoToPlay(); });
 }
 

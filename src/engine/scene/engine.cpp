@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/anim/tween.h"
+#include "engine/audio/mixer.h"
 #include "engine/render/camera.h"
 #include "engine/scene/content.h"
 #include "engine/physics/liquid_particle.h"
@@ -136,6 +137,7 @@ struct PendingFields {
 
 Engine::Engine(std::filesystem::path contentDir, std::shared_ptr<ComponentRegistry> registry)
     : registry_(std::move(registry)),
+      mixer_(std::make_unique<Mixer>()),
       physics_(std::make_unique<Physics>()),
       content_(std::make_unique<Content>(std::move(contentDir))),
       tweens_(std::make_unique<TweenManager>()) {
@@ -304,6 +306,7 @@ void Engine::Frame(float realDelta) {
     FlushDestroyed();
   }
   ProcessSceneLoad();
+  if (!mixer_->deviceDriven()) mixer_->MixFrame(realDelta);
 }
 
 void Engine::Destroy(GameObject* object) {

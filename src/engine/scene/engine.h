@@ -22,6 +22,7 @@ class Content;
 class ComponentRegistry;
 class TweenManager;
 class Camera;
+class Mixer;
 
 // The answer to an asynchronous scene load; polled once a frame by whoever started it.
 struct SceneLoad {
@@ -47,6 +48,8 @@ class Engine {
   ComponentRegistry& registry() { return *registry_; }
   RoutineScheduler& routines() { return routines_; }
   TweenManager& tweens() { return *tweens_; }
+  // Sound: mixed by a device when one is attached, else at the end of every frame (Mixer::lastFrame).
+  Mixer& mixer() { return *mixer_; }
 
   // Objects.
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -119,6 +122,7 @@ class Engine {
   };
 
   std::shared_ptr<ComponentRegistry> registry_;
+  std::unique_ptr<Mixer> mixer_;  // before the objects: their audio sources release buses as they go
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Content> content_;
   std::unique_ptr<TweenManager> tweens_;

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/liquid_particle.h"
 #include "engine/anim/particle_effect.h"
 #include "engine/anim/skeleton_animation.h"
@@ -36,6 +37,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<Animator>("Animator");
   r.Register<SkeletonAnimation>("SkeletonAnimation");
   r.Register<ParticleEffect>("ParticleEffect");
+  r.Register<AudioSource>("AudioSource");
 }
 
 }  // namespace sluice

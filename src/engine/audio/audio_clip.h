@@ -1,0 +1,24 @@
+// A clip: rendered float samples at the mixer's rate, mono or interleaved stereo, and the id the mixer
+// knows it by.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace sluice {
+
+inline constexpr int kAudioSampleRate = 48000;
+
+using ClipId = uint32_t;
+inline constexpr ClipId kNoClip = 0;
+
+struct AudioClip {
+  int channels = 1;            // 1 (mono, played on both sides) or 2 (interleaved left, right)
+  std::vector<float> samples;  // frames() * channels values in [-1, 1]
+
+  size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+  float seconds() const { return static_cast<float>(frames()) / kAudioSampleRate; }
+};
+
+}  // namespace sluice

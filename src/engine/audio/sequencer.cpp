@@ -1,0 +1,228 @@
+#include "engine/audio/sequencer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/audio/audio_json.h"
+#include "engine/base/log.h"
+
+namespace sluice {
+namespace {
+
+constexpr float kRate = static_cast<float>(kAudioSampleRate);
+constexpr int kEchoSteps = 3;
+constexpr float kEchoFeedback = 0.35f;
+
+std::vector<SongNote> ParseTrack(const std::string& text, const std::string& where) {
+  std::vector<SongNote> notes;
+  std::istringstream in(text);
+  std::string token;
+  int step = 0;
+  bool holding = false;
+  while (in >> token) {
+    if (token == "|") continue;
+    if (token == "-") {
+      if (holding) ++notes.back().length;
+    } else if (token == ".") {
+      holding = false;
+    } else if (token == "x" || token == "o") {
+      notes.push_back({step, 1, {}, token == "x" ? 1.0f : 0.5f});
+      holding = true;
+    } else {
+      SongNote note{step, 1, {}, 1.0f};
+      std::istringstream chord(token);
+      std::string pitch;
+      while (std::getline(chord, pitch, '+')) {
+        if (auto number = NoteNumber(pitch)) note.pitches.push_back(*number);
+        else {
+          LogWarning("audio content: " + where + ": step " + std::to_string(step) + ": '" + token +
+                     "' is not a token; resting");
+          note.pitches.clear();
+          break;
+        }
+      }
+      holding = !note.pitches.empty();
+      if (holding) notes.push_back(std::move(note));
+    }
+    ++step;
+  }
+  return notes;
+}
+
+int TrackSteps(const std::string& text) {
+  std::istringstream in(text);
+  std::string token;
+  int steps = 0;
+  while (in >> token)
+    if (token != "|") ++steps;
+  return steps;
+}
+
+// A feedback echo over a loop: the delay line runs round the loop twice so the start hears the end.
+void AddEcho(std::vector<float>& bus, size_t delay, float level) {
+  const size_t n = bus.size();
+  if (delay == 0 || delay >= n) return;
+  std::vector<float> echo(n, 0.0f);
+  for (size_t k = 0; k < 2 * n; ++k) {
+    const size_t i = k % n;
+    const size_t from = (i + n - delay) % n;
+    echo[i] = bus[from] + kEchoFeedback * echo[from];
+  }
+  for (size_t i = 0; i < n; ++i) bus[i] += level * echo[i];
+}
+
+}  // namespace
+
+int Song::totalSteps() const {
+  int steps = 0;
+  for (const std::string& name : order)
+    if (auto it = patterns.find(name); it != patterns.end()) steps += it->second.steps;
+  return steps;
+}
+
+size_t Song::loopFrames() const {
+  return static_cast<size_t>(std::lround(static_cast<double>(totalSteps()) * stepSeconds() * kRate));
+}
+
+std::optional<Song> ParseSong(const nlohmann::json& json, const std::string& where) {
+  if (!json.is_object()) {
+    LogWarning("audio content: " + where + ": a song is an object");
+    return std::nullopt;
+  }
+  AudioJson r(json, where);
+  Song song;
+  r.Number("bpm", song.bpm, 20, 400);
+  float stepsPerBeat = static_cast<float>(song.stepsPerBeat);
+  r.Number("stepsPerBeat", stepsPerBeat, 1, 16);
+  song.stepsPerBeat = static_cast<int>(stepsPerBeat);
+  r.Number("swing", song.swing, 0, 0.5f);
+  r.Number("peak", song.peak, 0.05f, 1);
+
+  if (const nlohmann::json* instruments = r.Member("instruments"); instruments && instruments->is_object()) {
+    for (auto it = instruments->begin(); it != instruments->end(); ++it) {
+      const std::string at = where + ".instruments." + it.key();
+      auto patch = ParseSynthPatch(*it, at, {"gain", "pan", "legato", "echo"});
+      if (!patch) continue;
+      Instrument instrument{*patch};
+      nlohmann::json extra = nlohmann::json::object();
+      for (const char* key : {"gain", "pan", "legato", "echo"})
+        if (it->contains(key)) extra[key] = (*it)[key];
+      AudioJson e(extra, at);
+      e.Number("gain", instrument.gain, 0, 4);
+      e.Number("pan", instrument.pan, -1, 1);
+      e.Number("legato", instrument.legato, 0.05f, 1);
+      e.Number("echo", instrument.echo, 0, 1);
+      song.instruments.emplace(it.key(), instrument);
+    }
+  } else {
+    r.Bad("instruments is missing or not an object");
+  }
+
+  if (const nlohmann::json* patterns = r.Member("patterns"); patterns && patterns->is_object()) {
+    for (auto p = patterns->begin(); p != patterns->end(); ++p) {
+      const std::string at = where + ".patterns." + p.key();
+      if (!p->is_object()) {
+        LogWarning("audio content: " + at + ": a pattern is an object of instrument tracks; skipped");
+        continue;
+      }
+      Pattern pattern;
+      for (auto t = p->begin(); t != p->end(); ++t) {
+        if (!t->is_string()) {
+          LogWarning("audio content: " + at + "." + t.key() + ": a track is a text of step tokens; skipped");
+          continue;
+        }
+        if (!song.instruments.count(t.key())) {
+          LogWarning("audio content: " + at + ": no instrument '" + t.key() + "'; track skipped");
+          continue;
+        }
+        const std::string text = t->get<std::string>();
+        pattern.steps = std::max(pattern.steps, TrackSteps(text));
+        pattern.tracks[t.key()] = ParseTrack(text, at + "." + t.key());
+      }
+      for (auto t = p->begin(); t != p->end(); ++t)
+        if (t->is_string() && TrackSteps(t->get<std::string>()) != pattern.steps)
+          LogWarning("audio content: " + at + "." + t.key() + ": shorter than the pattern; the rest is silent");
+      if (pattern.steps > 0) song.patterns.emplace(p.key(), std::move(pattern));
+    }
+  } else {
+    r.Bad("patterns is missing or not an object");
+  }
+
+  if (const nlohmann::json* order = r.Member("order"); order && order->is_array()) {
+    for (const auto& name : *order) {
+      if (name.is_string() && song.patterns.count(name.get<std::string>())) song.order.push_back(name.get<std::string>());
+      else r.Bad("order names an unknown pattern " + name.dump() + "; skipped");
+    }
+  } else {
+    r.Bad("order is missing or not a list");
+  }
+  if (song.totalSteps() == 0) {
+    r.Bad("the song has no steps to play");
+    return std::nullopt;
+  }
+  return song;
+}
+
+AudioClip RenderSong(const Song& song) {
+  const size_t frames = song.loopFrames();
+  const float stepFrames = song.stepSeconds() * kRate;
+  auto stepStart = [&](int step) {
+    const float late = step % 2 ? song.swing * stepFrames : 0.0f;
+    return static_cast<size_t>(std::lround(static_cast<float>(step) * stepFrames + late)) % frames;
+  };
+
+  AudioClip clip;
+  clip.channels = 2;
+  clip.samples.assign(frames * 2, 0.0f);
+  std::vector<float> bus(frames);
+  for (const auto& [name, instrument] : song.instruments) {
+    std::fill(bus.begin(), bus.end(), 0.0f);
+    // The same note of the same length sounds the same every time: render it once.
+    std::map<std::tuple<int, int, float>, std::vector<float>> rendered;
+    auto voice = [&](int pitch, int length, float velocity) -> const std::vector<float>& {
+      auto [it, fresh] = rendered.try_emplace({pitch, length, velocity});
+      if (!fresh) return it->second;
+      const SynthPatch& p = instrument.patch;
+      const bool hit = pitch < 0;
+      const float sustain = hit ? p.sustain
+                                : std::max(0.0f, length * song.stepSeconds() * instrument.legato - p.attack);
+      it->second.assign(static_cast<size_t>(std::ceil((p.attack + sustain + p.decay) * kRate)), 0.0f);
+      RenderVoice(p, hit ? p.frequency : NoteFrequency(static_cast<float>(pitch)), sustain, velocity, it->second);
+      return it->second;
+    };
+    bool used = false;
+    int offset = 0;
+    for (const std::string& patternName : song.order) {
+      const Pattern& pattern = song.patterns.at(patternName);
+      if (auto track = pattern.tracks.find(name); track != pattern.tracks.end()) {
+        for (const SongNote& note : track->second) {
+          const size_t start = stepStart(offset + note.step);
+          std::vector<int> pitches = note.pitches.empty() ? std::vector<int>{-1} : note.pitches;
+          for (int pitch : pitches) {
+            const std::vector<float>& samples = voice(pitch, note.length, note.velocity);
+            for (size_t i = 0; i < samples.size(); ++i) bus[(start + i) % frames] += samples[i];
+            used = true;
+          }
+        }
+      }
+      offset += pattern.steps;
+    }
+    if (!used) continue;
+    if (instrument.echo > 0) AddEcho(bus, static_cast<size_t>(kEchoSteps * stepFrames), instrument.echo);
+    const float left = instrument.gain * std::min(1.0f, 1.0f - instrument.pan);
+    const float right = instrument.gain * std::min(1.0f, 1.0f + instrument.pan);
+    for (size_t i = 0; i < frames; ++i) {
+      clip.samples[2 * i] += bus[i] * left;
+      clip.samples[2 * i + 1] += bus[i] * right;
+    }
+  }
+  float peak = 0;
+  for (float s : clip.samples) peak = std::max(peak, std::abs(s));
+  if (peak > 0)
+    for (float& s : clip.samples) s *= song.peak / peak;
+  return clip;
+}
+
+}  // namespace sluice

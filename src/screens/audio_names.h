@@ -1,0 +1,35 @@
+// The names of the game's music tracks and sound effects, as content and code use them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class NameMusic : int32_t {
+  None = 0,
+  Menu = 1,
+  Level_Select = 2,
+  Game_Play = 3,
+};
+
+enum class NameSound : int32_t {
+  NONE = 0,
+  UI_Touch = 1,
+  WATER_DROP = 2,
+  MONEY_COLLECT = 3,
+  LETS_GO = 4,
+  BOX_EXPLOSION = 5,
+  LOSE = 6,
+  WIN = 7,
+  GROW_UP = 8,
+  BALL_CRUSH = 9,
+  BALL_HIT = 10,
+  BALL_TOUCH_GROUND = 11,
+};
+
+std::string ToString(NameMusic music);
+std::string ToString(NameSound sound);
+// A member name ("WATER_DROP"), or nothing.
+std::optional<NameMusic> NameMusicFromString(std::string_view name);
+std::optional<NameSound> NameSoundFromString(std::string_view name);

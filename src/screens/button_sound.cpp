@@ -1,0 +1,9 @@
+#include "screens/button_sound.h"
+
+#include "engine/ui/ui.h"
+#include "screens/audio_assistant.h"
+
+void ButtonSound::Start() {
+  if (auto* button = GetComponent<sluice::UIButton>())
+    button->AddListener([] { AudioAssistant::Shot(NameSound::UI_Touch); });
+}

@@ -1,0 +1,83 @@
+// Songs: parsed from step tokens, rendered to a stereo loop of exactly the song's length.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/sequencer.h"
+#include "engine/base/log.h"
+
+namespace sluice {
+namespace {
+
+// 120 bpm, 4 steps a beat: a step is 0.125 s = 6000 frames.
+constexpr int kStep = 6000;
+
+nlohmann::json Song2Bars() {
+  return nlohmann::json::parse(R"({
+    "bpm": 120, "stepsPerBeat": 4, "peak": 0.5,
+    "instruments": {
+      "bass": {"wave": "triangle", "attack": 0.001, "decay": 0.05, "pan": -1},
+      "kick": {"wave": "sine", "frequency": 120, "slide": -100, "sustain": 0.01, "decay": 0.1, "pan": 1},
+      "tail": {"wave": "sine", "attack": 0, "sustain": 0, "decay": 0.4}
+    },
+    "patterns": {
+      "A": {"bass": "C2 - - - . . . . | G2 - . . . . . .", "kick": "x . . . . . . . | x . . . . . . ."},
+      "B": {"bass": "F2+A2 - - - - - - - | . . . . . . . .", "tail": ". . . . . . . . | . . . . . . . C5"}
+    },
+    "order": ["A", "B", "Nope"]
+  })");
+}
+
+double Energy(const AudioClip& clip, size_t from, size_t to, int channel) {
+  double sum = 0;
+  for (size_t i = from; i < to; ++i) sum += std::abs(clip.samples[2 * i + channel]);
+  return sum;
+}
+
+TEST(SequencerTest, ASongRendersToAStereoLoopOfItsLength) {
+  SetLogQuiet(true);
+  const auto song = ParseSong(Song2Bars(), "test");
+  SetLogQuiet(false);
+  ASSERT_TRUE(song);
+  EXPECT_EQ(song->order, (std::vector<std::string>{"A", "B"}));  // the unknown pattern is skipped
+  EXPECT_EQ(song->totalSteps(), 32);
+  EXPECT_EQ(song->loopFrames(), 32u * kStep);
+  const auto& bass = song->patterns.at("A").tracks.at("bass");
+  ASSERT_EQ(bass.size(), 2u);
+  EXPECT_EQ(bass[0].length, 4);
+  EXPECT_EQ(bass[1].step, 8);
+  EXPECT_EQ(song->patterns.at("B").tracks.at("bass")[0].pitches, (std::vector<int>{41, 45}));
+
+  const AudioClip clip = RenderSong(*song);
+  EXPECT_EQ(clip.channels, 2);
+  EXPECT_EQ(clip.frames(), song->loopFrames());
+  float peak = 0;
+  for (float s : clip.samples) peak = std::max(peak, std::abs(s));
+  EXPECT_NEAR(peak, 0.5f, 1e-4);
+  // The bass sits hard left, the kick hard right.
+  EXPECT_GT(Energy(clip, 0, kStep, 0), 1.0);
+  EXPECT_GT(Energy(clip, 0, kStep / 2, 1), 1.0);
+  EXPECT_EQ(Energy(clip, kStep * 4 + 2400, kStep * 8, 0), 0.0);  // bass let go, its decay over
+  // The last step's long note rings on across the loop point into the first bar.
+  EXPECT_GT(Energy(clip, kStep * 2, kStep * 3, 1), 1.0);
+  EXPECT_EQ(RenderSong(*song).samples, clip.samples);
+}
+
+TEST(SequencerTest, BadTokensRestAndASongWithoutStepsIsRefused) {
+  SetLogQuiet(true);
+  ClearRecentLogLines();
+  nlohmann::json j = Song2Bars();
+  j["patterns"]["A"]["bass"] = "C2 zz - . | . . . . . . . . . . . .";
+  auto song = ParseSong(j, "test");
+  ASSERT_TRUE(song);
+  const auto& bass = song->patterns.at("A").tracks.at("bass");
+  ASSERT_EQ(bass.size(), 1u);
+  EXPECT_EQ(bass[0].length, 1);  // the bad token rested, so the hold after it holds nothing
+  EXPECT_FALSE(ParseSong(nlohmann::json::parse(R"({"instruments": {}, "patterns": {}, "order": []})"), "test"));
+  EXPECT_FALSE(RecentLogLines().empty());
+  SetLogQuiet(false);
+}
+
+}  // namespace
+}  // namespace sluice
