@@ -21,6 +21,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/base/random.h"
 #include "engine/scene/registry.h"
+#include "engine/render/screen_fit.h"
 #include "engine/render/video.h"
 #include "engine/render/render_pass.h"
 #include "flow/analytic_helper.h"
@@ -43,11 +44,12 @@ struct Options {
   std::string script;
   int level = -1;
   int analyticsStatus = 0;
+  int width = 540, height = 960;  // the window's (or headless surface's) pixels
 };
 
 constexpr const char* kUsage =
     "usage: sluice [--headless] [--seed N] [--data-dir DIR] [--frames N] [--screenshot FILE.png]\n"
-    "              [--script FILE] [--level N] [--analytics-status N]\n";
+    "              [--script FILE] [--level N] [--analytics-status N] [--size WxH]\n";
 
 bool ParseWhole(const std::string& s, long long& out) {
   if (s.empty()) return false;
@@ -78,6 +80,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--script" && value(v)) o.script = v;
     else if (a == "--level" && value(v) && ParseWhole(v, n) && n >= 0) o.level = static_cast<int>(n);
     else if (a == "--analytics-status" && value(v) && ParseWhole(v, n)) o.analyticsStatus = static_cast<int>(n);
+    else if (a == "--size" && value(v) && sluice::ParsePixelSize(v, o.width, o.height)) continue;
     else {
       std::cerr << "sluice: bad option or value: " << a << "\n" << kUsage;
       return false;
@@ -131,8 +134,8 @@ int main(int argc, char** argv) {
 
   std::string error;
   std::unique_ptr<sluice::Video> video =
-      options.headless ? sluice::Video::OpenHeadless(540, 960, 1080, 1920, &error)
-                       : sluice::Video::OpenWindow("Sluice", 540, 960, 1080, 1920, &error);
+      options.headless ? sluice::Video::OpenHeadless(options.width, options.height, &error)
+                       : sluice::Video::OpenWindow("Sluice", options.width, options.height, &error);
   if (!video) {
     std::cerr << "sluice: cannot open the display: " << error << "\n";
     return 1;
@@ -144,6 +147,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     sluice::Engine engine(SLUICE_CONTENT_DIR, registry);
+    engine.SetScreenSize(video->OutputPixels());
     sluice::DrawList frame;
     auto draw = [&] {
       const sluice::Color clear = sluice::RenderPass::BuildFrame(engine, frame);
@@ -175,6 +179,7 @@ int main(int argc, char** argv) {
           case T::PointerMove: engine.input.QueuePointerMove(e.position); break;
           case T::Back: engine.input.QueueBack(); break;
           case T::Quit: running = false; break;
+          case T::Resize: engine.SetScreenSize(e.position); break;
           case T::Pause:
           case T::Resume: break;
         }

@@ -40,7 +40,7 @@ class HeadlessVideoTest : public ::testing::Test {
 
   std::unique_ptr<Video> Open(int w = 540, int h = 960) {
     std::string error;
-    auto video = Video::OpenHeadless(w, h, 1080, 1920, &error);
+    auto video = Video::OpenHeadless(w, h, &error);
     EXPECT_TRUE(video) << error;
     return video;
   }
@@ -89,19 +89,19 @@ TEST_F(HeadlessVideoTest, RedLeftHalfLandsOnTheLeftHalfOfThePng) {
   }
 }
 
-TEST_F(HeadlessVideoTest, CanvasIsLetterboxedWhenTheAspectDiffers) {
-  auto video = Open(600, 960);  // 60 spare columns: 30-pixel bars either side
+TEST_F(HeadlessVideoTest, AWiderOutputShowsAWiderLogicalScreenWithNoBars) {
+  auto video = Open(600, 960);  // wider than 9:16: 1920 logical pixels high, 1200 wide
   ASSERT_TRUE(video);
+  EXPECT_EQ(video->LogicalSize(), Vec2(1200, 1920));
   EXPECT_FLOAT_EQ(video->Mapping().scale, 0.5f);
-  EXPECT_EQ(video->Mapping().offset, Vec2(30, 0));
   DrawList list;
-  list.FillRect({-500, -500, 3000, 3000}, kRed);  // overdraw is clipped to the canvas
+  list.FillRect({1100, 0, 100, 1920}, kRed);  // the right edge of the logical screen
   video->Draw(list, kBlue);
   const test::Picture p = Capture(*video);
-  EXPECT_TRUE(Near(p.At(10, 480), 0, 0, 0));
-  EXPECT_TRUE(Near(p.At(40, 480), 255, 0, 0));
+  EXPECT_TRUE(Near(p.At(2, 480), 0, 0, 255));  // the background reaches the output's edge
+  EXPECT_TRUE(Near(p.At(540, 480), 0, 0, 255));
   EXPECT_TRUE(Near(p.At(560, 480), 255, 0, 0));
-  EXPECT_TRUE(Near(p.At(590, 480), 0, 0, 0));
+  EXPECT_TRUE(Near(p.At(599, 480), 255, 0, 0));
 }
 
 TEST_F(HeadlessVideoTest, TrianglesBlendByTheirAlpha) {
@@ -209,7 +209,7 @@ TEST_F(HeadlessVideoTest, ImagesStretchIntoTheirRectangleAndReuseTheirTexture) {
 
 TEST_F(HeadlessVideoTest, BadSizesAndPathsReportErrors) {
   std::string error;
-  EXPECT_FALSE(Video::OpenHeadless(0, 960, 1080, 1920, &error));
+  EXPECT_FALSE(Video::OpenHeadless(0, 960, &error));
   EXPECT_FALSE(error.empty());
   auto video = Open();
   ASSERT_TRUE(video);

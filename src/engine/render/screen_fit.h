@@ -1,28 +1,37 @@
-// The uniform fit of the logical canvas into an output of any size, centred with bars on the spare sides.
+// The logical screen and how it fills the output. UI is authored for a reference resolution of 1080x1920;
+// the logical screen has the output's aspect and always contains the reference, so it is 1080 wide on a
+// tall phone and 1920 high on a tablet, and it fills the output uniformly with no bars.
 #pragma once
 
-#include <algorithm>
-#include <cmath>
+#include <string_view>
 
 #include "engine/base/math.h"
 
 namespace sluice {
 
-struct Letterbox {
-  float scale = 1;  // output pixels per logical pixel
-  Vec2 offset;      // output pixel of the canvas's top-left corner
+inline constexpr Vec2 kReferenceResolution{1080, 1920};
 
-  static Letterbox Fit(Vec2 outputPixels, Vec2 logicalSize) {
-    if (!(logicalSize.x > 0) || !(logicalSize.y > 0) || !(outputPixels.x > 0) || !(outputPixels.y > 0)) return {};
-    Letterbox box;
-    box.scale = std::min(outputPixels.x / logicalSize.x, outputPixels.y / logicalSize.y);
-    // Whole-pixel offsets keep text and image edges on the pixel grid.
-    box.offset = {std::floor((outputPixels.x - logicalSize.x * box.scale) * 0.5f),
-                  std::floor((outputPixels.y - logicalSize.y * box.scale) * 0.5f)};
-    return box;
+// The logical screen for an output of `pixels` (the reference itself for a size that is not positive).
+inline Vec2 LogicalScreenSize(Vec2 pixels) {
+  if (!(pixels.x > 0) || !(pixels.y > 0)) return kReferenceResolution;
+  const Vec2 r = kReferenceResolution;
+  if (pixels.y * r.x >= pixels.x * r.y) return {r.x, r.x * pixels.y / pixels.x};  // 9:16 or taller
+  return {r.y * pixels.x / pixels.y, r.y};
+}
+
+// The uniform map from logical pixels to output pixels; both share the origin (top-left).
+struct ScreenFit {
+  float scale = 1;  // output pixels per logical pixel
+
+  static ScreenFit For(Vec2 outputPixels) {
+    if (!(outputPixels.x > 0) || !(outputPixels.y > 0)) return {};
+    return {outputPixels.x / LogicalScreenSize(outputPixels).x};
   }
-  Vec2 ToPixels(Vec2 logical) const { return logical * scale + offset; }
-  Vec2 ToLogical(Vec2 pixels) const { return (pixels - offset) / scale; }
+  Vec2 ToPixels(Vec2 logical) const { return logical * scale; }
+  Vec2 ToLogical(Vec2 pixels) const { return pixels / scale; }
 };
+
+// Reads "WxH" (positive whole numbers, at most 16384 each); false for anything else.
+bool ParsePixelSize(std::string_view text, int& width, int& height);
 
 }  // namespace sluice

@@ -25,6 +25,8 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<SpriteRenderer>("SpriteRenderer");
   r.Register<LineRenderer>("LineRenderer");
   r.Register<UICanvas>("UICanvas");
+  r.Register<GraphicRaycaster>("GraphicRaycaster");
+  r.Register<CanvasScaler>("CanvasScaler");
   r.Register<UIElement>("UIElement");
   r.Register<UIImage>("UIImage");
   r.Register<UIText>("UIText");

@@ -1,0 +1,13 @@
+#include "engine/ui/canvas_scaler.h"
+
+#include "engine/scene/registry.h"
+
+namespace sluice {
+
+void CanvasScaler::Deserialize(FieldReader& r) {
+  r.Field("referenceResolution", referenceResolution);
+  r.Field("matchWidthOrHeight", matchWidthOrHeight);
+  r.Field("screenMatchMode", screenMatchMode, {"MatchWidthOrHeight", "Expand", "Shrink"});
+}
+
+}  // namespace sluice
