@@ -166,22 +166,31 @@ void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, cons
 
 void Video::DrawTextItem(const DrawText& text, const ScreenFit& fit) {
   // Rasterised at the output size, not the logical one, so it stays sharp at any window size.
-  const int pixelSize = std::clamp(static_cast<int>(std::lround(text.size * fit.scale)), 1, 1024);
-  const SDL_Color color = ToSdl(text.color);
-  if (color.a == 0) return;
+  TextCache::Style style;
+  style.pixelSize = std::clamp(static_cast<int>(std::lround(text.size * fit.scale)), 1, 1024);
+  style.bold = text.bold;
+  style.color = ToSdl(text.color);
+  if (style.color.a == 0) return;
+  style.wrapWidth = text.maxWidth > 0 ? std::max(1, static_cast<int>(std::lround(text.maxWidth * fit.scale))) : 0;
+  style.align = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Right ? 2 : 1;
+  style.outlineColor = ToSdl(text.outlineColor);
+  if (text.outlineWidth > 0 && style.outlineColor.a > 0)
+    style.outline = std::clamp(static_cast<int>(std::lround(text.outlineWidth * fit.scale)), 1, 64);
   const int before = text_->Renders();
-  const TextCache::Entry* entry = text_->Get(text.text, pixelSize, text.bold, color);
+  const TextCache::Entry* entry = text_->Get(text.text, style);
   stats_.textRenders += text_->Renders() - before;
   if (!entry) return;
   const Vec2 anchor = fit.ToPixels(text.position);
   float x = anchor.x;
   if (text.align == TextAlign::Center) x -= entry->width * 0.5f;
   if (text.align == TextAlign::Right) x -= static_cast<float>(entry->width);
-  const SDL_Rect destination{static_cast<int>(std::lround(x)),
-                             static_cast<int>(std::lround(anchor.y - entry->height * 0.5f)), entry->width,
-                             entry->height};
-  SDL_SetTextureAlphaMod(entry->texture, color.a);
-  SDL_RenderCopy(renderer_, entry->texture, nullptr, &destination);
+  const int left = static_cast<int>(std::lround(x));
+  const int top = static_cast<int>(std::lround(anchor.y - entry->height * 0.5f));
+  for (const TextCache::Piece& piece : entry->pieces) {
+    const SDL_Rect destination{left + piece.x, top + piece.y, piece.width, piece.height};
+    SDL_SetTextureAlphaMod(piece.texture, piece.outline ? style.outlineColor.a : style.color.a);
+    SDL_RenderCopy(renderer_, piece.texture, nullptr, &destination);
+  }
 }
 
 void Video::DrawImageItem(const DrawImage& image, int slotIndex, const ScreenFit& fit) {

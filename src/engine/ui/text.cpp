@@ -11,14 +11,27 @@ void UIText::Draw(DrawContext& ctx) {
   if (paint.alpha <= 0.001f || text.empty()) return;
   const Rect r = ScreenRect();
   const float scale = std::fabs(transform().lossyScale().y);
-  Vec2 anchor = r.Center();
-  if (align == 0) anchor.x = r.x;
-  if (align == 2) anchor.x = r.x + r.w;
-  const TextAlign a = align == 0 ? TextAlign::Left : align == 2 ? TextAlign::Right : TextAlign::Center;
-  if (shadowColor.a > 0)
-    ctx.list.AddText({text, anchor + Vec2{0, fontSize * scale * 0.06f}, fontSize * scale, paint.Apply(shadowColor), a,
-                      bold});
-  ctx.list.AddText({text, anchor, fontSize * scale, paint.Apply(color), a, bold});
+  DrawText label;
+  label.text = text;
+  label.position = r.Center();
+  if (align == 0) label.position.x = r.x;
+  if (align == 2) label.position.x = r.x + r.w;
+  label.size = fontSize * scale;
+  label.align = align == 0 ? TextAlign::Left : align == 2 ? TextAlign::Right : TextAlign::Center;
+  label.bold = bold;
+  if (wrap) label.maxWidth = maxWidth > 0 ? maxWidth * scale : r.w;
+  if (shadowColor.a > 0) {
+    DrawText shadow = label;
+    shadow.position.y += label.size * 0.06f + outlineWidth * scale;
+    shadow.color = paint.Apply(shadowColor);
+    shadow.outlineWidth = outlineWidth * scale;
+    shadow.outlineColor = shadow.color;
+    ctx.list.AddText(std::move(shadow));
+  }
+  label.color = paint.Apply(color);
+  label.outlineWidth = outlineWidth * scale;
+  label.outlineColor = paint.Apply(outlineColor);
+  ctx.list.AddText(std::move(label));
 }
 
 void UIText::Deserialize(FieldReader& r) {
@@ -29,6 +42,10 @@ void UIText::Deserialize(FieldReader& r) {
   r.Field("bold", bold);
   r.Field("align", align);
   r.Field("shadowColor", shadowColor);
+  r.Field("outlineColor", outlineColor);
+  r.Field("outlineWidth", outlineWidth);
+  r.Field("wrap", wrap);
+  r.Field("maxWidth", maxWidth);
 }
 
 }  // namespace sluice

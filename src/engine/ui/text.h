@@ -1,5 +1,6 @@
-// A text label, drawn at the output's resolution. Labels take no pointer hits unless asked to, so a label
-// over a button never swallows its taps.
+// A text label, drawn at the output's resolution. Long text wraps between words within the element's
+// width (or `maxWidth`), "\n" always breaks a line, and the block is centred on the element vertically.
+// Labels take no pointer hits unless asked to, so a label over a button never swallows its taps.
 #pragma once
 
 #include <string>
@@ -18,6 +19,10 @@ class UIText : public UIElement {
   bool bold = true;
   int align = 1;  // 0 left, 1 centre, 2 right
   Color shadowColor{0, 0, 0, 0};
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;  // reference pixels around every glyph
+  bool wrap = true;
+  float maxWidth = 0;  // the wrapping width in reference pixels; 0 is the element's width
 
   bool IsRenderer() const override { return true; }
   void Draw(DrawContext& context) override;
