@@ -173,6 +173,80 @@ TEST_F(HeadlessVideoTest, TextIsRasterisedAtTheOutputScale) {
   EXPECT_NEAR(heights[1], heights[0] * 2, 2);
 }
 
+// The rows of `p` that hold any ink: first and last, or {-1, -1}.
+std::pair<int, int> InkRows(const test::Picture& p, Rgb background) {
+  int top = -1, bottom = -1;
+  for (int y = 0; y < p.height; ++y) {
+    bool ink = false;
+    for (int x = 0; x < p.width && !ink; ++x) ink = !Near(p.At(x, y), background.r, background.g, background.b, 8);
+    if (ink && top < 0) top = y;
+    if (ink) bottom = y;
+  }
+  return {top, bottom};
+}
+
+TEST_F(HeadlessVideoTest, LongTextWrapsBetweenWordsAndAtLineBreaks) {
+  struct Case {
+    const char* text;
+    float maxWidth;
+    int lines;
+  };
+  const Case cases[] = {
+      {"one two three four", 0, 1},
+      {"one two three four", 420, 2},  // two words fit a line
+      {"one\ntwo", 0, 2},
+      {"one two\nthree four", 2000, 2},
+  };
+  int oneLine = 0;
+  for (const Case& c : cases) {
+    auto video = Open();
+    ASSERT_TRUE(video);
+    DrawList list;
+    DrawText label = Label(c.text, {540, 960}, 80, Color{1, 1, 1, 1});
+    label.maxWidth = c.maxWidth;
+    list.AddText(label);
+    video->Draw(list, kBlack);
+    const auto [top, bottom] = InkRows(Capture(*video), {0, 0, 0});
+    ASSERT_GE(top, 0) << c.text;
+    const int height = bottom - top + 1;
+    if (c.lines == 1) {
+      oneLine = height;
+      continue;
+    }
+    // A block of lines is centred on its anchor and about one line pitch taller per extra line.
+    EXPECT_GT(height, oneLine + 20) << c.text;
+    EXPECT_NEAR((top + bottom) / 2.0, 480, 12) << c.text;
+  }
+}
+
+TEST_F(HeadlessVideoTest, OutlinedTextRingsItsGlyphsInTheOutlineColour) {
+  auto video = Open();
+  ASSERT_TRUE(video);
+  DrawList list;
+  DrawText label = Label("O", {540, 960}, 300, Color{1, 1, 1, 1});
+  label.outlineWidth = 12;
+  label.outlineColor = kRed;
+  list.AddText(label);
+  video->Draw(list, kBlue);
+  const test::Picture p = Capture(*video);
+  int white = 0, red = 0;
+  for (int y = 380; y < 580; ++y)
+    for (int x = 170; x < 370; ++x) {
+      white += Near(p.At(x, y), 255, 255, 255, 10);
+      red += Near(p.At(x, y), 255, 0, 0, 10);
+    }
+  EXPECT_GT(white, 500);
+  EXPECT_GT(red, 500);
+  // Left of the glyph's middle row the outline comes before the fill.
+  int firstRed = -1, firstWhite = -1;
+  for (int x = 0; x < 540 && (firstRed < 0 || firstWhite < 0); ++x) {
+    if (firstRed < 0 && Near(p.At(x, 480), 255, 0, 0, 10)) firstRed = x;
+    if (firstWhite < 0 && Near(p.At(x, 480), 255, 255, 255, 10)) firstWhite = x;
+  }
+  EXPECT_GE(firstRed, 0);
+  EXPECT_GT(firstWhite, firstRed);
+}
+
 TEST_F(HeadlessVideoTest, MissingFontSkipsTextButDrawsTheRest) {
   auto video = Open();
   ASSERT_TRUE(video);
