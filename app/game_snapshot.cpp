@@ -6,7 +6,6 @@
 
 #include "core/user_profile_controller.h"
 #include "engine/prefs/player_prefs.h"
-#include "engine/render/render_pass.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/analytic_helper.h"
@@ -64,18 +63,6 @@ nlohmann::json Audio() {
           {"soundMuted", audio && audio->sfx_mode}};
 }
 
-// Buttons a tap at their centre would press now: enabled, interactable and top-most there for the hit test
-// (which already leaves out closed raycasters, non-blocking canvases and groups, and transparent canvases).
-std::vector<sluice::UIButton*> ClickableButtons(sluice::Engine& engine) {
-  std::vector<sluice::UIButton*> clickable;
-  for (sluice::UIButton* button : engine.FindObjectsOfType<sluice::UIButton>()) {
-    if (!button->enabled() || !button->interactable) continue;
-    const auto hits = sluice::RenderPass::HitTest(engine, button->ScreenRect().Center());
-    if (!hits.empty() && hits.front() == button) clickable.push_back(button);
-  }
-  return clickable;
-}
-
 nlohmann::json PopupShown(const UICanvasController& controller) {
   using P = AbsUICanvas::Position;
   for (P position : {P::Top, P::Middle, P::Bottom}) {
@@ -109,7 +96,7 @@ nlohmann::json UiSnapshot(sluice::Engine& engine) {
     loading = controller->IsLayerLoadingActive();
   }
   nlohmann::json buttons = nlohmann::json::array();
-  for (const sluice::UIButton* button : ClickableButtons(engine)) buttons.push_back(button->gameObject().name);
+  for (const sluice::UIButton* button : sluice::ClickableButtons(engine)) buttons.push_back(button->gameObject().name);
   // Later labels in draw order win a shared name.
   std::map<std::string, std::pair<int, std::string>> labels;
   for (const sluice::UIText* label : engine.FindObjectsOfType<sluice::UIText>()) {

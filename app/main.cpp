@@ -24,6 +24,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/base/random.h"
 #include "engine/scene/registry.h"
+#include "engine/render/screen_fit.h"
 #include "engine/render/video.h"
 #include "engine/render/render_pass.h"
 #include "flow/analytic_helper.h"
@@ -47,11 +48,13 @@ struct Options {
   int level = -1;
   int analyticsStatus = 0;
   std::string audioOut;
+  int width = 540, height = 960;  // the window's (or headless surface's) pixels
 };
 
 constexpr const char* kUsage =
     "usage: sluice [--headless] [--seed N] [--data-dir DIR] [--frames N] [--screenshot FILE.png]\n"
-    "              [--script FILE] [--level N] [--analytics-status N] [--audio-out FILE.wav]\n";
+    "              [--script FILE] [--level N] [--analytics-status N] [--audio-out FILE.wav]\n"
+    "              [--size WxH]\n";
 
 bool ParseWhole(const std::string& s, long long& out) {
   if (s.empty()) return false;
@@ -83,6 +86,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--level" && value(v) && ParseWhole(v, n) && n >= 0) o.level = static_cast<int>(n);
     else if (a == "--analytics-status" && value(v) && ParseWhole(v, n)) o.analyticsStatus = static_cast<int>(n);
     else if (a == "--audio-out" && value(v)) o.audioOut = v;
+    else if (a == "--size" && value(v) && sluice::ParsePixelSize(v, o.width, o.height)) continue;
     else {
       std::cerr << "sluice: bad option or value: " << a << "\n" << kUsage;
       return false;
@@ -146,8 +150,8 @@ int main(int argc, char** argv) {
 
   std::string error;
   std::unique_ptr<sluice::Video> video =
-      options.headless ? sluice::Video::OpenHeadless(540, 960, 1080, 1920, &error)
-                       : sluice::Video::OpenWindow("Sluice", 540, 960, 1080, 1920, &error);
+      options.headless ? sluice::Video::OpenHeadless(options.width, options.height, &error)
+                       : sluice::Video::OpenWindow("Sluice", options.width, options.height, &error);
   if (!video) {
     std::cerr << "sluice: cannot open the display: " << error << "\n";
     return 1;
@@ -167,6 +171,7 @@ int main(int argc, char** argv) {
       sound = sluice::AudioOutput::Open(engine.mixer(), &why);
       if (!sound) std::cerr << "sluice: no sound device (" << why << "); playing silently\n";
     }
+    engine.SetScreenSize(video->OutputPixels());
     sluice::DrawList frame;
     auto draw = [&] {
       const sluice::Color clear = sluice::RenderPass::BuildFrame(engine, frame);
@@ -198,6 +203,7 @@ int main(int argc, char** argv) {
           case T::PointerMove: engine.input.QueuePointerMove(e.position); break;
           case T::Back: engine.input.QueueBack(); break;
           case T::Quit: running = false; break;
+          case T::Resize: engine.SetScreenSize(e.position); break;
           case T::Pause:
           case T::Resume: break;
         }

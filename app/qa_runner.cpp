@@ -7,7 +7,6 @@
 #include "engine/render/camera.h"
 #include "engine/base/clock.h"
 #include "engine/scene/engine.h"
-#include "engine/render/render_pass.h"
 #include "engine/ui/ui.h"
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
@@ -57,7 +56,9 @@ sluice::Vec2 WorldToScreen(sluice::Engine& engine, float x, float y, bool* ok) {
 
 bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
   using K = QaCommand::Kind;
-  sluice::Vec2 point{c.x, c.y};
+  // Script points are reference pixels, placed like UI positions, so a script hits the same things on
+  // any screen shape.
+  sluice::Vec2 point = sluice::ReferenceToScreen(engine, {c.x, c.y});
   if (c.kind == K::TapWorld || c.kind == K::PressWorld || c.kind == K::MoveWorld) {
     bool ok;
     point = WorldToScreen(engine, c.x, c.y, &ok);
@@ -87,21 +88,14 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
     case K::Release: engine.input.QueuePointerUp(engine.input.pointerScreen()); return true;
     case K::KeyBack: engine.input.QueueBack(); return true;
     case K::Click: {
-      // The centre of the top-most visible UI object of that name.
-      sluice::UIElement* target = nullptr;
-      std::vector<sluice::UIElement*> candidates = engine.FindObjectsOfType<sluice::UIElement>();
-      for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        if ((*it)->gameObject().name != c.text) continue;
-        const sluice::Vec2 centre = (*it)->ScreenRect().Center();
-        auto hits = sluice::RenderPass::HitTest(engine, centre);
-        if (!hits.empty() && hits.front() == *it) {
-          target = *it;
+      sluice::UIButton* target = nullptr;
+      for (sluice::UIButton* button : sluice::ClickableButtons(engine))
+        if (button->gameObject().name == c.text) {
+          target = button;
           break;
         }
-        if (!target) target = *it;
-      }
       if (!target) {
-        Fail(c, "no visible UI object named '" + c.text + "'");
+        Fail(c, "no clickable button named '" + c.text + "'");
         ++errors_;
         return true;
       }

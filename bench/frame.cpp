@@ -62,7 +62,7 @@ std::shared_ptr<sluice::ComponentRegistry> Registry() {
 
 std::unique_ptr<sluice::Video> Headless() {
   std::string error;
-  return sluice::Video::OpenHeadless(540, 960, 1080, 1920, &error);
+  return sluice::Video::OpenHeadless(540, 960, &error);
 }
 
 // Warms the scene up, then takes the median of a physics step alone and of a whole drawn frame.

@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/layout.h"
 
 namespace {
 constexpr float kPulseSeconds = 0.55f;
@@ -42,7 +43,7 @@ void TutorialManager::Update() {
   if (sluice::Camera* cam = engine().mainCamera()) {
     const sluice::Vec3 a = anchor->transform().position();
     const sluice::Vec2 screen = cam->WorldToScreenPoint({a.x + Config_pos.x, a.y + Config_pos.y, 0});
-    transform().SetPosition({screen, transform().position().z});
+    transform().SetPosition({sluice::ScreenToReference(engine(), screen), transform().position().z});
   }
   // The same press also reaches the pin manager, so the first tap already plays.
   if (engine().input.pointerPressed()) gameObject().SetActive(false);

@@ -25,7 +25,8 @@ void Water_holder::Start() {
   const int color = static_cast<int>(_Color);
   if (color >= 0 && color <= 2) IDWater = color + 1;
   if (auto* label = Percent_text.Get())
-    if (auto* cam = engine().mainCamera()) label->transform().SetPosition({cam->WorldToScreenPoint(transform().position()), 0});
+    if (auto* cam = engine().mainCamera()) label->transform().SetPosition(
+        {sluice::ScreenToReference(engine(), cam->WorldToScreenPoint(transform().position())), 0});
   if (sluice::GameObject* splash = Parical.Get())
     if (auto* fx = splash->GetComponent<sluice::ParticleEffect>(); fx && color < static_cast<int>(Color_list.size()))
       fx->SetStartColor(Color_list[color]);

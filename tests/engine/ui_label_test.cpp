@@ -1,5 +1,4 @@
 // A text label over a button, made in code or from content, lets the tap through to the button.
-#include "engine/render/render_pass.h"
 #include "engine/ui/ui.h"
 #include "engine_fixture.h"
 
@@ -26,7 +25,7 @@ TEST_F(UILabelTest, ALabelOverAButtonLetsItsTapThroughWhereverItWasMade) {
       label->text = "Next";
       label->size = {300, 120};
     }
-    const auto hits = sluice::RenderPass::HitTest(engine(), {540, 960});
+    const auto hits = sluice::RaycastAll(engine(), {540, 960});
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits.front(), button);
     engine().input.QueuePointerDown({540, 960});

@@ -40,7 +40,7 @@ class HeadlessVideoTest : public ::testing::Test {
 
   std::unique_ptr<Video> Open(int w = 540, int h = 960) {
     std::string error;
-    auto video = Video::OpenHeadless(w, h, 1080, 1920, &error);
+    auto video = Video::OpenHeadless(w, h, &error);
     EXPECT_TRUE(video) << error;
     return video;
   }
@@ -89,19 +89,19 @@ TEST_F(HeadlessVideoTest, RedLeftHalfLandsOnTheLeftHalfOfThePng) {
   }
 }
 
-TEST_F(HeadlessVideoTest, CanvasIsLetterboxedWhenTheAspectDiffers) {
-  auto video = Open(600, 960);  // 60 spare columns: 30-pixel bars either side
+TEST_F(HeadlessVideoTest, AWiderOutputShowsAWiderLogicalScreenWithNoBars) {
+  auto video = Open(600, 960);  // wider than 9:16: 1920 logical pixels high, 1200 wide
   ASSERT_TRUE(video);
+  EXPECT_EQ(video->LogicalSize(), Vec2(1200, 1920));
   EXPECT_FLOAT_EQ(video->Mapping().scale, 0.5f);
-  EXPECT_EQ(video->Mapping().offset, Vec2(30, 0));
   DrawList list;
-  list.FillRect({-500, -500, 3000, 3000}, kRed);  // overdraw is clipped to the canvas
+  list.FillRect({1100, 0, 100, 1920}, kRed);  // the right edge of the logical screen
   video->Draw(list, kBlue);
   const test::Picture p = Capture(*video);
-  EXPECT_TRUE(Near(p.At(10, 480), 0, 0, 0));
-  EXPECT_TRUE(Near(p.At(40, 480), 255, 0, 0));
+  EXPECT_TRUE(Near(p.At(2, 480), 0, 0, 255));  // the background reaches the output's edge
+  EXPECT_TRUE(Near(p.At(540, 480), 0, 0, 255));
   EXPECT_TRUE(Near(p.At(560, 480), 255, 0, 0));
-  EXPECT_TRUE(Near(p.At(590, 480), 0, 0, 0));
+  EXPECT_TRUE(Near(p.At(599, 480), 255, 0, 0));
 }
 
 TEST_F(HeadlessVideoTest, TrianglesBlendByTheirAlpha) {
@@ -173,6 +173,80 @@ TEST_F(HeadlessVideoTest, TextIsRasterisedAtTheOutputScale) {
   EXPECT_NEAR(heights[1], heights[0] * 2, 2);
 }
 
+// The rows of `p` that hold any ink: first and last, or {-1, -1}.
+std::pair<int, int> InkRows(const test::Picture& p, Rgb background) {
+  int top = -1, bottom = -1;
+  for (int y = 0; y < p.height; ++y) {
+    bool ink = false;
+    for (int x = 0; x < p.width && !ink; ++x) ink = !Near(p.At(x, y), background.r, background.g, background.b, 8);
+    if (ink && top < 0) top = y;
+    if (ink) bottom = y;
+  }
+  return {top, bottom};
+}
+
+TEST_F(HeadlessVideoTest, LongTextWrapsBetweenWordsAndAtLineBreaks) {
+  struct Case {
+    const char* text;
+    float maxWidth;
+    int lines;
+  };
+  const Case cases[] = {
+      {"one two three four", 0, 1},
+      {"one two three four", 420, 2},  // two words fit a line
+      {"one\ntwo", 0, 2},
+      {"one two\nthree four", 2000, 2},
+  };
+  int oneLine = 0;
+  for (const Case& c : cases) {
+    auto video = Open();
+    ASSERT_TRUE(video);
+    DrawList list;
+    DrawText label = Label(c.text, {540, 960}, 80, Color{1, 1, 1, 1});
+    label.maxWidth = c.maxWidth;
+    list.AddText(label);
+    video->Draw(list, kBlack);
+    const auto [top, bottom] = InkRows(Capture(*video), {0, 0, 0});
+    ASSERT_GE(top, 0) << c.text;
+    const int height = bottom - top + 1;
+    if (c.lines == 1) {
+      oneLine = height;
+      continue;
+    }
+    // A block of lines is centred on its anchor and about one line pitch taller per extra line.
+    EXPECT_GT(height, oneLine + 20) << c.text;
+    EXPECT_NEAR((top + bottom) / 2.0, 480, 12) << c.text;
+  }
+}
+
+TEST_F(HeadlessVideoTest, OutlinedTextRingsItsGlyphsInTheOutlineColour) {
+  auto video = Open();
+  ASSERT_TRUE(video);
+  DrawList list;
+  DrawText label = Label("O", {540, 960}, 300, Color{1, 1, 1, 1});
+  label.outlineWidth = 12;
+  label.outlineColor = kRed;
+  list.AddText(label);
+  video->Draw(list, kBlue);
+  const test::Picture p = Capture(*video);
+  int white = 0, red = 0;
+  for (int y = 380; y < 580; ++y)
+    for (int x = 170; x < 370; ++x) {
+      white += Near(p.At(x, y), 255, 255, 255, 10);
+      red += Near(p.At(x, y), 255, 0, 0, 10);
+    }
+  EXPECT_GT(white, 500);
+  EXPECT_GT(red, 500);
+  // Left of the glyph's middle row the outline comes before the fill.
+  int firstRed = -1, firstWhite = -1;
+  for (int x = 0; x < 540 && (firstRed < 0 || firstWhite < 0); ++x) {
+    if (firstRed < 0 && Near(p.At(x, 480), 255, 0, 0, 10)) firstRed = x;
+    if (firstWhite < 0 && Near(p.At(x, 480), 255, 255, 255, 10)) firstWhite = x;
+  }
+  EXPECT_GE(firstRed, 0);
+  EXPECT_GT(firstWhite, firstRed);
+}
+
 TEST_F(HeadlessVideoTest, MissingFontSkipsTextButDrawsTheRest) {
   auto video = Open();
   ASSERT_TRUE(video);
@@ -209,7 +283,7 @@ TEST_F(HeadlessVideoTest, ImagesStretchIntoTheirRectangleAndReuseTheirTexture) {
 
 TEST_F(HeadlessVideoTest, BadSizesAndPathsReportErrors) {
   std::string error;
-  EXPECT_FALSE(Video::OpenHeadless(0, 960, 1080, 1920, &error));
+  EXPECT_FALSE(Video::OpenHeadless(0, 960, &error));
   EXPECT_FALSE(error.empty());
   auto video = Open();
   ASSERT_TRUE(video);

@@ -25,7 +25,7 @@ class WindowVideoTest : public ::testing::Test {
 
   std::unique_ptr<Video> Open(int w, int h) {
     std::string error;
-    auto video = Video::OpenWindow("sluice test", w, h, 1080, 1920, &error);
+    auto video = Video::OpenWindow("sluice test", w, h, &error);
     if (video) {
       std::vector<PlatformEvent> startup;
       video->PollEvents(startup);
@@ -51,13 +51,13 @@ struct MappingCase {
   Vec2 logical;
 };
 
-TEST_F(WindowVideoTest, PointerPositionsComeBackInLogicalPixelsThroughTheLetterbox) {
+TEST_F(WindowVideoTest, PointerPositionsComeBackInLogicalPixelsOfTheWindowsShape) {
   const MappingCase cases[] = {
-      {540, 960, 270, 480, {540, 960}},   // exact fit, scale 0.5
-      {1080, 960, 270, 0, {0, 0}},        // side bars of 270 pixels
-      {1080, 960, 540, 960, {540, 1920}},
-      {540, 480, 135, 240, {0, 960}},     // scale 0.25, bars of 135 pixels
-      {540, 1200, 270, 120, {540, 0}},    // bars above and below
+      {540, 960, 270, 480, {540, 960}},   // the reference shape, scale 0.5
+      {1080, 960, 270, 0, {540, 0}},      // wide: 2160x1920 logical, scale 0.5
+      {1080, 960, 540, 960, {1080, 1920}},
+      {540, 480, 135, 240, {540, 960}},   // 2160x1920 logical, scale 0.25
+      {540, 1200, 270, 120, {540, 240}},  // tall: 1080x2400 logical, scale 0.5
   };
   for (const MappingCase& c : cases) {
     auto video = Open(c.windowW, c.windowH);

@@ -1,5 +1,5 @@
 // A frame's drawing as plain data: coloured triangles, text and pixel images in logical screen
-// pixels (1080x1920, origin top-left, y down). The game fills it; a back end (SDL) draws it.
+// pixels (origin top-left, y down). The game fills it; a back end (SDL) draws it.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +21,14 @@ enum class TextAlign { Left, Center, Right };
 
 struct DrawText {
   std::string text;
-  Vec2 position;       // anchor point; vertical centre of the line
+  Vec2 position;       // anchor point; vertical centre of the block of lines
   float size = 48;     // pixel height of the font
   Color color;
-  TextAlign align = TextAlign::Center;
+  TextAlign align = TextAlign::Center;  // of the block at the anchor, and of its lines within it
   bool bold = false;
+  float maxWidth = 0;  // wraps between words past this width; 0 breaks lines only at "\n"
+  float outlineWidth = 0;
+  Color outlineColor{0, 0, 0, 1};
 };
 
 // An RGBA8 image (straight alpha, row-major, tightly packed) drawn stretched into `destination`.

@@ -1,5 +1,8 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+
+#include "engine/render/screen_fit.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 
@@ -7,7 +10,9 @@ namespace sluice {
 
 float Camera::PixelsPerUnit() const {
   const float size = orthographicSize > 0.001f ? orthographicSize : 0.001f;
-  return engine().logicalSize().y / (2.0f * size);
+  const Vec2 screen = engine().logicalSize();
+  const float referenceWidth = 2.0f * size * kReferenceResolution.x / kReferenceResolution.y;
+  return std::min(screen.x / referenceWidth, screen.y / (2.0f * size));
 }
 
 Affine2 Camera::WorldToScreen() const {

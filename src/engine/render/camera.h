@@ -1,4 +1,6 @@
-// An orthographic camera: `orthographicSize` is half the visible height in world units.
+// An orthographic camera. Its reference view is 2 * orthographicSize high with the reference screen's
+// aspect (9:16); that view fits whole inside the logical screen, centred, so a taller screen shows more
+// height and a wider one more width.
 #pragma once
 
 #include "engine/scene/game_object.h"
@@ -13,7 +15,7 @@ class Camera : public Component {
   bool backgroundGradient = false;
   Color backgroundColorBottom{0.55f, 0.78f, 0.93f, 1};
 
-  // World point → logical screen pixels (1080x1920, origin top-left, y down).
+  // World point → logical screen pixels (origin top-left, y down).
   Vec2 WorldToScreenPoint(Vec3 world) const;
   Vec3 ScreenToWorldPoint(Vec2 screen) const;
   // The world → screen map, for renderers.

@@ -6,9 +6,9 @@
 namespace sluice {
 
 struct PlatformEvent {
-  enum class Type { PointerDown, PointerUp, PointerMove, Back, Quit, Pause, Resume };
+  enum class Type { PointerDown, PointerUp, PointerMove, Back, Quit, Pause, Resume, Resize };
   Type type = Type::PointerMove;
-  Vec2 position;  // pointer events: logical pixels (origin top-left, y down)
+  Vec2 position;  // pointer events: logical pixels (origin top-left, y down); Resize: the output in pixels
 };
 
 }  // namespace sluice

@@ -5,7 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_context.h"
 #include "engine/scene/engine.h"
-#include "engine/ui/ui.h"
+#include "engine/ui/canvas.h"
 
 namespace sluice {
 namespace {
@@ -13,15 +13,25 @@ namespace {
 struct Item {
   Component* component;
   bool screen;
+  int canvasOrder;      // screen items: the nearest canvas's sorting order
+  float planeDistance;  // screen items: the nearest canvas's; farther draws first
   int order;
   int index;  // depth-first hierarchy position
 };
 
 void Visit(GameObject& o, std::vector<Item>& items, int& index) {
   if (!o.activeSelf() || o.isDestroying()) return;
-  for (auto& c : o.components())
-    if (c->enabled() && c->IsRenderer()) items.push_back({c.get(), c->IsScreenSpace(), c->SortingOrder(), index++});
-    else if (c->enabled() && c->IsScreenSpace()) items.push_back({c.get(), true, c->SortingOrder(), index++});
+  const UICanvas* canvas = nullptr;
+  bool canvasLooked = false;
+  for (auto& c : o.components()) {
+    if (!c->enabled() || !(c->IsRenderer() || c->IsScreenSpace())) continue;
+    Item item{c.get(), c->IsScreenSpace(), 0, 0, c->SortingOrder(), index++};
+    if (item.screen) {
+      if (!canvasLooked) canvas = CanvasOf(o), canvasLooked = true;
+      if (canvas) item.canvasOrder = canvas->sortingOrder, item.planeDistance = canvas->planeDistance;
+    }
+    items.push_back(item);
+  }
   for (Transform* child : o.transform().children()) Visit(child->gameObject(), items, index);
 }
 
@@ -30,8 +40,10 @@ std::vector<Item> Collect(Engine& engine) {
   int index = 0;
   for (auto& o : engine.objects())
     if (!o->transform().parent()) Visit(*o, items, index);
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.screen != b.screen) return !a.screen;
+    if (a.canvasOrder != b.canvasOrder) return a.canvasOrder < b.canvasOrder;
+    if (a.planeDistance != b.planeDistance) return a.planeDistance > b.planeDistance;
     if (a.order != b.order) return a.order < b.order;
     return a.index < b.index;
   });
@@ -68,22 +80,11 @@ Color RenderPass::BuildFrame(Engine& engine, DrawList& out) {
   return camera ? camera->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
 }
 
-std::vector<UIElement*> RenderPass::HitTest(Engine& engine, Vec2 screen) {
-  std::vector<UIElement*> hits;
-  for (const Item& item : Collect(engine)) {
-    if (!item.screen) continue;
-    auto* element = dynamic_cast<UIElement*>(item.component);
-    if (!element || !element->raycastTarget || !element->ScreenRect().Contains(screen)) continue;
-    if (!GroupsAcceptInput(element->gameObject())) continue;
-    const UICanvas* canvas = CanvasOf(element->gameObject());
-    if (canvas && (!canvas->blocksRaycasts || CanvasAlpha(element->gameObject()) <= 0.001f)) continue;
-    if (auto* raycaster = canvas ? canvas->gameObject().GetComponent<GraphicRaycaster>() : nullptr;
-        raycaster && !raycaster->enabled())
-      continue;
-    hits.push_back(element);
-  }
-  std::reverse(hits.begin(), hits.end());
-  return hits;
+std::vector<Component*> RenderPass::ScreenItems(Engine& engine) {
+  std::vector<Component*> screen;
+  for (const Item& item : Collect(engine))
+    if (item.screen) screen.push_back(item.component);
+  return screen;
 }
 
 }  // namespace sluice

@@ -1,5 +1,6 @@
-// Turns the live scene into one frame's DrawList: world renderers through the main camera first,
-// then screen-space UI, each sorted by draw order and then by hierarchy order.
+// Turns the live scene into one frame's DrawList: world renderers through the main camera first, by
+// sorting order and then hierarchy order; then screen-space UI, by its canvas's sorting order, the
+// canvas's plane distance (farther first), the element's sorting order and then hierarchy order.
 #pragma once
 
 #include <vector>
@@ -9,14 +10,14 @@
 namespace sluice {
 
 class Engine;
-class UIElement;
+class Component;
 
 class RenderPass {
  public:
   // Fills `out` and returns the colour to clear the frame with (the main camera's background).
   static Color BuildFrame(Engine& engine, DrawList& out);
-  // UI elements that take hits under a screen point, top-most first.
-  static std::vector<UIElement*> HitTest(Engine& engine, Vec2 screen);
+  // The enabled screen-space components on active objects, back to front.
+  static std::vector<Component*> ScreenItems(Engine& engine);
 };
 
 }  // namespace sluice

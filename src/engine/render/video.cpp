@@ -30,14 +30,12 @@ void EnsureImageInit() {
 
 }  // namespace
 
-std::unique_ptr<Video> Video::OpenWindow(const char* title, int windowW, int windowH, int logicalW, int logicalH,
-                                         std::string* error) {
-  if (windowW <= 0 || windowH <= 0 || logicalW <= 0 || logicalH <= 0) {
-    if (error) *error = "window and canvas sizes must be positive";
+std::unique_ptr<Video> Video::OpenWindow(const char* title, int windowW, int windowH, std::string* error) {
+  if (windowW <= 0 || windowH <= 0) {
+    if (error) *error = "the window size must be positive";
     return nullptr;
   }
   std::unique_ptr<Video> video(new Video());
-  video->logical_ = {static_cast<float>(logicalW), static_cast<float>(logicalH)};
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     SetError(error, "cannot start SDL video");
     return nullptr;
@@ -59,13 +57,12 @@ std::unique_ptr<Video> Video::OpenWindow(const char* title, int windowW, int win
   return video;
 }
 
-std::unique_ptr<Video> Video::OpenHeadless(int pixelW, int pixelH, int logicalW, int logicalH, std::string* error) {
-  if (pixelW <= 0 || pixelH <= 0 || logicalW <= 0 || logicalH <= 0) {
-    if (error) *error = "surface and canvas sizes must be positive";
+std::unique_ptr<Video> Video::OpenHeadless(int pixelW, int pixelH, std::string* error) {
+  if (pixelW <= 0 || pixelH <= 0) {
+    if (error) *error = "the surface size must be positive";
     return nullptr;
   }
   std::unique_ptr<Video> video(new Video());
-  video->logical_ = {static_cast<float>(logicalW), static_cast<float>(logicalH)};
   video->surface_ = SDL_CreateRGBSurfaceWithFormat(0, pixelW, pixelH, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!video->surface_) {
     SetError(error, "cannot create the frame surface");
@@ -107,10 +104,10 @@ void Video::SetFonts(const std::filesystem::path& regular, const std::filesystem
   text_->SetFonts(regular, bold);
 }
 
-Letterbox Video::Mapping() const {
+Vec2 Video::OutputPixels() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return Letterbox::Fit({static_cast<float>(w), static_cast<float>(h)}, logical_);
+  return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 void Video::Draw(const DrawList& list, Color clear) {
@@ -124,42 +121,34 @@ void Video::Draw(const DrawList& list, Color clear) {
 }
 
 void Video::Render(const DrawList& list, Color clear) {
-  const Letterbox box = Mapping();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const Vec2 corner = box.ToPixels({0, 0}), far = box.ToPixels(logical_);
-  const SDL_Rect canvas{static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)),
-                        static_cast<int>(std::lround(far.x - corner.x)), static_cast<int>(std::lround(far.y - corner.y))};
+  const ScreenFit fit = Mapping();
   const SDL_Color background = ToSdl(clear);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-  SDL_RenderFillRect(renderer_, &canvas);
+  SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderSetClipRect(renderer_, &canvas);
 
   if (images_.size() < list.Images().size()) images_.resize(list.Images().size());
   for (const DrawCommand& command : list.Commands()) {
     switch (command.kind) {
       case DrawCommand::Kind::Triangles:
-        DrawTriangles(list, command, box);
+        DrawTriangles(list, command, fit);
         break;
       case DrawCommand::Kind::Text:
         if (command.index >= 0 && command.index < static_cast<int>(list.Texts().size())) {
-          DrawTextItem(list.Texts()[command.index], box);
+          DrawTextItem(list.Texts()[command.index], fit);
         }
         break;
       case DrawCommand::Kind::Image:
         if (command.index >= 0 && command.index < static_cast<int>(list.Images().size())) {
-          DrawImageItem(list.Images()[command.index], command.index, box);
+          DrawImageItem(list.Images()[command.index], command.index, fit);
         }
         break;
     }
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, const Letterbox& box) {
+void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, const ScreenFit& fit) {
   const auto& vertices = list.Vertices();
   const int first = std::max(0, command.firstVertex);
   const int end = std::min(static_cast<int>(vertices.size()), command.firstVertex + command.vertexCount);
@@ -168,34 +157,43 @@ void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, cons
   vertexBuffer_.resize(count);
   for (int i = 0; i < count; ++i) {
     const DrawVertex& v = vertices[first + i];
-    const Vec2 p = box.ToPixels(v.position);
+    const Vec2 p = fit.ToPixels(v.position);
     vertexBuffer_[i] = SDL_Vertex{{p.x, p.y}, ToSdl(v.color), {0, 0}};
   }
   SDL_RenderGeometry(renderer_, nullptr, vertexBuffer_.data(), count, nullptr, 0);
   ++stats_.geometryCalls;
 }
 
-void Video::DrawTextItem(const DrawText& text, const Letterbox& box) {
+void Video::DrawTextItem(const DrawText& text, const ScreenFit& fit) {
   // Rasterised at the output size, not the logical one, so it stays sharp at any window size.
-  const int pixelSize = std::clamp(static_cast<int>(std::lround(text.size * box.scale)), 1, 1024);
-  const SDL_Color color = ToSdl(text.color);
-  if (color.a == 0) return;
+  TextCache::Style style;
+  style.pixelSize = std::clamp(static_cast<int>(std::lround(text.size * fit.scale)), 1, 1024);
+  style.bold = text.bold;
+  style.color = ToSdl(text.color);
+  if (style.color.a == 0) return;
+  style.wrapWidth = text.maxWidth > 0 ? std::max(1, static_cast<int>(std::lround(text.maxWidth * fit.scale))) : 0;
+  style.align = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Right ? 2 : 1;
+  style.outlineColor = ToSdl(text.outlineColor);
+  if (text.outlineWidth > 0 && style.outlineColor.a > 0)
+    style.outline = std::clamp(static_cast<int>(std::lround(text.outlineWidth * fit.scale)), 1, 64);
   const int before = text_->Renders();
-  const TextCache::Entry* entry = text_->Get(text.text, pixelSize, text.bold, color);
+  const TextCache::Entry* entry = text_->Get(text.text, style);
   stats_.textRenders += text_->Renders() - before;
   if (!entry) return;
-  const Vec2 anchor = box.ToPixels(text.position);
+  const Vec2 anchor = fit.ToPixels(text.position);
   float x = anchor.x;
   if (text.align == TextAlign::Center) x -= entry->width * 0.5f;
   if (text.align == TextAlign::Right) x -= static_cast<float>(entry->width);
-  const SDL_Rect destination{static_cast<int>(std::lround(x)),
-                             static_cast<int>(std::lround(anchor.y - entry->height * 0.5f)), entry->width,
-                             entry->height};
-  SDL_SetTextureAlphaMod(entry->texture, color.a);
-  SDL_RenderCopy(renderer_, entry->texture, nullptr, &destination);
+  const int left = static_cast<int>(std::lround(x));
+  const int top = static_cast<int>(std::lround(anchor.y - entry->height * 0.5f));
+  for (const TextCache::Piece& piece : entry->pieces) {
+    const SDL_Rect destination{left + piece.x, top + piece.y, piece.width, piece.height};
+    SDL_SetTextureAlphaMod(piece.texture, piece.outline ? style.outlineColor.a : style.color.a);
+    SDL_RenderCopy(renderer_, piece.texture, nullptr, &destination);
+  }
 }
 
-void Video::DrawImageItem(const DrawImage& image, int slotIndex, const Letterbox& box) {
+void Video::DrawImageItem(const DrawImage& image, int slotIndex, const ScreenFit& fit) {
   if (!image.pixels || image.width <= 0 || image.height <= 0 ||
       image.pixels->size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
     return;
@@ -221,8 +219,8 @@ void Video::DrawImageItem(const DrawImage& image, int slotIndex, const Letterbox
   SDL_UnlockTexture(slot.texture);
   ++stats_.imageUploads;
   SDL_SetTextureScaleMode(slot.texture, image.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  const Vec2 topLeft = box.ToPixels({image.destination.x, image.destination.y});
-  const SDL_FRect destination{topLeft.x, topLeft.y, image.destination.w * box.scale, image.destination.h * box.scale};
+  const Vec2 topLeft = fit.ToPixels({image.destination.x, image.destination.y});
+  const SDL_FRect destination{topLeft.x, topLeft.y, image.destination.w * fit.scale, image.destination.h * fit.scale};
   SDL_RenderCopyF(renderer_, slot.texture, nullptr, &destination);
 }
 
@@ -296,6 +294,7 @@ void Video::PollEvents(std::vector<PlatformEvent>& out) {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) out.push_back({Type::Resize, OutputPixels()});
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back({Type::Pause, {}});
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.push_back({Type::Resume, {}});
         break;

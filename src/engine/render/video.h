@@ -1,5 +1,6 @@
-// The SDL2 video back end: draws a DrawList in logical pixels onto a window (letterboxed, any size) or,
-// headless, onto an in-memory surface with SDL's software renderer, and turns SDL input into PlatformEvents.
+// The SDL2 video back end: draws a DrawList in logical pixels onto a window of any size or, headless, onto an
+// in-memory surface with SDL's software renderer, and turns SDL input into PlatformEvents. The logical
+// screen has the output's shape and fills it (screen_fit.h).
 #pragma once
 
 #include <filesystem>
@@ -9,7 +10,7 @@
 
 #include "engine/base/draw_list.h"
 #include "engine/base/math.h"
-#include "engine/render/letterbox.h"
+#include "engine/render/screen_fit.h"
 #include "engine/render/platform_event.h"
 
 struct SDL_Window;
@@ -35,11 +36,10 @@ struct VideoStats {
 
 class Video {
  public:
-  // A resizable window showing the logical canvas letterboxed; null with `error` set on failure.
-  static std::unique_ptr<Video> OpenWindow(const char* title, int windowW, int windowH, int logicalW, int logicalH,
-                                           std::string* error);
+  // A resizable window; null with `error` set on failure.
+  static std::unique_ptr<Video> OpenWindow(const char* title, int windowW, int windowH, std::string* error);
   // No display: the software renderer on a pixelW x pixelH surface. Never initialises SDL video.
-  static std::unique_ptr<Video> OpenHeadless(int pixelW, int pixelH, int logicalW, int logicalH, std::string* error);
+  static std::unique_ptr<Video> OpenHeadless(int pixelW, int pixelH, std::string* error);
   ~Video();
   Video(const Video&) = delete;
   Video& operator=(const Video&) = delete;
@@ -47,12 +47,14 @@ class Video {
   void Draw(const DrawList& list, Color clear);
   bool SavePng(const std::filesystem::path& file, std::string* error);
   void PollEvents(std::vector<PlatformEvent>& out);
-  Vec2 LogicalSize() const { return logical_; }
+  // The output in pixels (after high-density scaling) and the logical screen drawn onto it.
+  Vec2 OutputPixels() const;
+  Vec2 LogicalSize() const { return LogicalScreenSize(OutputPixels()); }
 
   // Replaces the DejaVu fonts; a path that cannot be opened is reported once and its text skipped.
   void SetFonts(const std::filesystem::path& regular, const std::filesystem::path& bold);
   // The current logical-to-output-pixel mapping.
-  Letterbox Mapping() const;
+  ScreenFit Mapping() const { return ScreenFit::For(OutputPixels()); }
   const VideoStats& Stats() const { return stats_; }
 
  private:
@@ -63,16 +65,15 @@ class Video {
   Video() = default;
   bool Init(std::string* error);
   void Render(const DrawList& list, Color clear);
-  void DrawTriangles(const DrawList& list, const DrawCommand& command, const Letterbox& box);
-  void DrawTextItem(const DrawText& text, const Letterbox& box);
-  void DrawImageItem(const DrawImage& image, int slot, const Letterbox& box);
+  void DrawTriangles(const DrawList& list, const DrawCommand& command, const ScreenFit& fit);
+  void DrawTextItem(const DrawText& text, const ScreenFit& fit);
+  void DrawImageItem(const DrawImage& image, int slot, const ScreenFit& fit);
   Vec2 WindowToLogical(float x, float y) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless target
   SDL_Renderer* renderer_ = nullptr;
   bool videoInit_ = false, ttfInit_ = false;
-  Vec2 logical_;
   std::unique_ptr<TextCache> text_;
   std::vector<ImageSlot> images_;
   std::vector<SDL_Vertex> vertexBuffer_;

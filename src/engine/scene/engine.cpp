@@ -10,7 +10,9 @@
 #include "engine/physics/liquid_particle.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
+#include "engine/render/screen_fit.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/pointer_router.h"
 
 namespace sluice {
 namespace {
@@ -140,7 +142,8 @@ Engine::Engine(std::filesystem::path contentDir, std::shared_ptr<ComponentRegist
       mixer_(std::make_unique<Mixer>()),
       physics_(std::make_unique<Physics>()),
       content_(std::make_unique<Content>(std::move(contentDir))),
-      tweens_(std::make_unique<TweenManager>()) {
+      tweens_(std::make_unique<TweenManager>()),
+      router_(std::make_unique<PointerRouter>()) {
   previous_ = current;
   current = this;
 }
@@ -299,6 +302,7 @@ void Engine::Frame(float realDelta) {
       time.deltaTime = frameDelta;
     }
     input.BeginFrame();
+    router_->Route(*this);
     ForEachActiveComponent(&Component::Update);
     tweens_->Update(time.deltaTime, realDelta);
     routines_.Tick(time.time, time.unscaledTime);
@@ -421,6 +425,15 @@ void Engine::ReplaceScene(const std::string& name) {
     return;
   }
   for (const auto& object : (*scene)["objects"]) Instantiate(object, nullptr, "scenes/" + name);
+}
+
+void Engine::SetScreenSize(Vec2 pixels) {
+  if (!(pixels.x > 0) || !(pixels.y > 0)) {
+    LogWarning("screen size must be positive; the last one is kept");
+    return;
+  }
+  screenPixels_ = pixels;
+  logicalSize_ = LogicalScreenSize(pixels);
 }
 
 Vec2 Engine::pointerWorld() const {

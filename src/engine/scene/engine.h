@@ -1,6 +1,6 @@
 // The engine: owns every game object, runs the frame in a fixed order, loads scenes and content.
 // Frame order: starts of new components, fixed physics steps (physics-step hooks, Box2D and liquid,
-// contact callbacks), input, per-frame hooks, tweens, routines, late hooks, deferred destruction, scene loads.
+// contact callbacks), input and its routing to the UI, per-frame hooks, tweens, routines, late hooks, deferred destruction, scene loads.
 #pragma once
 
 #include <filesystem>
@@ -23,6 +23,7 @@ class ComponentRegistry;
 class TweenManager;
 class Camera;
 class Mixer;
+class PointerRouter;
 
 // The answer to an asynchronous scene load; polled once a frame by whoever started it.
 struct SceneLoad {
@@ -50,6 +51,8 @@ class Engine {
   TweenManager& tweens() { return *tweens_; }
   // Sound: mixed by a device when one is attached, else at the end of every frame (Mixer::lastFrame).
   Mixer& mixer() { return *mixer_; }
+  // Hands each press to the UI element it lands on, once a frame (see ui/pointer_router.h).
+  PointerRouter& pointerRouter() { return *router_; }
 
   // Objects.
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -101,7 +104,11 @@ class Engine {
   Camera* mainCamera() const;
   // The pointer's position in world units through the main camera (the origin without a camera).
   Vec2 pointerWorld() const;
-  Vec2 logicalSize() const { return {1080, 1920}; }
+  // The output in pixels (window or headless surface), and the logical screen that fills it: the output's
+  // aspect, always containing the 1080x1920 reference (render/screen_fit.h). Default 540x960, so 1080x1920.
+  void SetScreenSize(Vec2 pixels);
+  Vec2 screenPixels() const { return screenPixels_; }
+  Vec2 logicalSize() const { return logicalSize_; }
 
   // Lifecycle bookkeeping used by GameObject/Component.
   void OnComponentAttached(Component* component);
@@ -126,6 +133,9 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Content> content_;
   std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<PointerRouter> router_;
+  Vec2 screenPixels_{540, 960};
+  Vec2 logicalSize_{1080, 1920};
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Ref<Component>> pendingStarts_;

@@ -8,6 +8,7 @@ void Input::QueuePointerUp(Vec2 s) { queue_.push_back({Event::Kind::Up, s}); }
 void Input::QueueBack() { queue_.push_back({Event::Kind::Back, {}}); }
 
 void Input::BeginFrame() {
+  if (!held_) captured_ = false;  // the captured press ended last frame
   pressed_ = released_ = back_ = false;
   size_t used = 0;
   for (; used < queue_.size(); ++used) {

@@ -19,11 +19,20 @@ class Input {
   // anything beyond waits for the next frame, so every press and release is seen.
   void BeginFrame();
 
-  bool pointerPressed() const { return pressed_; }    // went down this frame
-  bool pointerReleased() const { return released_; }  // went up this frame
-  bool pointerHeld() const { return held_; }
+  // The world's view: a press the UI took (CapturePointer) is hidden from its press to its release.
+  bool pointerPressed() const { return pressed_ && !captured_; }    // went down this frame
+  bool pointerReleased() const { return released_ && !captured_; }  // went up this frame
+  bool pointerHeld() const { return held_ && !captured_; }
   Vec2 pointerScreen() const { return position_; }
   bool backPressed() const { return back_; }
+
+  // The raw view, for the UI's pointer routing.
+  bool rawPressed() const { return pressed_; }
+  bool rawReleased() const { return released_; }
+  bool rawHeld() const { return held_; }
+  // Hands the current press to the UI until its release.
+  void CapturePointer() { captured_ = pressed_ || held_; }
+  bool pointerCaptured() const { return captured_; }
 
  private:
   struct Event {
@@ -33,6 +42,7 @@ class Input {
   std::vector<Event> queue_;
   Vec2 position_{540, 960};
   bool pressed_ = false, released_ = false, held_ = false, back_ = false;
+  bool captured_ = false;
 };
 
 }  // namespace sluice
