@@ -16,7 +16,7 @@ void UIScaleToFit::Start() {
   const sluice::CanvasScaler* scaler = canvasScale.Get();
   if (!scaler || scaler->screenMatchMode != sluice::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight) return;
   rectransformObject = GetComponent<sluice::UIElement>();
-  const float factor = FitFactor(*scaler, engine().logicalSize());
+  const float factor = FitFactor(*scaler, engine().screenPixels());
   if (factor == 1) return;
   sluice::Vec3& scale = transform().localScale;
   scale = {scale.x * factor, scale.y * factor, scale.z * factor};
