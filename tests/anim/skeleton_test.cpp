@@ -33,7 +33,7 @@ TEST(SkeletonContent, EverySlimeHasItsSkinsAndAnimationsAndDraws) {
       ASSERT_TRUE(data->FindSkin(skin)) << skin;
       EXPECT_TRUE(skeleton.SetSkin(skin));
     }
-    for (const char* name : {"lose1", "lose2", "lose3", "win1", "win2", "win3"}) {
+    for (const char* name : {"idle", "lose1", "lose2", "lose3", "win1", "win2", "win3"}) {
       SCOPED_TRACE(name);
       const Animation* animation = data->FindAnimation(name);
       ASSERT_TRUE(animation);

@@ -6,6 +6,7 @@
 #include "engine/physics/liquid_particle.h"
 #include "engine/anim/particle_effect.h"
 #include "engine/anim/skeleton_animation.h"
+#include "engine/anim/skeleton_graphic.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
 #include "engine/render/shape_renderer.h"
@@ -36,6 +37,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<UIButton>("UIButton");
   r.Register<Animator>("Animator");
   r.Register<SkeletonAnimation>("SkeletonAnimation");
+  r.Register<SkeletonGraphic>("SkeletonGraphic");
   r.Register<ParticleEffect>("ParticleEffect");
   r.Register<AudioSource>("AudioSource");
 }
