@@ -3,6 +3,7 @@
 #include "ads/ad_manager.h"
 #include "core/event_manager.h"
 #include "core/user_profile_controller.h"
+#include "economy/data_user_show_value.h"
 #include "engine/scene/registry.h"
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
@@ -21,7 +22,11 @@
 #include "screens/audio_assistant.h"
 #include "screens/button_sound.h"
 #include "screens/mute_button.h"
+#include "screens/test_level_hotkey.h"
+#include "screens/ui_aquarium.h"
 #include "screens/ui_lobby_controller.h"
+#include "screens/ui_setting.h"
+#include "screens/ui_test_level.h"
 #include "ui/ui_components.h"
 
 void RegisterGameComponents(sluice::ComponentRegistry& r) {
@@ -36,6 +41,12 @@ void RegisterGameComponents(sluice::ComponentRegistry& r) {
   r.Register<ButtonSound>("ButtonSound");
   r.Register<AdManager>("AdManager");
   r.Register<UI_LobbyController>("UI_LobbyController");
+  r.Register<UI_Setting>("UI_Setting");
+  r.Register<UI_Aquarium>("UI_Aquarium");
+  r.Register<UI_TestLevel>("UI_TestLevel");
+  r.Register<TestLevelHotkey>("TestLevelHotkey");
+  r.Register<BaseDataUserUIShow>("BaseDataUserUIShow");
+  r.Register<DataUserShowValue>("DataUserShowValue");
   r.Register<LevelManager>("LevelManager");
   r.Register<WaterManager>("WaterManager");
   r.Register<Water_holder>("Water_holder");

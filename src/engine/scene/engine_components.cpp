@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/clip_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/liquid_particle.h"
 #include "engine/anim/particle_effect.h"
@@ -35,7 +36,9 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<UIImage>("UIImage");
   r.Register<UIText>("UIText");
   r.Register<UIButton>("UIButton");
+  r.Register<AspectRatioFitter>("AspectRatioFitter");
   r.Register<Animator>("Animator");
+  r.Register<ClipAnimation>("ClipAnimation");
   r.Register<SkeletonAnimation>("SkeletonAnimation");
   r.Register<SkeletonGraphic>("SkeletonGraphic");
   r.Register<ParticleEffect>("ParticleEffect");
