@@ -18,6 +18,20 @@ using sluice::Vec3;
 void UI_Aquarium::StartLayer() {
   AbsUICanvas::StartLayer();
   if (auto* close = btnClose.Get()) close->AddListener([this] { Close(); });
+  if (GameObject* bed = plants.Get()) {
+    for (sluice::Transform* plant : bed->transform().children()) {
+      const float angle = sluice::Random::Range(3.0f, 6.0f);
+      plant->localEulerAngles.z = -angle;
+      engine()
+          .tweens()
+          .To([plant] { return plant->localEulerAngles.z; }, [plant](float a) { plant->localEulerAngles.z = a; }, angle,
+              sluice::Random::Range(1.6f, 2.6f))
+          .SetEase(sluice::Ease::InOutSine)
+          .SetLoops(-1, sluice::LoopType::Yoyo)
+          .SetUpdate(true)
+          .SetTarget(plant->gameObject().LifeToken());
+    }
+  }
   GameObject* column = bubbles.Get();
   if (!column) return;
   for (sluice::Transform* bubble : column->transform().children()) {
@@ -66,8 +80,8 @@ void UI_Aquarium::FillTank() {
     graphic->pixelsPerUnit = swimmerPixelsPerUnit;
     graphic->initialSkinName = "s" + std::to_string(index->second);
     graphic->animationName = "idle";
-    // The three slime colours take turns, so neighbouring skins differ at a glance.
-    graphic->SetSkeletonData(director->GetDataAssetSlimByColor(static_cast<ID_Color>(index->second % 3)));
+    // The three slime colours take turns, so neighbouring skins differ at a glance; the first is the lobby's blue.
+    graphic->SetSkeletonData(director->GetDataAssetSlimByColor(static_cast<ID_Color>((index->second + 1) % 3)));
     graphic->Initialize(true);
     const Vec2 spot = RandomSpot();
     swimmer->transform().localPosition = {spot.x, spot.y, 0};
@@ -107,6 +121,7 @@ void UI_Aquarium::Deserialize(sluice::FieldReader& r) {
   r.Field("btnClose", btnClose);
   r.Field("swimArea", swimArea);
   r.Field("bubbles", bubbles);
+  r.Field("plants", plants);
   r.Field("bubbleRise", bubbleRise);
   r.Field("swimmerPixelsPerUnit", swimmerPixelsPerUnit);
   r.Field("swimSpeed", swimSpeed);

@@ -17,6 +17,7 @@ class UI_Aquarium : public AbsUICanvas {
   sluice::Ref<sluice::UIButton> btnClose;
   sluice::Ref<sluice::UIElement> swimArea;  // the swimmers stay inside this rectangle
   sluice::Ref<sluice::GameObject> bubbles;  // each child rises from where it is authored, over and over
+  sluice::Ref<sluice::GameObject> plants;   // each child sways a little
   float bubbleRise = 900;                   // reference pixels a bubble travels
   float swimmerPixelsPerUnit = 75;
   float swimSpeed = 140;  // reference pixels per second, give or take a third
