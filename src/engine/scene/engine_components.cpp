@@ -12,6 +12,7 @@
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_particle_effect.h"
 
 namespace sluice {
 
@@ -35,6 +36,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<UIImage>("UIImage");
   r.Register<UIText>("UIText");
   r.Register<UIButton>("UIButton");
+  r.Register<UIParticleEffect>("UIParticleEffect");
   r.Register<Animator>("Animator");
   r.Register<SkeletonAnimation>("SkeletonAnimation");
   r.Register<SkeletonGraphic>("SkeletonGraphic");
