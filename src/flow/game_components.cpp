@@ -21,7 +21,11 @@
 #include "screens/audio_assistant.h"
 #include "screens/button_sound.h"
 #include "screens/mute_button.h"
+#include "minigame/character_movement_controller.h"
+#include "screens/ui_game_over.h"
+#include "screens/ui_in_game.h"
 #include "screens/ui_lobby_controller.h"
+#include "screens/ui_pause.h"
 #include "ui/ui_components.h"
 
 void RegisterGameComponents(sluice::ComponentRegistry& r) {
@@ -36,6 +40,10 @@ void RegisterGameComponents(sluice::ComponentRegistry& r) {
   r.Register<ButtonSound>("ButtonSound");
   r.Register<AdManager>("AdManager");
   r.Register<UI_LobbyController>("UI_LobbyController");
+  r.Register<UI_InGame>("UI_InGame");
+  r.Register<UI_Pause>("UI_Pause");
+  r.Register<UI_GameOver>("UI_GameOver");
+  r.Register<CharacterMovementController>("CharacterMovementController");
   r.Register<LevelManager>("LevelManager");
   r.Register<WaterManager>("WaterManager");
   r.Register<Water_holder>("Water_holder");
