@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     std::vector<sluice::PlatformEvent> events;
     long frames = 0;
     bool running = true;
-    while (running && !quitRequested) {
+    while (running && !quitRequested && !engine.quitRequested()) {
       events.clear();
       video->PollEvents(events);
       for (const auto& e : events) {
@@ -202,6 +202,7 @@ int main(int argc, char** argv) {
           case T::PointerUp: engine.input.QueuePointerUp(e.position); break;
           case T::PointerMove: engine.input.QueuePointerMove(e.position); break;
           case T::Back: engine.input.QueueBack(); break;
+          case T::Key: engine.input.QueueKey(e.key); break;
           case T::Quit: running = false; break;
           case T::Resize: engine.SetScreenSize(e.position); break;
           case T::Pause:
@@ -219,6 +220,10 @@ int main(int argc, char** argv) {
       }
       engine.Frame(dt);
       sluice::Clock::AdvanceFrame(dt);
+#ifndef SLUICE_RELEASE
+      if (engine.input.keyPressed(sluice::Key::F12))
+        screenshot((dataDir / ("screenshot-" + std::to_string(frames) + ".png")).string());
+#endif
       if (options.headless)
         if (auto* analytics = AnalyticHelper::Service()) analytics->WaitForChecks();
       ++frames;

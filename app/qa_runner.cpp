@@ -88,6 +88,8 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
     case K::MoveWorld: engine.input.QueuePointerMove(point); return true;
     case K::Release: engine.input.QueuePointerUp(engine.input.pointerScreen()); return true;
     case K::KeyBack: engine.input.QueueBack(); return true;
+    case K::KeyF2: engine.input.QueueKey(sluice::Key::F2); return true;
+    case K::KeyF12: engine.input.QueueKey(sluice::Key::F12); return true;
     case K::Click: {
       sluice::UIButton* target = nullptr;
       for (sluice::UIButton* button : sluice::ClickableButtons(engine))

@@ -1,5 +1,6 @@
-// The ad controller on the director's object. It starts the local ad service in its own start step.
-// Until that service exists no rewarded video is ever ready, so every video path shows its no-video popup.
+// The ad controller on the director's object: the calls the screens make for rewarded videos and the lobby
+// banner. No ad service is connected yet, so no video is ever ready: screens take their "no video" path,
+// and the banner calls only leave a line in the debug log.
 #pragma once
 
 #include "core/event_manager.h"
@@ -7,10 +8,12 @@
 
 class AdManager : public sluice::Component {
  public:
-  // Listeners called once the player has earned a video's reward.
+  // The listeners to call when the player has earned a reward.
   Multicast<> RewardCallBack;
 
   bool IsAvailableRewardAds() const { return false; }
-  void RequestReward() {}
-  void ShowReward() {}
+  void RequestReward();
+  void ShowReward();
+  void ShowBanner();
+  void HideBanner();
 };

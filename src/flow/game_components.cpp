@@ -3,11 +3,13 @@
 #include "ads/ad_manager.h"
 #include "core/event_manager.h"
 #include "core/user_profile_controller.h"
+#include "economy/data_user_show_value.h"
 #include "engine/scene/registry.h"
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
 #include "flow/loading_panel.h"
 #include "flow/start_scene_manager.h"
+#include "minigame/character_movement_controller.h"
 #include "puzzle/container_fill.h"
 #include "puzzle/hazard_components.h"
 #include "puzzle/hide_on_press.h"
@@ -21,11 +23,14 @@
 #include "screens/audio_assistant.h"
 #include "screens/button_sound.h"
 #include "screens/mute_button.h"
-#include "minigame/character_movement_controller.h"
+#include "screens/test_level_hotkey.h"
+#include "screens/ui_aquarium.h"
 #include "screens/ui_game_over.h"
 #include "screens/ui_in_game.h"
 #include "screens/ui_lobby_controller.h"
 #include "screens/ui_pause.h"
+#include "screens/ui_setting.h"
+#include "screens/ui_test_level.h"
 #include "ui/ui_components.h"
 
 void RegisterGameComponents(sluice::ComponentRegistry& r) {
@@ -44,6 +49,12 @@ void RegisterGameComponents(sluice::ComponentRegistry& r) {
   r.Register<UI_Pause>("UI_Pause");
   r.Register<UI_GameOver>("UI_GameOver");
   r.Register<CharacterMovementController>("CharacterMovementController");
+  r.Register<UI_Setting>("UI_Setting");
+  r.Register<UI_Aquarium>("UI_Aquarium");
+  r.Register<UI_TestLevel>("UI_TestLevel");
+  r.Register<TestLevelHotkey>("TestLevelHotkey");
+  r.Register<BaseDataUserUIShow>("BaseDataUserUIShow");
+  r.Register<DataUserShowValue>("DataUserShowValue");
   r.Register<LevelManager>("LevelManager");
   r.Register<WaterManager>("WaterManager");
   r.Register<Water_holder>("Water_holder");

@@ -4,6 +4,8 @@
 #include "core/data_config.h"
 #include "core/user_profile_controller.h"
 #include "core/utils.h"
+#include "economy/base_data_user_ui_show.h"
+#include "engine/anim/clip_animation.h"
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/base/random.h"
 #include "engine/scene/registry.h"
@@ -11,7 +13,6 @@
 #include "flow/data_manager.h"
 #include "screens/audio_assistant.h"
 #include "screens/level_skip.h"
-#include "ui/clip_animation.h"
 #include "ui/ui_canvas_controller.h"
 
 namespace {
@@ -41,12 +42,14 @@ std::string UI_GameOver::strAnimLose() { return "lose" + std::to_string(sluice::
 
 void UI_GameOver::StartLayer() {
   AbsUICanvas::StartLayer();
+  for (const auto& display : listBaseUserData)
+    if (BaseDataUserUIShow* d = display.Get()) d->Init();
   if (auto* b = btnX2.Get()) b->AddListener([this] { OnClickX2Reward(); });
   if (auto* b = btnNextLvl.Get()) b->AddListener([this] { OnClickNextLvl(); });
   if (auto* b = btnReplay.Get()) b->AddListener([this] { OnClickReplay(); });
   if (auto* b = btnSkipLvl.Get()) b->AddListener([this] { OnClickSkipLvl(); });
   if (auto* b = btnGoHome.Get()) b->AddListener([this] { OnClickGoHome(); });
-  if (auto* clips = animGameOver.Get()) clips->onClipEnd = [this] { OnDoneAnimation(); };
+  if (auto* clips = animGameOver.Get()) clips->onClipEnd = [this](const std::string&) { OnDoneAnimation(); };
   sluice::SkeletonGraphic* character = skeletongraphic.Get();
   if (character && DataManager::instance) {
     character->SetSkeletonData(DataManager::instance->GetDataAssetSlimByColor(ID_Color::Red));
@@ -62,7 +65,7 @@ void UI_GameOver::ShowLayer() {
 }
 
 void UI_GameOver::SetStateWinLose() {
-  ClipAnimation* clips = animGameOver.Get();
+  sluice::ClipAnimation* clips = animGameOver.Get();
   if (clips) clips->SetEnabled(true);
   sluice::SkeletonGraphic* character = skeletongraphic.Get();
   if (character) character->Initialize(true);
@@ -163,6 +166,7 @@ void UI_GameOver::Deserialize(sluice::FieldReader& r) {
   AbsUICanvas::Deserialize(r);
   r.Field("objWin", objWin);
   r.Field("objLose", objLose);
+  r.Field("listBaseUserData", listBaseUserData);
   r.Field("btnX2", btnX2);
   r.Field("btnNextLvl", btnNextLvl);
   r.Field("btnSkipLvl", btnSkipLvl);

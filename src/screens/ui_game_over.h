@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "screens/skip_level_way.h"
 #include "ui/abs_ui_canvas.h"
 
-class ClipAnimation;
+class BaseDataUserUIShow;
 namespace sluice {
+class ClipAnimation;
 class SkeletonGraphic;
 class UIParticleEffect;
 }  // namespace sluice
@@ -23,6 +25,7 @@ class UI_GameOver : public AbsUICanvas {
   GameOverState state = GameOverState::WIN;
   sluice::Ref<sluice::GameObject> objWin;
   sluice::Ref<sluice::GameObject> objLose;
+  std::vector<sluice::Ref<BaseDataUserUIShow>> listBaseUserData;
   sluice::Ref<sluice::UIButton> btnX2;
   sluice::Ref<sluice::UIButton> btnNextLvl;
   sluice::Ref<sluice::UIButton> btnSkipLvl;
@@ -31,7 +34,7 @@ class UI_GameOver : public AbsUICanvas {
   sluice::Ref<sluice::UIText> txtBonusCoin;
   sluice::Ref<sluice::UIParticleEffect> fxWin;
   sluice::Ref<sluice::SkeletonGraphic> skeletongraphic;
-  sluice::Ref<ClipAnimation> animGameOver;
+  sluice::Ref<sluice::ClipAnimation> animGameOver;
 
   // Opens the screen in the given state through the scene's layer stack. The state is also kept for
   // the level's snapshot, even where no layer stack exists.

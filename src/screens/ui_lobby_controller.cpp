@@ -1,22 +1,138 @@
 #include "screens/ui_lobby_controller.h"
 
+#include "ads/ad_manager.h"
+#include "core/event_manager.h"
 #include "core/user_profile_controller.h"
+#include "economy/base_data_user_ui_show.h"
+#include "engine/anim/tween.h"
+#include "engine/scene/content.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "flow/data_manager.h"
 #include "screens/audio_assistant.h"
+#include "ui/ui_canvas_controller.h"
+#include "ui/ui_canvas_popup.h"
 
-void UI_LobbyController::Start() {
-  if (AudioAssistant::instance) AudioAssistant::instance->PlayMusic(NameMusic::Menu, 0.3f, 0);
-  if (auto* button = btnPlay.Get()) button->AddListener([this] { OnClickGoToPlay(); });
+namespace {
+
+// A key the template table names and whose template exists in the content.
+bool HasTemplate(const UICanvasController& controller, UICanvasKey key) {
+  const std::string* path = controller.data.TemplateFor(key);
+  return path && sluice::Engine::Get().content().Exists(*path);
 }
+
+Multicast<USER_DATA_SIMPLE>* Hub(DataManager* director) {
+  return director && director->eventManager ? &director->eventManager->SendUpdateBaseDataUser : nullptr;
+}
+
+}  // namespace
+
+void UI_LobbyController::StartLayer() {
+  AbsUICanvas::StartLayer();
+  for (auto& display : listBaseUserData)
+    if (auto* d = display.Get()) d->Init();
+  const std::pair<sluice::Ref<sluice::UIButton>*, void (UI_LobbyController::*)()> wiring[] = {
+      {&btnSetting, &UI_LobbyController::OnClickGoToSetting},
+      {&btnGoToAquarium, &UI_LobbyController::OnClickGoToAquarium},
+      {&btnGoSkin, &UI_LobbyController::OnClickGoToSkinChoose},
+      {&btnGoToDailyGift, &UI_LobbyController::OnClickGoToDailyGift},
+      {&btnPlay, &UI_LobbyController::OnClickGoToPlay}};
+  for (const auto& [button, handler] : wiring)
+    if (auto* b = button->Get()) b->AddListener([this, handler] { (this->*handler)(); });
+  if (auto* play = btnPlay.Get()) {
+    sluice::Transform* t = &play->transform();
+    engine()
+        .tweens()
+        .To([t] { return t->localScale; }, [t](sluice::Vec3 s) { t->localScale = s; }, sluice::Vec3{1.2f, 1.2f, 1}, 1)
+        .SetEase(sluice::Ease::InOutSine)
+        .SetLoops(-1, sluice::LoopType::Yoyo)
+        .SetTarget(play->gameObject().LifeToken());
+  }
+  if (auto* intro = animLobby.Get()) intro->onClipEnd = [this](const std::string&) { OnDoneAnimation(); };
+  if (AudioAssistant::instance) AudioAssistant::instance->PlayMusic(NameMusic::Menu, 0.3f, 0);
+  if (auto* hub = Hub(dataGlobal)) skinSubscription_ = hub->Add([this](USER_DATA_SIMPLE type) { OnUpdateSkin(type); });
+}
+
+void UI_LobbyController::ShowLayer() {
+  AbsUICanvas::ShowLayer();
+  if (auto* intro = animLobby.Get()) {
+    intro->SetEnabled(true);
+    intro->Play("LobbyShow");
+  }
+  if (auto* caption = txtLevelShow.Get(); caption && dataGlobal && dataGlobal->userProfile) {
+    const int amount = dataGlobal->amountLevel();
+    caption->text = dataGlobal->userProfile->dataPlayer.lastLevelReached < amount
+                        ? "Level " + std::to_string(dataGlobal->GetLevelToPlay() + 1) + "/" + std::to_string(amount)
+                        : "Play Random";
+  }
+  if (auto* fitter = fitterTittle.Get()) fitter->SetEnabled(false);
+  OnUpdateSkin(USER_DATA_SIMPLE::CURRENT_SKIN_INDEX);
+  if (dataGlobal && dataGlobal->adManager) dataGlobal->adManager->ShowBanner();
+}
+
+void UI_LobbyController::OnUpdateSkin(USER_DATA_SIMPLE dataSimple) {
+  if (dataSimple != USER_DATA_SIMPLE::CURRENT_SKIN_INDEX) return;
+  sluice::SkeletonGraphic* character = graphicQuorvel.Get();
+  if (!character || !dataGlobal || !dataGlobal->userProfile) return;
+  character->SetSkin("s" + std::to_string(dataGlobal->userProfile->dataPlayer.currentChooseSkinIndex));
+  character->SetSlotsToSetupPose();
+  character->UpdateNow();
+}
+
+void UI_LobbyController::OnDoneAnimation() {
+  if (auto* intro = animLobby.Get()) intro->SetEnabled(false);
+  UICanvasController* controller = UICanvasController::Instance();
+  // The daily gift opens by itself once the game has its layer; until then there is no gift to offer.
+  if (!controller || !HasTemplate(*controller, UICanvasKey::DAILY)) return;
+  controller->ShowLayer(UICanvasKey::DAILY);
+}
+
+void UI_LobbyController::OpenOrComingSoon(UICanvasKey key, const std::string& title) {
+  AudioAssistant::Shot(NameSound::UI_Touch);
+  UICanvasController* controller = UICanvasController::Instance();
+  if (!controller) return;
+  if (HasTemplate(*controller, key)) controller->ShowLayer(key);
+  else UICanvasPopup::OpenPopup(title, "Coming soon!", true, false);
+}
+
+void UI_LobbyController::OnClickGoToSetting() { OpenOrComingSoon(UICanvasKey::SETTING, "Settings"); }
+void UI_LobbyController::OnClickGoToAquarium() { OpenOrComingSoon(UICanvasKey::AQUARIUM, "Aquarium"); }
+void UI_LobbyController::OnClickGoToSkinChoose() { OpenOrComingSoon(UICanvasKey::SKIN_CHOOSE, "Skins"); }
+void UI_LobbyController::OnClickGoToDailyGift() { OpenOrComingSoon(UICanvasKey::DAILY, "Daily Gift"); }
 
 void UI_LobbyController::OnClickGoToPlay() {
   AudioAssistant::Shot(NameSound::UI_Touch);
-  DataManager* director = DataManager::instance;
+  DataManager* director = dataGlobal;
   if (!director || !director->userProfile) return;
   // Once the catalogue is finished every press draws a new random stage.
   if (director->userProfile->dataPlayer.lastLevelReached >= director->amountLevel()) director->GoNextLevelLogic();
   director->LoadLevelWithIndex();
 }
 
-void UI_LobbyController::Deserialize(sluice::FieldReader& r) { r.Field("btnPlay", btnPlay); }
+void UI_LobbyController::ProcessBackButton() {
+  UICanvasPopup::OpenPopup("Oops!", "Are you sure to quit game?", "YES", "NO",
+                           [this](bool yes) { OnClickPopUp(yes); }, false, false);
+}
+
+void UI_LobbyController::OnClickPopUp(bool isYesAccept) {
+  if (isYesAccept) engine().RequestQuit();
+}
+
+void UI_LobbyController::OnDestroy() {
+  if (auto* hub = Hub(DataManager::instance); hub && skinSubscription_) hub->Remove(skinSubscription_);
+  skinSubscription_ = 0;
+}
+
+void UI_LobbyController::Deserialize(sluice::FieldReader& r) {
+  r.Field("btnSetting", btnSetting);
+  r.Field("btnGoToAquarium", btnGoToAquarium);
+  r.Field("btnGoSkin", btnGoSkin);
+  r.Field("btnGoToDailyGift", btnGoToDailyGift);
+  r.Field("btnPlay", btnPlay);
+  r.Field("animLobby", animLobby);
+  r.Field("fitterTittle", fitterTittle);
+  r.Field("graphicQuorvel", graphicQuorvel);
+  r.Field("txtLevelShow", txtLevelShow);
+  r.Field("listBaseUserData", listBaseUserData);
+  AbsUICanvas::Deserialize(r);
+}

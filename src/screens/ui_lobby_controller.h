@@ -1,15 +1,50 @@
-// The lobby: the play button starts the stage the director chooses.
+// The home screen, first layer of the lobby scene: the player's character in the chosen skin, the stage to
+// play, the menu music, and the ways to play, settings, skins, daily gift and the aquarium. The back key
+// asks whether to quit.
 #pragma once
 
-#include "engine/scene/game_object.h"
+#include <string>
+#include <vector>
+
+#include "core/user_data_simple.h"
+#include "engine/anim/clip_animation.h"
+#include "engine/anim/skeleton_graphic.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/ui.h"
+#include "ui/abs_ui_canvas.h"
 
-class UI_LobbyController : public sluice::Component {
+class BaseDataUserUIShow;
+
+class UI_LobbyController : public AbsUICanvas {
  public:
+  sluice::Ref<sluice::UIButton> btnSetting;
+  sluice::Ref<sluice::UIButton> btnGoToAquarium;
+  sluice::Ref<sluice::UIButton> btnGoSkin;
+  sluice::Ref<sluice::UIButton> btnGoToDailyGift;
   sluice::Ref<sluice::UIButton> btnPlay;
+  sluice::Ref<sluice::ClipAnimation> animLobby;  // plays "LobbyShow", which ends in OnDoneAnimation
+  sluice::Ref<sluice::AspectRatioFitter> fitterTittle;
+  sluice::Ref<sluice::SkeletonGraphic> graphicQuorvel;
+  sluice::Ref<sluice::UIText> txtLevelShow;
+  std::vector<sluice::Ref<BaseDataUserUIShow>> listBaseUserData;
 
-  void Start() override;
+  void OnClickGoToSetting();
+  void OnClickGoToAquarium();
+  void OnClickGoToSkinChoose();
+  void OnClickGoToDailyGift();
   void OnClickGoToPlay();
+  void OnUpdateSkin(USER_DATA_SIMPLE dataSimple);
+  void OnDoneAnimation();
+  void OnClickPopUp(bool isYesAccept);
+
+  void StartLayer() override;
+  void ShowLayer() override;
+  void ProcessBackButton() override;
+  void OnDestroy() override;
   void Deserialize(sluice::FieldReader& reader) override;
+
+ private:
+  // Opens a layer, or says it is coming when the game has no template for it yet.
+  void OpenOrComingSoon(UICanvasKey key, const std::string& title);
+  int skinSubscription_ = 0;
 };

@@ -3,8 +3,6 @@
 #include "engine/scene/registry.h"
 #include "ui/abs_ui_canvas.h"
 #include "ui/canvas_obj_control.h"
-#include "ui/clip_animation.h"
-#include "ui/clip_track.h"
 #include "ui/extend_button.h"
 #include "ui/loading_dots.h"
 #include "ui/popup_animator.h"
@@ -26,6 +24,4 @@ void RegisterUiComponents(sluice::ComponentRegistry& r) {
   r.Register<UIScaleToFit>("UIScaleToFit");
   r.Register<ExtendButton>("ExtendButton");
   r.Register<CanvasObj_control>("CanvasObj_control");
-  r.Register<ClipAnimation>("ClipAnimation");
-  r.Register<ClipTrack>("ClipTrack");
 }

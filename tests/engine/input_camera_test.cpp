@@ -30,6 +30,19 @@ TEST(InputTest, EachPressAndReleaseGetsAFrameOfItsOwn) {
 
 using CameraTest = EngineFixture;
 
+TEST(InputTest, AKeyIsPressedForTheOneFrameThatTookItAndDoesNotDisturbThePointer) {
+  sluice::Input in;
+  in.QueuePointerDown({10, 20});
+  in.QueueKey(sluice::Key::F12);
+  in.BeginFrame();
+  EXPECT_TRUE(in.keyPressed(sluice::Key::F12));
+  EXPECT_FALSE(in.keyPressed(sluice::Key::F2));
+  EXPECT_TRUE(in.pointerPressed());
+  in.BeginFrame();
+  EXPECT_FALSE(in.keyPressed(sluice::Key::F12));
+  EXPECT_TRUE(in.pointerHeld());
+}
+
 TEST_F(CameraTest, ScreenAndWorldPointsMapBothWaysThroughTheOrthographicSize) {
   auto* o = engine().CreateObject("cam");
   o->transform().localPosition = {1, 2, -10};

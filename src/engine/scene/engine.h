@@ -41,6 +41,9 @@ class Engine {
 
   // Runs one frame of `realDelta` seconds.
   void Frame(float realDelta);
+  // Asks the program that runs the frames to stop after this one and shut down in order (a quit button).
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   Time time;
   Input input;
@@ -144,6 +147,7 @@ class Engine {
   std::vector<Ref<GameObject>> persistent_;
   std::shared_ptr<SceneLoad> pendingLoad_;
   std::string sceneName_;
+  bool quitRequested_ = false;
   int hookDepth_ = 0;
   Engine* previous_ = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/loop_motion.h"
+#include "engine/anim/clip_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/liquid_particle.h"
 #include "engine/anim/particle_effect.h"
@@ -37,7 +39,10 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<UIText>("UIText");
   r.Register<UIButton>("UIButton");
   r.Register<UIParticleEffect>("UIParticleEffect");
+  r.Register<AspectRatioFitter>("AspectRatioFitter");
   r.Register<Animator>("Animator");
+  r.Register<ClipAnimation>("ClipAnimation");
+  r.Register<LoopMotion>("LoopMotion");
   r.Register<SkeletonAnimation>("SkeletonAnimation");
   r.Register<SkeletonGraphic>("SkeletonGraphic");
   r.Register<ParticleEffect>("ParticleEffect");

@@ -1,5 +1,7 @@
 #include "engine/scene/input.h"
 
+#include <algorithm>
+
 namespace sluice {
 
 void Input::QueuePointerDown(Vec2 s) { queue_.push_back({Event::Kind::Down, s}); }
@@ -7,9 +9,14 @@ void Input::QueuePointerMove(Vec2 s) { queue_.push_back({Event::Kind::Move, s});
 void Input::QueuePointerUp(Vec2 s) { queue_.push_back({Event::Kind::Up, s}); }
 void Input::QueueBack() { queue_.push_back({Event::Kind::Back, {}}); }
 
+void Input::QueueKey(Key key) { queue_.push_back({Event::Kind::Key, {}, key}); }
+
+bool Input::keyPressed(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+
 void Input::BeginFrame() {
   if (!held_) captured_ = false;  // the captured press ended last frame
   pressed_ = released_ = back_ = false;
+  keys_.clear();
   size_t used = 0;
   for (; used < queue_.size(); ++used) {
     const Event& e = queue_[used];
@@ -25,6 +32,8 @@ void Input::BeginFrame() {
     } else if (e.kind == Event::Kind::Move) {
       if (released_) break;  // moves after a release belong to the next frame
       position_ = e.position;
+    } else if (e.kind == Event::Kind::Key) {
+      keys_.push_back(e.key);
     } else {
       back_ = true;
     }

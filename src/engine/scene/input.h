@@ -1,4 +1,5 @@
-// The pointer (mouse or primary touch, one and the same) and the device back key, per frame.
+// The pointer (mouse or primary touch, one and the same), the device back key and a few keyboard keys
+// (developer shortcuts), per frame.
 #pragma once
 
 #include <vector>
@@ -7,6 +8,9 @@
 
 namespace sluice {
 
+// Keyboard keys the game listens to; a desktop keyboard only, so nothing a player needs may depend on one.
+enum class Key { F2, F12 };
+
 class Input {
  public:
   // Events fed by the platform or the QA driver between frames, in logical screen pixels.
@@ -14,6 +18,7 @@ class Input {
   void QueuePointerMove(Vec2 screen);
   void QueuePointerUp(Vec2 screen);
   void QueueBack();
+  void QueueKey(Key key);
 
   // Applies the queued events: at most one press and one release take effect per frame, in order;
   // anything beyond waits for the next frame, so every press and release is seen.
@@ -25,6 +30,7 @@ class Input {
   bool pointerHeld() const { return held_ && !captured_; }
   Vec2 pointerScreen() const { return position_; }
   bool backPressed() const { return back_; }
+  bool keyPressed(Key key) const;  // went down this frame
 
   // The raw view, for the UI's pointer routing.
   bool rawPressed() const { return pressed_; }
@@ -36,13 +42,15 @@ class Input {
 
  private:
   struct Event {
-    enum class Kind { Down, Move, Up, Back } kind;
+    enum class Kind { Down, Move, Up, Back, Key } kind;
     Vec2 position;
+    Key key = Key::F2;
   };
   std::vector<Event> queue_;
   Vec2 position_{540, 960};
   bool pressed_ = false, released_ = false, held_ = false, back_ = false;
   bool captured_ = false;
+  std::vector<Key> keys_;  // pressed this frame
 };
 
 }  // namespace sluice

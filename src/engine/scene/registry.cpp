@@ -80,6 +80,10 @@ void FieldReader::Field(const char* name, std::string& value) {
   }
 }
 
+void FieldReader::Field(const char* name, nlohmann::json& value) {
+  if (auto* j = Take(name)) value = *j;
+}
+
 namespace {
 bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;

@@ -38,6 +38,8 @@ class FieldReader {
   void Field(const char* name, Vec2& value);
   void Field(const char* name, Vec3& value);
   void Field(const char* name, Color& value);
+  // The value as written, for a component that reads a structure of its own (it reports its own faults).
+  void Field(const char* name, nlohmann::json& value);
   template <class T>
   void Field(const char* name, std::vector<T>& values);
   void Field(const char* name, Ref<GameObject>& ref);

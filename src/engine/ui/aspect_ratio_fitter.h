@@ -1,0 +1,19 @@
+// Keeps the UI element on its object at a width-to-height ratio while enabled, one side following the other.
+// Switched off, the element keeps the size it last had.
+#pragma once
+
+#include "engine/scene/game_object.h"
+
+namespace sluice {
+
+class AspectRatioFitter : public Component {
+ public:
+  enum class AspectMode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2 };
+  AspectMode aspectMode = AspectMode::None;
+  float aspectRatio = 1;  // width / height
+
+  void LateUpdate() override;
+  void Deserialize(FieldReader& reader) override;
+};
+
+}  // namespace sluice

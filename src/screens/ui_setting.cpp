@@ -1,0 +1,17 @@
+#include "screens/ui_setting.h"
+
+#include "economy/base_data_user_ui_show.h"
+#include "engine/scene/registry.h"
+
+void UI_Setting::StartLayer() {
+  AbsUICanvas::StartLayer();
+  for (auto& display : listBaseUserData)
+    if (auto* d = display.Get()) d->Init();
+  if (auto* back = btnBack.Get()) back->AddListener([this] { Close(); });
+}
+
+void UI_Setting::Deserialize(sluice::FieldReader& r) {
+  r.Field("btnBack", btnBack);
+  r.Field("listBaseUserData", listBaseUserData);
+  AbsUICanvas::Deserialize(r);
+}
