@@ -8,6 +8,7 @@
 #include "engine/base/clock.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
+#include "core/user_profile_controller.h"
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
 #include "game_snapshot.h"
@@ -140,6 +141,15 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
       return true;
     }
     case K::AdvanceClock: sluice::Clock::AdvanceBy(c.number); return true;
+    case K::AddGems:
+      // Through the profile's own operation, as a reward would: displays refresh and the store keeps it.
+      if (!DataManager::instance || !DataManager::instance->userProfile) {
+        Fail(c, "no player profile to add gems to");
+        ++errors_;
+        return true;
+      }
+      DataManager::instance->userProfile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, static_cast<int>(c.number));
+      return true;
     case K::PlayLevel: {
       if (engine.sceneName() == "Start") {
         // The start scene's own load to the lobby comes first; try again once it is done.

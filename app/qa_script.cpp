@@ -18,13 +18,20 @@ bool ParseSeconds(const std::string& s, double& out) {
   return ParseNumber(s.substr(0, s.size() - 1), out) && out >= 0;
 }
 
+// A quoted value reads as a JSON string (so "a\nb" holds a line break), and a value in [ ] or { } as JSON;
+// either falls back to its plain text when it is not valid JSON.
 nlohmann::json ParseValue(const std::string& s) {
   if (s == "null") return nullptr;
   if (s == "true") return true;
   if (s == "false") return false;
   double d;
   if (ParseNumber(s, d)) return d;
-  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+  const bool quoted = s.size() >= 2 && s.front() == '"' && s.back() == '"';
+  if (quoted || s.front() == '[' || s.front() == '{') {
+    nlohmann::json parsed = nlohmann::json::parse(s, nullptr, false);
+    if (!parsed.is_discarded()) return parsed;
+  }
+  if (quoted) return s.substr(1, s.size() - 2);
   return s;
 }
 
@@ -121,6 +128,12 @@ std::optional<std::vector<QaCommand>> ParseQaScript(const std::string& source, s
       double v;
       if (!needArgs(1) || !ParseNumber(w[1], v) || v < 0 || v != std::floor(v)) return fail("play-level takes a level number");
       c.kind = QaCommand::Kind::PlayLevel;
+      c.number = v;
+    } else if (verb == "add-gems") {
+      double v;
+      if (!needArgs(1) || !ParseNumber(w[1], v) || v != std::floor(v) || std::fabs(v) > 1e9)
+        return fail("add-gems takes a whole number of gems");
+      c.kind = QaCommand::Kind::AddGems;
       c.number = v;
     } else {
       return fail("unknown command '" + verb + "'");

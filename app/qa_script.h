@@ -12,11 +12,11 @@
 struct QaCommand {
   enum class Kind {
     WaitFrames, WaitSeconds, WaitReal, Tap, Press, Move, Release, TapWorld, PressWorld, MoveWorld,
-    KeyBack, KeyF2, KeyF12, Click, Dump, Screenshot, Expect, SetClock, AdvanceClock, PlayLevel,
+    KeyBack, KeyF2, KeyF12, Click, Dump, Screenshot, Expect, SetClock, AdvanceClock, PlayLevel, AddGems,
   };
   Kind kind;
   int line = 0;
-  double number = 0;  // frames, seconds, level number
+  double number = 0;  // frames, seconds, level number, gems
   float x = 0, y = 0;
   std::string text;   // file, object name, path, clock text
   std::string op;     // expect operator

@@ -9,6 +9,7 @@
 #include "flow/game_manager.h"
 #include "flow/loading_panel.h"
 #include "flow/start_scene_manager.h"
+#include "minigame/character_movement_controller.h"
 #include "puzzle/container_fill.h"
 #include "puzzle/hazard_components.h"
 #include "puzzle/hide_on_press.h"
@@ -24,7 +25,10 @@
 #include "screens/mute_button.h"
 #include "screens/test_level_hotkey.h"
 #include "screens/ui_aquarium.h"
+#include "screens/ui_game_over.h"
+#include "screens/ui_in_game.h"
 #include "screens/ui_lobby_controller.h"
+#include "screens/ui_pause.h"
 #include "screens/ui_setting.h"
 #include "screens/ui_test_level.h"
 #include "ui/ui_components.h"
@@ -41,6 +45,10 @@ void RegisterGameComponents(sluice::ComponentRegistry& r) {
   r.Register<ButtonSound>("ButtonSound");
   r.Register<AdManager>("AdManager");
   r.Register<UI_LobbyController>("UI_LobbyController");
+  r.Register<UI_InGame>("UI_InGame");
+  r.Register<UI_Pause>("UI_Pause");
+  r.Register<UI_GameOver>("UI_GameOver");
+  r.Register<CharacterMovementController>("CharacterMovementController");
   r.Register<UI_Setting>("UI_Setting");
   r.Register<UI_Aquarium>("UI_Aquarium");
   r.Register<UI_TestLevel>("UI_TestLevel");

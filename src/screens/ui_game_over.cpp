@@ -1,18 +1,179 @@
 #include "screens/ui_game_over.h"
 
+#include "ads/ad_manager.h"
+#include "core/data_config.h"
+#include "core/user_profile_controller.h"
 #include "core/utils.h"
+#include "economy/base_data_user_ui_show.h"
+#include "engine/anim/clip_animation.h"
+#include "engine/anim/skeleton_graphic.h"
+#include "engine/base/random.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/ui_particle_effect.h"
+#include "flow/data_manager.h"
+#include "screens/audio_assistant.h"
+#include "screens/level_skip.h"
+#include "ui/ui_canvas_controller.h"
 
 namespace {
 std::optional<GameOverState>& Last() {
   static std::optional<GameOverState> last;
   return last;
 }
+UserProfileController* Profile() { return DataManager::instance ? DataManager::instance->userProfile : nullptr; }
+constexpr float kLastButtonDelay = 2.0f;
 }  // namespace
 
 void UI_GameOver::OpenGameOver(GameOverState state) {
   Last() = state;
-  FunctionHelper::ShowDebug(state == GameOverState::WIN ? "game over: WIN" : "game over: LOSE");
+  UICanvasController* stack = UICanvasController::Instance();
+  if (!stack) return;
+  auto* screen = dynamic_cast<UI_GameOver*>(stack->ShowLayer(stack->CreateLayer(UICanvasKey::GAME_OVER)));
+  if (!screen) return;
+  screen->state = state;
+  screen->SetStateWinLose();
 }
 
 std::optional<GameOverState> UI_GameOver::lastOpened() { return Last(); }
 void UI_GameOver::Reset() { Last().reset(); }
+
+std::string UI_GameOver::strAnimWin() { return "win" + std::to_string(sluice::Random::Range(1, 4)); }
+std::string UI_GameOver::strAnimLose() { return "lose" + std::to_string(sluice::Random::Range(1, 4)); }
+
+void UI_GameOver::StartLayer() {
+  AbsUICanvas::StartLayer();
+  for (const auto& display : listBaseUserData)
+    if (BaseDataUserUIShow* d = display.Get()) d->Init();
+  if (auto* b = btnX2.Get()) b->AddListener([this] { OnClickX2Reward(); });
+  if (auto* b = btnNextLvl.Get()) b->AddListener([this] { OnClickNextLvl(); });
+  if (auto* b = btnReplay.Get()) b->AddListener([this] { OnClickReplay(); });
+  if (auto* b = btnSkipLvl.Get()) b->AddListener([this] { OnClickSkipLvl(); });
+  if (auto* b = btnGoHome.Get()) b->AddListener([this] { OnClickGoHome(); });
+  if (auto* clips = animGameOver.Get()) clips->onClipEnd = [this](const std::string&) { OnDoneAnimation(); };
+  sluice::SkeletonGraphic* character = skeletongraphic.Get();
+  if (character && DataManager::instance) {
+    character->SetSkeletonData(DataManager::instance->GetDataAssetSlimByColor(ID_Color::Red));
+    const UserProfileController* profile = Profile();
+    character->initialSkinName = "s" + std::to_string(profile ? profile->dataPlayer.currentChooseSkinIndex : 0);
+    character->Initialize(true);
+  }
+}
+
+void UI_GameOver::ShowLayer() {
+  AbsUICanvas::ShowLayer();
+  if (DataManager::instance && DataManager::instance->adManager) DataManager::instance->adManager->RequestReward();
+}
+
+void UI_GameOver::SetStateWinLose() {
+  sluice::ClipAnimation* clips = animGameOver.Get();
+  if (clips) clips->SetEnabled(true);
+  sluice::SkeletonGraphic* character = skeletongraphic.Get();
+  if (character) character->Initialize(true);
+  const bool won = state == GameOverState::WIN;
+  if (auto* o = objWin.Get()) o->SetActive(won);
+  if (auto* o = objLose.Get()) o->SetActive(!won);
+  if (won) {
+    if (auto* fx = fxWin.Get()) fx->Play();
+    SetBonusCaption(txtBonusCoin, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+    if (UserProfileController* profile = Profile())
+      profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+    if (DataManager::instance) DataManager::instance->GoNextLevelLogic();
+    if (character) character->SetAnimation(strAnimWin(), true);
+    if (clips) clips->Play("GameOverWin");
+    SetShown(btnNextLvl, false);
+    AudioAssistant::Shot(NameSound::WIN);
+  } else {
+    SetShown(btnReplay, false);
+    if (character) character->SetAnimation(strAnimLose(), true);
+    AudioAssistant::Shot(NameSound::LOSE);
+    if (clips) clips->Play("GameOverLose");
+  }
+  SetShown(btnGoHome, false);
+  Invoke([this] { ShowLastButton(); }, kLastButtonDelay);
+}
+
+void UI_GameOver::ShowLastButton() {
+  SetShown(btnGoHome, true);
+  if (state == GameOverState::LOSE) SetShown(btnReplay, true);
+  if (state == GameOverState::WIN) SetShown(btnNextLvl, true);
+}
+
+void UI_GameOver::OnDoneAnimation() {
+  if (auto* clips = animGameOver.Get()) clips->SetEnabled(false);
+}
+
+void UI_GameOver::OnClickX2Reward() {
+  AudioAssistant::Shot(NameSound::UI_Touch);
+  // The reward arrives from the director's ad controller, which outlives this scene.
+  LevelSkip::WatchVideo([self = sluice::Ref<UI_GameOver>(this)] {
+    if (UI_GameOver* screen = self.Get()) screen->OnWatchVideoDone();
+  });
+}
+
+void UI_GameOver::OnWatchVideoDone() {
+  FunctionHelper::ShowDebug("Watch video here");
+  if (UserProfileController* profile = Profile())
+    profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+  if (auto* b = btnX2.Get()) b->interactable = false;
+  SetBonusCaption(txtBonusCoin, 2 * DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+}
+
+// The level choice already moved on when the win was shown.
+void UI_GameOver::OnClickNextLvl() {
+  AudioAssistant::Shot(NameSound::UI_Touch);
+  if (DataManager::instance) DataManager::instance->LoadLevelWithIndex();
+}
+
+void UI_GameOver::OnClickReplay() {
+  LevelSkip::LogReplayed();
+  AudioAssistant::Shot(NameSound::UI_Touch);
+  if (DataManager::instance) DataManager::instance->LoadLevelWithIndex();
+}
+
+void UI_GameOver::OnClickSkipLvl() {
+  AudioAssistant::Shot(NameSound::UI_Touch);
+  LevelSkip::OpenPrompt([this](bool istrue) { OnChoosePopupSkippResult(istrue); }, false);
+}
+
+void UI_GameOver::OnChoosePopupSkippResult(bool istrue) {
+  if (istrue)
+    LevelSkip::Pay([this] { OnSussccesToSkip(SkipLevelWay::PAY_50_DIAMONDS); },
+                   [this](bool isTrue) { OnNotEnoughtDiamondAndGoShop(isTrue); });
+  else
+    LevelSkip::WatchVideo([self = sluice::Ref<UI_GameOver>(this)] {
+      if (UI_GameOver* screen = self.Get()) screen->OnSussccesToSkip(SkipLevelWay::WATCH_VIDEO);
+    });
+}
+
+void UI_GameOver::OnNotEnoughtDiamondAndGoShop(bool isTrue) { LevelSkip::GoShop(isTrue); }
+
+void UI_GameOver::OnSussccesToSkip(SkipLevelWay waySkip) { LevelSkip::Complete(waySkip); }
+
+void UI_GameOver::OnClickGoHome() {
+  AudioAssistant::Shot(NameSound::UI_Touch);
+  if (DataManager::instance) DataManager::instance->LoadLevel("Lobby", UICanvasKey::CANVAS_LOBBY);
+}
+
+void UI_GameOver::SetShown(const sluice::Ref<sluice::UIButton>& button, bool shown) {
+  if (auto* b = button.Get()) b->gameObject().SetActive(shown);
+}
+
+void UI_GameOver::SetBonusCaption(const sluice::Ref<sluice::UIText>& caption, int amount) {
+  if (auto* label = caption.Get()) label->text = "+" + std::to_string(amount);
+}
+
+void UI_GameOver::Deserialize(sluice::FieldReader& r) {
+  AbsUICanvas::Deserialize(r);
+  r.Field("objWin", objWin);
+  r.Field("objLose", objLose);
+  r.Field("listBaseUserData", listBaseUserData);
+  r.Field("btnX2", btnX2);
+  r.Field("btnNextLvl", btnNextLvl);
+  r.Field("btnSkipLvl", btnSkipLvl);
+  r.Field("btnReplay", btnReplay);
+  r.Field("btnGoHome", btnGoHome);
+  r.Field("txtBonusCoin", txtBonusCoin);
+  r.Field("fxWin", fxWin);
+  r.Field("skeletongraphic", skeletongraphic);
+  r.Field("animGameOver", animGameOver);
+}

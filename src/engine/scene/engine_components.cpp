@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/loop_motion.h"
 #include "engine/anim/clip_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/liquid_particle.h"
@@ -13,6 +14,7 @@
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_particle_effect.h"
 
 namespace sluice {
 
@@ -36,9 +38,11 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<UIImage>("UIImage");
   r.Register<UIText>("UIText");
   r.Register<UIButton>("UIButton");
+  r.Register<UIParticleEffect>("UIParticleEffect");
   r.Register<AspectRatioFitter>("AspectRatioFitter");
   r.Register<Animator>("Animator");
   r.Register<ClipAnimation>("ClipAnimation");
+  r.Register<LoopMotion>("LoopMotion");
   r.Register<SkeletonAnimation>("SkeletonAnimation");
   r.Register<SkeletonGraphic>("SkeletonGraphic");
   r.Register<ParticleEffect>("ParticleEffect");

@@ -1,0 +1,73 @@
+#include "engine/ui/ui_particle_effect.h"
+
+#include "engine/base/random.h"
+#include "engine/render/draw_context.h"
+#include "engine/scene/content.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/paint.h"
+
+namespace sluice {
+
+void UIParticleEffect::Awake() {
+  auto json = engine().content().LoadJson(effectPath);
+  if (!json) {
+    LogWarning("ui effect: no description at '" + effectPath + "' on '" + gameObject().name + "'");
+    return;
+  }
+  std::string error;
+  auto def = EffectDef::Load(*json, &error);
+  if (!def) {
+    LogWarning("ui effect: " + effectPath + ": " + error);
+    return;
+  }
+  instance_ = std::make_unique<EffectInstance>(def, Random::Next());
+  instance_->SetLooping(looping);
+}
+
+void UIParticleEffect::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void UIParticleEffect::Play() {
+  if (!instance_) return;
+  instance_->SetLooping(looping);
+  instance_->Play();
+}
+
+void UIParticleEffect::Stop() {
+  if (instance_) instance_->Stop();
+}
+
+void UIParticleEffect::Update() {
+  if (instance_) instance_->Update(unscaledTime ? engine().time.unscaledDeltaTime : engine().time.deltaTime);
+}
+
+void UIParticleEffect::Draw(DrawContext& ctx) {
+  if (!instance_) return;
+  const UIPaint paint = PaintOf(gameObject());
+  if (paint.alpha <= 0.001f) return;
+  const Rect r = ScreenRect();
+  const float scale = size.x > 0 ? r.w / size.x : 1;
+  const float ppu = pixelsPerUnit * scale;
+  const Affine2 toScreen = Affine2::Translation(r.Center()) * Affine2::Scale({ppu, -ppu});
+  std::vector<VectorShape> shapes;
+  instance_->BuildShapes(toScreen, shapes);
+  for (VectorShape& s : shapes) {
+    s.fill = paint.Apply(s.fill);
+    s.fillBottom = paint.Apply(s.fillBottom);
+    s.outline = paint.Apply(s.outline);
+  }
+  DrawShapes(shapes, ctx.list);
+}
+
+void UIParticleEffect::Deserialize(FieldReader& r) {
+  UIElement::Deserialize(r);
+  r.Field("effect", effectPath);
+  r.Field("playOnAwake", playOnAwake);
+  r.Field("looping", looping);
+  r.Field("pixelsPerUnit", pixelsPerUnit);
+  r.Field("unscaledTime", unscaledTime);
+}
+
+}  // namespace sluice

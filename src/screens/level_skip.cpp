@@ -1,0 +1,62 @@
+#include "screens/level_skip.h"
+
+#include "ads/ad_manager.h"
+#include "core/data_config.h"
+#include "core/user_profile_controller.h"
+#include "core/utils.h"
+#include "flow/analytic_helper.h"
+#include "flow/data_manager.h"
+#include "ui/ui_canvas_controller.h"
+
+namespace LevelSkip {
+namespace {
+UserProfileController* Profile() { return DataManager::instance ? DataManager::instance->userProfile : nullptr; }
+AdManager* Ads() { return DataManager::instance ? DataManager::instance->adManager : nullptr; }
+}  // namespace
+
+void OpenPrompt(UICanvasPopup::Result receiver, bool isShowCoin) {
+  UICanvasPopup::OpenPopup(kTitle, kMessage, StringHelper::CONTENT_USE_COIN, kWatchVideo, std::move(receiver), true,
+                           isShowCoin);
+}
+
+void Pay(const std::function<void()>& onPaid, UICanvasPopup::Result goShop) {
+  UserProfileController* profile = Profile();
+  if (profile && profile->dataPlayer.diamond >= DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL) {
+    profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL);
+    onPaid();
+    return;
+  }
+  UICanvasPopup::OpenPopup(kOops, kNotEnough, "YES", "NO", std::move(goShop), false, false);
+}
+
+void WatchVideo(std::function<void()> onReward) {
+  AdManager* ads = Ads();
+  if (ads && ads->IsAvailableRewardAds()) {
+    ads->RewardCallBack.Add(std::move(onReward));
+    ads->ShowReward();
+    return;
+  }
+  UICanvasPopup::OpenPopup(kOops, kNoVideo, true, false);
+}
+
+void GoShop(bool isTrue) {
+  if (!isTrue) return;
+  if (UICanvasController* stack = UICanvasController::Instance()) stack->ShowLayer(UICanvasKey::SHOP);
+}
+
+void Complete(SkipLevelWay way) {
+  FunctionHelper::ShowDebug("Watch video here");
+  AnalyticHelper::LogEvent(way == SkipLevelWay::WATCH_VIDEO ? "SKIP_BY_WATCH_VIDEO" : "SKIP_BY_50_COINS");
+  if (DataManager* director = DataManager::instance) {
+    director->GoNextLevelLogic();
+    director->LoadLevelWithIndex();
+  }
+}
+
+void LogReplayed() {
+  const UserProfileController* profile = Profile();
+  const int level = profile ? profile->dataPlayer.currentLevel : 0;
+  AnalyticHelper::LogEvent("LEVEL_" + std::to_string(level + 1) + "_REPLAYED");
+}
+
+}  // namespace LevelSkip

@@ -1,0 +1,36 @@
+// The skip rules the HUD and the game-over screen share: the prompt, the payment with its not-enough-gems
+// answer, the rewarded-video path, and what a skip or a replay finally does. Each screen keeps its own
+// receivers and calls these steps from them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "screens/skip_level_way.h"
+#include "ui/ui_canvas_popup.h"
+
+namespace LevelSkip {
+
+// The prompt's message says 50; the price, the balance test and the button label use 100.
+inline const std::string kTitle = "Skip Level";
+inline const std::string kMessage = "Watch a video or use 50 coins to skip?";
+inline const std::string kWatchVideo = "Watch video";
+inline const std::string kOops = "Oops!";
+inline const std::string kNotEnough = "Not enough diamond\nplease buy more";
+inline const std::string kNoVideo = "There are no video to watch now";
+
+// The two-answer skip prompt: pay (true) or watch a video (false); its close button answers nothing.
+void OpenPrompt(UICanvasPopup::Result receiver, bool isShowCoin);
+// With enough gems: takes the price and runs `onPaid`. Otherwise asks whether to go to the shop, answering
+// `goShop`; the balance is not touched.
+void Pay(const std::function<void()>& onPaid, UICanvasPopup::Result goShop);
+// Shows a rewarded video whose reward runs `onReward`, or the no-video popup when none is ready.
+void WatchVideo(std::function<void()> onReward);
+// The not-enough-gems prompt's answer: YES opens the shop.
+void GoShop(bool isTrue);
+// The skip itself: logged, the level choice advanced, the next level loaded.
+void Complete(SkipLevelWay way);
+// "LEVEL_{n}_REPLAYED" for the player's current level.
+void LogReplayed();
+
+}  // namespace LevelSkip

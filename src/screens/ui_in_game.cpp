@@ -1,0 +1,87 @@
+#include "screens/ui_in_game.h"
+
+#include "ads/ad_manager.h"
+#include "engine/scene/registry.h"
+#include "flow/data_manager.h"
+#include "minigame/character_movement_controller.h"
+#include "screens/audio_assistant.h"
+#include "screens/level_skip.h"
+#include "ui/ui_canvas_controller.h"
+
+void UI_InGame::StartLayer() {
+  AbsUICanvas::StartLayer();
+  if (auto* b = btnPause.Get()) b->AddListener([this] { OnClickPause(); });
+  if (auto* b = btnReplay.Get()) b->AddListener([this] { OnClickReplay(); });
+  if (auto* b = btnSkip.Get()) b->AddListener([this] { OnClickSkip(); });
+  if (AudioAssistant::instance) AudioAssistant::instance->PlayMusic(NameMusic::Game_Play, 0.3f, 0);
+  if (auto* panel = inputPanel.Get()) {
+    panel->OnPointerDownEvent.Add([this] { OnInputDownAction(); });
+    panel->OnPointerUpEvent.Add([this] { OnInputUpAction(); });
+  }
+  if (auto* hint = objTutorial.Get()) hint->SetActive(false);
+}
+
+void UI_InGame::ShowLayer() {
+  AbsUICanvas::ShowLayer();
+  if (DataManager* director = DataManager::instance) {
+    if (auto* caption = txtLevel.Get()) caption->text = "Level " + std::to_string(director->GetLevelToPlay() + 1);
+    if (director->adManager) director->adManager->RequestReward();
+  }
+}
+
+void UI_InGame::SetStateInput(bool isEnable) {
+  if (auto* panel = inputPanel.Get()) panel->isInteractive = isEnable;
+}
+
+void UI_InGame::SetStateTutorialBallBlast(bool isEnable) {
+  if (auto* hint = objTutorial.Get()) hint->SetActive(isEnable);
+}
+
+void UI_InGame::OnInputDownAction() {
+  if (!OnInputDown.Empty()) OnInputDown.Invoke();
+}
+
+void UI_InGame::OnInputUpAction() {
+  if (!OnInputUp.Empty()) OnInputUp.Invoke();
+}
+
+void UI_InGame::OnClickPause() {
+  if (UICanvasController* stack = UICanvasController::Instance()) stack->ShowLayer(UICanvasKey::PAUSE_MENU);
+  AudioAssistant::Shot(NameSound::UI_Touch);
+}
+
+void UI_InGame::OnClickReplay() {
+  AudioAssistant::Shot(NameSound::UI_Touch);
+  LevelSkip::LogReplayed();
+  if (DataManager* director = DataManager::instance) director->LoadLevelWithIndex();
+}
+
+void UI_InGame::OnClickSkip() {
+  AudioAssistant::Shot(NameSound::UI_Touch);
+  LevelSkip::OpenPrompt([this](bool istrue) { OnChoosePopupSkippResult(istrue); }, true);
+}
+
+void UI_InGame::OnChoosePopupSkippResult(bool istrue) {
+  if (istrue)
+    LevelSkip::Pay([this] { OnSuccessToSkipLevel(SkipLevelWay::PAY_50_DIAMONDS); },
+                   [this](bool isTrue) { OnNotEnoughtDiamondAndGoShop(isTrue); });
+  else
+    // The reward arrives from the director's ad controller, which outlives this scene.
+    LevelSkip::WatchVideo([self = sluice::Ref<UI_InGame>(this)] {
+      if (UI_InGame* hud = self.Get()) hud->OnSuccessToSkipLevel(SkipLevelWay::WATCH_VIDEO);
+    });
+}
+
+void UI_InGame::OnNotEnoughtDiamondAndGoShop(bool isTrue) { LevelSkip::GoShop(isTrue); }
+
+void UI_InGame::OnSuccessToSkipLevel(SkipLevelWay waySkip) { LevelSkip::Complete(waySkip); }
+
+void UI_InGame::Deserialize(sluice::FieldReader& r) {
+  AbsUICanvas::Deserialize(r);
+  r.Field("btnPause", btnPause);
+  r.Field("btnReplay", btnReplay);
+  r.Field("btnSkip", btnSkip);
+  r.Field("inputPanel", inputPanel);
+  r.Field("objTutorial", objTutorial);
+  r.Field("txtLevel", txtLevel);
+}

@@ -1,0 +1,31 @@
+#include "screens/ui_pause.h"
+
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
+#include "flow/data_manager.h"
+#include "screens/audio_assistant.h"
+
+void UI_Pause::StartLayer() {
+  AbsUICanvas::StartLayer();
+  if (auto* b = btnGoHome.Get()) b->AddListener([this] { OnGoHome(); });
+  if (auto* b = btnResume.Get()) b->AddListener([this] { OnClickResume(); });
+  engine().time.timeScale = 0;
+}
+
+void UI_Pause::OnClickResume() {
+  engine().time.timeScale = 1;
+  Close();
+}
+
+// The scene change takes the menu away; the lobby must not start frozen.
+void UI_Pause::OnGoHome() {
+  engine().time.timeScale = 1;
+  AudioAssistant::Shot(NameSound::UI_Touch);
+  if (DataManager* director = DataManager::instance) director->LoadLevel("Lobby", UICanvasKey::CANVAS_LOBBY);
+}
+
+void UI_Pause::Deserialize(sluice::FieldReader& r) {
+  AbsUICanvas::Deserialize(r);
+  r.Field("btnGoHome", btnGoHome);
+  r.Field("btnResume", btnResume);
+}
