@@ -59,6 +59,20 @@ void UICanvasPopup::ShowPopup(const std::string& title, const std::string& strIn
   }
   SetActive(btnClose, isClose);
   SetActive(objCoin, isShowCoin);
+  FitPanel(!strBtOK.empty() || !strBtnNotOk.empty());
+}
+
+void UICanvasPopup::FitPanel(bool withButtons) {
+  sluice::UIImage* image = panel.Get();
+  if (!image || panelHeightNoButtons <= 0) return;
+  sluice::Vec3& position = image->transform().localPosition;
+  if (authoredPanelHeight_ < 0) {
+    authoredPanelHeight_ = image->size.y;
+    authoredPanelY_ = position.y;
+  }
+  const float top = authoredPanelY_ - authoredPanelHeight_ * 0.5f;
+  image->size.y = withButtons ? authoredPanelHeight_ : panelHeightNoButtons;
+  position.y = top + image->size.y * 0.5f;
 }
 
 void UICanvasPopup::OnClickButtonOk() {
@@ -110,4 +124,6 @@ void UICanvasPopup::Deserialize(sluice::FieldReader& r) {
   r.Field("btnClose", btnClose);
   r.Field("gButtonGroup", gButtonGroup);
   r.Field("objCoin", objCoin);
+  r.Field("panel", panel);
+  r.Field("panelHeightNoButtons", panelHeightNoButtons);
 }

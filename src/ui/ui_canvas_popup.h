@@ -25,6 +25,9 @@ class UICanvasPopup : public AbsUICanvas {
   sluice::Ref<sluice::GameObject> gButtonGroup;
   sluice::Ref<sluice::GameObject> objCoin;
   std::vector<sluice::Ref<BaseDataUserUIShow>> listBaseUserData;
+  // Layout: a message without answer buttons gets a shorter panel, its top edge kept in place.
+  sluice::Ref<sluice::UIImage> panel;
+  float panelHeightNoButtons = 0;  // 0 keeps the authored height
 
   // No answer buttons.
   static void OpenPopup(const std::string& title, const std::string& content, bool isClose = true,
@@ -58,5 +61,7 @@ class UICanvasPopup : public AbsUICanvas {
   std::vector<std::string> ShownButtonLabels() const;
 
  private:
+  void FitPanel(bool withButtons);
   Result ResultAction;
+  float authoredPanelHeight_ = -1, authoredPanelY_ = 0;
 };

@@ -1,6 +1,8 @@
 // The message popup on its real template, the loading overlay, and the layer widgets.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/ui/canvas_scaler.h"
 #include "ui/extend_button.h"
 #include "ui/ui_canvas_popup.h"
@@ -52,6 +54,7 @@ TEST_F(UiPopupTest, EachVariantShowsItsButtonsAndAReusedPopupOnlyThoseItNeeds) {
       {[] { UICanvasPopup::OpenPopup("Oops!", "No video now"); }, {}, true},
   };
   AbsUICanvas* first = nullptr;
+  std::optional<float> panelTop;
   for (const Case& c : cases) {
     c.open();
     UICanvasPopup* popup = Shown();
@@ -60,6 +63,13 @@ TEST_F(UiPopupTest, EachVariantShowsItsButtonsAndAReusedPopupOnlyThoseItNeeds) {
     EXPECT_EQ(popup, first) << "the closed popup is reused";
     EXPECT_EQ(popup->ShownButtonLabels(), c.buttons);
     EXPECT_EQ(popup->btnClose->gameObject().activeSelf(), c.close);
+    // A message without answers gets the short panel; the panel's top edge stays where it was.
+    const sluice::UIImage* panel = popup->panel.Get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->size.y == popup->panelHeightNoButtons, c.buttons.empty());
+    const float top = panel->transform().localPosition.y - panel->size.y * 0.5f;
+    if (!panelTop) panelTop = top;
+    EXPECT_FLOAT_EQ(top, *panelTop);
     Seconds(0.5f);
     popup->Close();
     Seconds(0.5f);
