@@ -1,5 +1,6 @@
 #include "ui/ui_canvas_popup.h"
 
+#include "economy/base_data_user_ui_show.h"
 #include "engine/scene/registry.h"
 #include "screens/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
@@ -94,6 +95,8 @@ void UICanvasPopup::StartLayer() {
   if (btnNotOk) btnNotOk->AddListener([this] { OnClickButtonNotOk(); });
   if (btnOk) btnOk->AddListener([this] { OnClickButtonOk(); });
   if (btnClose) btnClose->AddListener([this] { OnClickButtonCancel(); });
+  for (const auto& display : listBaseUserData)
+    if (BaseDataUserUIShow* d = display.Get()) d->Init();
 }
 
 void UICanvasPopup::HideLayer() {
@@ -124,6 +127,7 @@ void UICanvasPopup::Deserialize(sluice::FieldReader& r) {
   r.Field("btnClose", btnClose);
   r.Field("gButtonGroup", gButtonGroup);
   r.Field("objCoin", objCoin);
+  r.Field("listBaseUserData", listBaseUserData);
   r.Field("panel", panel);
   r.Field("panelHeightNoButtons", panelHeightNoButtons);
 }
