@@ -123,7 +123,7 @@ nlohmann::json GameSnapshot(sluice::Engine& engine) {
           {"profile", Profile()},
           {"prefs", Prefs()},
           {"analytics", analytics},
-          {"analyticsReady", DataManager::instance ? DataManager::instance->isAnalyticsReady.load() : false},
+          {"analyticsReady", DataManager::instance ? DataManager::instance->isAnalyticsReady : false},
           {"level", LevelSnapshot()},
           {"audio", Audio()},
           {"ui", UiSnapshot(engine)}};

@@ -7,21 +7,34 @@
 
 #include "engine/base/clock.h"
 
-AnalyticsService::AnalyticsService(std::filesystem::path eventFile, int dependencyStatus)
-    : eventFile_(std::move(eventFile)), dependencyStatus_(dependencyStatus) {}
+AnalyticsService::AnalyticsService(std::filesystem::path eventFile, int dependencyStatus, DependencyCheck check)
+    : eventFile_(std::move(eventFile)), dependencyStatus_(dependencyStatus), check_(std::move(check)) {}
 
+// The worker touches only this object's members, so joining it here is all destruction needs.
 AnalyticsService::~AnalyticsService() { WaitForChecks(); }
 
 void AnalyticsService::WaitForChecks() {
-  for (auto& w : workers_)
-    if (w.joinable()) w.join();
-  workers_.clear();
+  if (worker_.joinable()) worker_.join();
 }
 
-void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(int)> done) {
+bool AnalyticsService::StartDependencyCheck() {
+  if (checkOpen_) return false;
+  checkOpen_ = true;
   ++checksStarted_;
-  const int status = dependencyStatus_;
-  workers_.emplace_back([done = std::move(done), status] { done(status); });
+  checkDone_ = false;
+  const int configured = dependencyStatus_;
+  worker_ = std::thread([this, configured] {
+    checkStatus_ = check_ ? check_(configured) : configured;
+    checkDone_ = true;
+  });
+  return true;
+}
+
+std::optional<int> AnalyticsService::TakeCheckResult() {
+  if (!checkOpen_ || !checkDone_) return std::nullopt;
+  WaitForChecks();
+  checkOpen_ = false;
+  return checkStatus_.load();
 }
 
 void AnalyticsService::LogEvent(const std::string& name) {

@@ -5,23 +5,33 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 class AnalyticsService {
  public:
-  // `dependencyStatus` is what every check reports (0 = available); a setting, so outages can be tested.
-  AnalyticsService(std::filesystem::path eventFile, int dependencyStatus);
-  ~AnalyticsService();
+  // The check run on the worker thread: given the configured status, returns the status it found.
+  using DependencyCheck = std::function<int(int configuredStatus)>;
 
-  // Runs the check on a worker thread; `done` is called there with the status.
-  void CheckAndFixDependenciesAsync(std::function<void(int)> done);
+  // `dependencyStatus` is what every check reports (0 = available); a setting, so outages can be tested.
+  // `check` replaces the check itself (the default reports the setting as it is).
+  AnalyticsService(std::filesystem::path eventFile, int dependencyStatus, DependencyCheck check = {});
+  ~AnalyticsService();
+  AnalyticsService(const AnalyticsService&) = delete;
+  AnalyticsService& operator=(const AnalyticsService&) = delete;
+
+  // Starts a check on a worker thread. One check at a time: while one runs, or its result has not been
+  // taken yet, nothing starts and this returns false.
+  bool StartDependencyCheck();
+  // The status of the finished check, once, with its worker joined; empty while it runs or when none ran.
+  // The worker only writes the service's own state, so whoever asked may be gone by the time it ends.
+  std::optional<int> TakeCheckResult();
   // Appends one event; throws std::runtime_error when the file cannot be written.
   void LogEvent(const std::string& name);
 
-  // Waits until every started check has reported (headless runs do this each frame to stay repeatable).
+  // Waits until the running check has finished (headless runs do this each frame to stay repeatable).
   void WaitForChecks();
   int checksStarted() const { return checksStarted_; }
   const std::vector<std::string>& events() const { return events_; }
@@ -29,8 +39,12 @@ class AnalyticsService {
 
  private:
   std::filesystem::path eventFile_;
-  std::atomic<int> dependencyStatus_;
+  int dependencyStatus_;
+  DependencyCheck check_;
   int checksStarted_ = 0;
   std::vector<std::string> events_;
-  std::vector<std::thread> workers_;
+  bool checkOpen_ = false;  // a check started and its result not yet taken (game thread only)
+  std::thread worker_;
+  std::atomic<bool> checkDone_{false};
+  std::atomic<int> checkStatus_{0};
 };

@@ -144,14 +144,18 @@ void DataManager::InitAllLevel() {
 
 sluice::Routine DataManager::I_InitAnalytics() {
   while (!isAnalyticsReady) {
-    if (auto* service = AnalyticHelper::Service()) {
-      service->CheckAndFixDependenciesAsync([this](int status) {
-        // Runs on the service's worker thread: only the two atomics are touched.
-        dependencyStatus = status;
-        if (status == 0) InitializeAnalytics();
-      });
-    }
+    if (auto* service = AnalyticHelper::Service()) service->StartDependencyCheck();
     co_await Yielders::Get(10.0f);
+  }
+}
+
+void DataManager::Update() {
+  if (isAnalyticsReady) return;
+  auto* service = AnalyticHelper::Service();
+  if (!service) return;
+  if (const auto status = service->TakeCheckResult()) {
+    dependencyStatus = *status;
+    if (*status == 0) InitializeAnalytics();
   }
 }
 

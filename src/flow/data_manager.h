@@ -2,7 +2,6 @@
 // ads, holds the stage catalogue, chooses the stage to play and loads scenes behind the fading panel.
 #pragma once
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,8 +35,8 @@ class DataManager : public sluice::Component {
   DataResource dataResource;
   DataShopController dataShop;
   sluice::RoutineId coLoadScene;
-  std::atomic<bool> isAnalyticsReady{false};
-  std::atomic<int32_t> dependencyStatus{7};
+  bool isAnalyticsReady = false;
+  int32_t dependencyStatus = 7;
   UserProfileController* userProfile = nullptr;
   EventManager* eventManager = nullptr;
   AdManager* adManager = nullptr;
@@ -59,6 +58,8 @@ class DataManager : public sluice::Component {
   void InitAllLevel();
 
   void Awake() override;
+  // Takes the analytics check's result on the game thread once its worker has finished.
+  void Update() override;
   void OnDestroy() override;
   void Deserialize(sluice::FieldReader& reader) override;
 

@@ -1,4 +1,6 @@
 #include <fstream>
+#include <future>
+#include <optional>
 #include <set>
 
 #include "core/user_profile_controller.h"
@@ -116,6 +118,28 @@ TEST_F(DirectorTest, AnalyticsStartUpRetriesEveryTenSecondsUntilAvailable) {
   auto line = nlohmann::json::parse(in);
   EXPECT_EQ(line["event"], "LEVEL_12_REPLAYED");
   EXPECT_TRUE(line["time"].is_number_integer());
+}
+
+TEST_F(DirectorTest, ADirectorDestroyedWhileItsAnalyticsCheckRunsIsNeverWrittenByTheWorker) {
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  auto service = std::make_shared<AnalyticsService>(dir_ / "analytics.jsonl", 0, [gate](int configured) {
+    gate.wait();
+    return configured;
+  });
+  AnalyticHelper::SetService(service);
+  DataManager& d = Boot();
+  Seconds(25);  // the first check still runs: the retries start no second worker beside it
+  EXPECT_EQ(service->checksStarted(), 1);
+  EXPECT_FALSE(d.isAnalyticsReady);
+  engine().Destroy(&d.gameObject());
+  Frames(1);
+  EXPECT_EQ(DataManager::instance, nullptr);
+  release.set_value();
+  service->WaitForChecks();
+  EXPECT_EQ(service->TakeCheckResult(), std::optional<int>(0));
+  EXPECT_EQ(service->TakeCheckResult(), std::nullopt);  // taken once
+  EXPECT_TRUE(service->StartDependencyCheck());
 }
 
 }  // namespace
