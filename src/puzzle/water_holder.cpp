@@ -28,7 +28,7 @@ void Water_holder::Start() {
     if (auto* cam = engine().mainCamera()) label->transform().SetPosition(
         {sluice::ScreenToReference(engine(), cam->WorldToScreenPoint(transform().position())), 0});
   if (sluice::GameObject* splash = Parical.Get())
-    if (auto* fx = splash->GetComponent<sluice::ParticleEffect>(); fx && color < static_cast<int>(Color_list.size()))
+    if (auto* fx = splash->GetComponent<sluice::ParticleEffect>(); fx && color >= 0 && color < std::ssize(Color_list))
       fx->SetStartColor(Color_list[color]);
   if (sluice::GameObject* grow = At(Partical_Grow, color)) _Partical_Grow = grow->GetComponent<sluice::ParticleEffect>();
   if (auto* character = Anim.Get()) {

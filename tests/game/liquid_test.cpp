@@ -104,6 +104,28 @@ TEST_F(LiquidTest, WrongLiquidPoisonsAndOilPoisonsAtOnce) {
   }
 }
 
+TEST_F(LiquidTest, ColourIndicesOutsideTheirListsAreSkippedWithALogLine) {
+  const nlohmann::json values[] = {-4, 4, 99, -2147483648LL, 18446744073709551615ULL, 1e19, "Purple"};
+  for (const nlohmann::json& value : values) {
+    sluice::ClearRecentLogLines();
+    GameObject* cup = Spawn({{"template", "Prefabs/Container"}, {"components", {{{"type", "Water_holder"}, {"_Color", value}}}}});
+    GameObject* blob = Spawn({{"template", "Prefabs/BlobBlue_S"}, {"components", {{{"type", "WaterManager"}, {"Color", value}}}}});
+    Frames(1);
+    auto* holder = cup->GetComponent<Water_holder>();
+    EXPECT_EQ(holder->_Color, Water_holder::ID_Color::Red) << value;
+    EXPECT_EQ(holder->IDWater, 1) << value;
+    EXPECT_EQ(blob->GetComponent<WaterManager>()->Color, WaterManager::ID_Color::red) << value;
+    int skipped = 0;
+    for (const std::string& line : sluice::RecentLogLines())
+      if (line.find("_Color: not a known value") != std::string::npos || line.find(".Color: not a known value") != std::string::npos)
+        ++skipped;
+    EXPECT_EQ(skipped, 2) << value;
+    engine().Destroy(cup);
+    engine().Destroy(blob);
+    Frames(1);
+  }
+}
+
 TEST_F(LiquidTest, EffectsMarkTheFirstArrivalAndStayPut) {
   MakeLevel();
   Water_holder* cup = MakeContainer("Red", 10, 50);

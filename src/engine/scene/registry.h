@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -46,7 +47,8 @@ class FieldReader {
   template <class T>
     requires std::is_base_of_v<Component, T>
   void Field(const char* name, Ref<T>& ref);
-  // An enumeration stored as its number or as one of `names` (index = value).
+  // An enumeration stored as its number or as one of `names` (index = value); with names, a number
+  // outside them is skipped like an unknown name.
   template <class E>
     requires std::is_enum_v<E>
   void Field(const char* name, E& value, std::initializer_list<const char*> names = {});
@@ -131,8 +133,14 @@ void FieldReader::Field(const char* name, E& value, std::initializer_list<const 
   const nlohmann::json* j = Take(name);
   if (!j) return;
   if (j->is_number_integer()) {
-    value = static_cast<E>(j->get<int>());
-    return;
+    // With names the valid numbers are exactly their indices; content indexes tables with them.
+    const bool known = names.size() == 0 ||
+                       (j->is_number_unsigned() ? j->get<uint64_t>() < names.size()
+                                                : j->get<int64_t>() >= 0 && j->get<int64_t>() < std::ssize(names));
+    if (known) {
+      value = static_cast<E>(j->get<int>());
+      return;
+    }
   }
   if (j->is_string()) {
     int index = 0;
