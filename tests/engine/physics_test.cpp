@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "engine/physics/liquid_particle.h"
 #include "engine/physics/physics.h"
 #include "engine_fixture.h"
@@ -88,6 +91,29 @@ TEST_F(PhysicsTest, AParticleMadeAfterAnotherWasDestroyedStillFalls) {
   auto* second = make(3);
   Frames(30);
   EXPECT_LT(second->transform().position().y, -0.5f);
+}
+
+TEST_F(PhysicsTest, ALiquidParticleFlungOutOfTheFieldIsDeactivatedWithALogLine) {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const sluice::Vec2 at : {sluice::Vec2{inf, 0}, sluice::Vec2{1e30f, 0}, sluice::Vec2{0, -2e4f}}) {
+    auto* drop = engine().CreateObject("drop");
+    drop->tag = "Metaball_liquid";
+    drop->transform().localPosition = {at, 0};
+    drop->AddComponent<sluice::LiquidParticle>();
+    auto* neighbour = engine().CreateObject("neighbour");
+    neighbour->AddComponent<sluice::LiquidParticle>();
+    sluice::ClearRecentLogLines();
+    Frames(3);
+    EXPECT_FALSE(drop->activeSelf()) << at.x << ", " << at.y;
+    ASSERT_FALSE(sluice::RecentLogLines().empty());
+    EXPECT_NE(sluice::RecentLogLines().front().find("liquid particle 'drop' left the field"), std::string::npos)
+        << sluice::RecentLogLines().front();
+    EXPECT_TRUE(neighbour->activeSelf());
+    EXPECT_TRUE(std::isfinite(neighbour->transform().position().y));
+    engine().Destroy(drop);
+    engine().Destroy(neighbour);
+    Frames(1);
+  }
 }
 
 }  // namespace

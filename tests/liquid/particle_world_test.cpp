@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace sluice {
@@ -222,6 +223,53 @@ TEST_F(LiquidTest, DestroyedHandlesAreReusedAndLeaveAtOnce) {
   EXPECT_EQ(liquid_->GetPosition(d), Vec2(5.0f, 5.0f));
   EXPECT_FALSE(liquid_->IsAlive(-1));
   EXPECT_FALSE(liquid_->IsAlive(99));
+}
+
+TEST_F(LiquidTest, ParticlesOutsideTheFieldLeaveTheSimulationAndTheRestFlowsOn) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    Vec2 position, velocity;
+  };
+  const Case cases[] = {
+      {{inf, 0.0f}, {}},       {{0.0f, -inf}, {}},     {{nan, 1.0f}, {}},       {{2e4f, 0.0f}, {}},
+      {{1e30f, 1e30f}, {}},    {{0.5f, 0.5f}, {nan, 0.0f}}, {{0.5f, 0.5f}, {0.0f, inf}},
+  };
+  Container(2.0f, 2.0f);
+  std::vector<int32_t> good;
+  for (int i = 0; i < 20; ++i) good.push_back(Spawn({0.2f + 0.08f * static_cast<float>(i), 1.0f}));
+  std::vector<int32_t> bad;
+  for (const Case& c : cases) bad.push_back(Spawn(c.position, c.velocity));
+  Run(1);
+  std::vector<int32_t> lost = liquid_->LostParticles();
+  std::sort(lost.begin(), lost.end());
+  EXPECT_EQ(lost, bad);
+  for (const int32_t h : bad) {
+    const Vec2 p = liquid_->GetPosition(h);
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << h;
+    EXPECT_EQ(liquid_->GetVelocity(h), Vec2(0.0f, 0.0f)) << h;
+  }
+  Run(1);
+  EXPECT_TRUE(liquid_->LostParticles().empty()) << "each particle is reported once";
+  for (const int32_t h : bad) liquid_->Destroy(h);
+  Run(100);
+  for (const int32_t h : good) {
+    const Vec2 p = liquid_->GetPosition(h);
+    EXPECT_TRUE(p.x > 0.0f && p.x < 2.0f && p.y > 0.0f && p.y < 2.0f) << h << ": " << p.x << ", " << p.y;
+  }
+}
+
+TEST_F(LiquidTest, BodiesAtNonFiniteOrFarPositionsAreBinnedSafely) {
+  Container(2.0f, 2.0f);
+  Box(b2_staticBody, {1e30f, 0.0f}, 1.0f, 1.0f);
+  Box(b2_staticBody, {-1e30f, -1e30f}, 1.0f, 1.0f);
+  std::vector<int32_t> drops;
+  for (int i = 0; i < 10; ++i) drops.push_back(Spawn({0.3f + 0.15f * static_cast<float>(i), 1.0f}));
+  Spawn({9e3f, 9e3f});  // inside the field, far away: the grid grows its cells, not its count
+  Run(50);
+  for (const int32_t h : drops) {
+    const Vec2 p = liquid_->GetPosition(h);
+    EXPECT_TRUE(p.x > 0.0f && p.x < 2.0f && p.y > 0.0f && p.y < 2.0f) << h;
+  }
 }
 
 TEST_F(ZeroGravityTest, PairEventsOnlyForReportingParticles) {

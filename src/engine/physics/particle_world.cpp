@@ -151,6 +151,7 @@ int32_t ParticleWorld::Create(const ParticleDef& def) {
     userData_.push_back(0);
     alive_.push_back(0);
     reports_.push_back(0);
+    lost_.push_back(0);
     sensorsIn_.emplace_back();
     fixturesTouched_.emplace_back();
   }
@@ -164,6 +165,7 @@ int32_t ParticleWorld::Create(const ParticleDef& def) {
   userData_[h] = def.userData;
   alive_[h] = 1;
   reports_[h] = 0;
+  lost_[h] = 0;
   sensorsIn_[h].count = 0;
   fixturesTouched_[h].count = 0;
   ++aliveCount_;
@@ -181,9 +183,8 @@ void ParticleWorld::Destroy(int32_t h) {
   std::erase_if(sensorEvents_, [h](const ParticleSensorEvent& e) { return e.particle == h; });
   std::erase_if(fixtureEvents_, [h](const ParticleFixtureEvent& e) { return e.particle == h; });
   std::erase_if(pairEvents_, [h](const ParticlePairEvent& e) { return e.a == h || e.b == h; });
-  std::erase_if(touchingPairs_, [h](uint64_t key) {
-    return static_cast<int32_t>(key >> 32) == h || static_cast<int32_t>(key & 0xffffffffu) == h;
-  });
+  std::erase(lostParticles_, h);
+  ForgetTouchingPairs(h);
 }
 
 bool ParticleWorld::IsAlive(int32_t h) const {
@@ -239,7 +240,7 @@ void ParticleWorld::RayCastAll(Vec2 p1, Vec2 p2, std::vector<ParticleRayHit>& ou
   const Vec2 d = p2 - p1;
   const float a = Dot(d, d);
   for (int32_t i = 0; i < static_cast<int32_t>(alive_.size()); ++i) {
-    if (!alive_[i]) continue;
+    if (!alive_[i] || lost_[i]) continue;
     const Vec2 f = p1 - Vec2(px_[i], py_[i]);
     const float c = Dot(f, f) - r2;
     if (c <= 0.0f) {
@@ -262,7 +263,8 @@ void ParticleWorld::Step(float dt) {
   sensorEvents_.clear();
   fixtureEvents_.clear();
   pairEvents_.clear();
-  if (dt <= 0.0f) return;
+  lostParticles_.clear();
+  if (!(dt > 0.0f) || !std::isfinite(dt)) return;
   const int substeps = std::max(1, static_cast<int>(std::ceil(dt / settings_.maxSubstep - 1e-3f)));
   const float h = dt / substeps;
   const b2Vec2 g = world_->GetGravity();
@@ -279,11 +281,15 @@ void ParticleWorld::Substep(float dt, b2Vec2 g, bool lastSubstep) {
   predX_.resize(slots);
   predY_.resize(slots);
   for (int32_t i = 0; i < slots; ++i) {
-    if (!alive_[i]) continue;
-    slotOf_.push_back(i);
+    if (!alive_[i] || lost_[i]) continue;
     vx_[i] += dt * (g.x * gravityScale_[i] + fx_[i] * invMass_[i]);
     vy_[i] += dt * (g.y * gravityScale_[i] + fy_[i] * invMass_[i]);
     const float nx = px_[i] + dt * vx_[i], ny = py_[i] + dt * vy_[i];
+    if (!InField(px_[i], py_[i]) || !InField(nx, ny)) {
+      Lose(i);
+      continue;
+    }
+    slotOf_.push_back(i);
     predX_[i] = nx;
     predY_[i] = ny;
     minX = std::min(minX, nx);
@@ -335,10 +341,35 @@ void ParticleWorld::Substep(float dt, b2Vec2 g, bool lastSubstep) {
   if (lastSubstep) UpdateEvents();
 }
 
+void ParticleWorld::ForgetTouchingPairs(int32_t h) {
+  std::erase_if(touchingPairs_, [h](uint64_t key) {
+    return static_cast<int32_t>(key >> 32) == h || static_cast<int32_t>(key & 0xffffffffu) == h;
+  });
+}
+
+bool ParticleWorld::InField(float x, float y) const {
+  // False for NaN too.
+  return std::fabs(x) <= settings_.fieldLimit && std::fabs(y) <= settings_.fieldLimit;
+}
+
+void ParticleWorld::Lose(int32_t h) {
+  lost_[h] = 1;
+  lostParticles_.push_back(h);
+  const float limit = settings_.fieldLimit;
+  px_[h] = std::isnan(px_[h]) ? 0.0f : std::clamp(px_[h], -limit, limit);
+  py_[h] = std::isnan(py_[h]) ? 0.0f : std::clamp(py_[h], -limit, limit);
+  vx_[h] = vy_[h] = 0.0f;
+  sensorsIn_[h].count = 0;
+  fixturesTouched_[h].count = 0;
+  ForgetTouchingPairs(h);
+}
+
 int32_t ParticleWorld::CellOf(float x, float y) const {
-  const int cx = std::clamp(static_cast<int>((x - gridX0_) * invCell_), 0, gridW_ - 1);
-  const int cy = std::clamp(static_cast<int>((y - gridY0_) * invCell_), 0, gridH_ - 1);
-  return cy * gridW_ + cx;
+  // Clamped while still a float: a shape's far or non-finite bound (NaN included) lands in a border cell.
+  const auto axis = [](float t, int32_t cells) {
+    return t > 0.0f ? static_cast<int32_t>(std::min(t, static_cast<float>(cells - 1))) : 0;
+  };
+  return axis((y - gridY0_) * invCell_, gridH_) * gridW_ + axis((x - gridX0_) * invCell_, gridW_);
 }
 
 // Counting sort of the alive particles by cell; cells are numbered row by row, so the three cells of a row

@@ -42,6 +42,9 @@ struct ParticleSettings {
   float maxSpeed = 50.0f;          // speed cap, so a violent push cannot launch particles
   // Mass per unit area used to push dynamic bodies (two-way coupling); 0 turns coupling off.
   float density = 1.0f;
+  // A particle whose position is not finite or lies farther than this from the origin on either axis leaves
+  // the simulation (see LostParticles): the grid stays bounded and no NaN reaches a neighbour.
+  float fieldLimit = 1e4f;
 };
 
 struct ParticleRayHit {
@@ -90,6 +93,9 @@ class ParticleWorld {
   const std::vector<ParticleSensorEvent>& SensorEvents() const { return sensorEvents_; }
   const std::vector<ParticleFixtureEvent>& FixtureEvents() const { return fixtureEvents_; }
   const std::vector<ParticlePairEvent>& PairEvents() const { return pairEvents_; }
+  // Particles that left the field during the last Step. They stay alive but still, at a finite position,
+  // until their owner destroys them.
+  const std::vector<int32_t>& LostParticles() const { return lostParticles_; }
 
   // Every alive particle whose circle the segment p1->p2 crosses, nearest first.
   void RayCastAll(Vec2 p1, Vec2 p2, std::vector<ParticleRayHit>& out) const;
@@ -134,6 +140,9 @@ class ParticleWorld {
   void CollideShapes(bool recordEvents);
   void UpdateEvents();
   int32_t CellOf(float x, float y) const;
+  bool InField(float x, float y) const;
+  void Lose(int32_t handle);
+  void ForgetTouchingPairs(int32_t handle);
 
   b2World* world_;
   ParticleSettings settings_;
@@ -142,7 +151,7 @@ class ParticleWorld {
   // Slot arrays, indexed by handle.
   std::vector<float> px_, py_, vx_, vy_, fx_, fy_, invMass_, gravityScale_;
   std::vector<uint64_t> userData_;
-  std::vector<uint8_t> alive_, reports_;
+  std::vector<uint8_t> alive_, reports_, lost_;
   std::vector<int32_t> freeSlots_;
   std::vector<FixtureSet> sensorsIn_, fixturesTouched_;
   int32_t aliveCount_ = 0;
@@ -167,6 +176,7 @@ class ParticleWorld {
   std::vector<ParticleSensorEvent> sensorEvents_;
   std::vector<ParticleFixtureEvent> fixtureEvents_;
   std::vector<ParticlePairEvent> pairEvents_;
+  std::vector<int32_t> lostParticles_;
   std::vector<uint64_t> touchingPairs_, touchingPairsNext_;
 };
 

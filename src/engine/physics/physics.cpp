@@ -250,12 +250,30 @@ void Physics::SyncBodiesToTransforms() {
   }
 }
 
+// A particle thrown out of any sensible field (or given a non-finite position) leaves play like any other.
+void Physics::RetireLostParticles() {
+  const std::vector<int32_t> lost = particles_->LostParticles();
+  for (const int32_t handle : lost) {
+    if (!particles_->IsAlive(handle)) continue;
+    auto* particle = reinterpret_cast<LiquidParticle*>(static_cast<uintptr_t>(particles_->GetUserData(handle)));
+    if (!particle) {
+      particles_->Destroy(handle);
+      continue;
+    }
+    LogWarning("physics: liquid particle '" + particle->gameObject().name +
+               "' left the field (position not finite or beyond " + std::to_string(static_cast<long long>(particles_->Settings().fieldLimit)) +
+               "); deactivated");
+    particle->gameObject().SetActive(false);
+  }
+}
+
 void Physics::Step(float dt) {
   SyncTransformsToBodies();
   contacts_->pending.clear();
   world_->Step(dt, 8, 3);
   particles_->Step(dt);
   SyncBodiesToTransforms();
+  RetireLostParticles();
   DeliverContacts();
 }
 

@@ -68,6 +68,7 @@ class Physics {
   class ContactQueue;
   void SyncTransformsToBodies();
   void SyncBodiesToTransforms();
+  void RetireLostParticles();
   void DeliverContacts();
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ParticleWorld> particles_;
