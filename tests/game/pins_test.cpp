@@ -151,6 +151,25 @@ TEST_F(PinsTest, PointPinWithoutTwoPathPointsStaysPut) {
   EXPECT_EQ(Pos(pin), Vec2(0, 0));
 }
 
+TEST_F(PinsTest, PathPointsNotFiniteOrAbsurdlyFarAreDroppedWithALogLine) {
+  sluice::ClearRecentLogLines();
+  const json points = {{0, 0, 0}, {1e308, 0, 0}, {0, -2, 0}, {0, 2e4, 0}};
+  auto* pin = Place("Prefabs/Pin", {1, 1}, {{{"type", "PathCreator"}, {"_List_Points", points}}})->GetComponent<Pull_trigger_point>();
+  ASSERT_EQ(pin->List_poitns.size(), 2u);
+  EXPECT_EQ(pin->List_poitns[1].xy(), Vec2(1, -1));
+  std::vector<std::string> dropped;
+  for (const std::string& line : sluice::RecentLogLines())
+    if (line.find("_List_Points: point") != std::string::npos) dropped.push_back(line.substr(line.find("point ")));
+  EXPECT_EQ(dropped.size(), 2u);
+  EXPECT_EQ(dropped[0].rfind("point 1 is not finite", 0), 0u) << dropped[0];
+  EXPECT_EQ(dropped[1].rfind("point 3 is not finite", 0), 0u) << dropped[1];
+  Manager();
+  Frames(2);
+  TapWorld({1, 1});
+  Seconds(2);
+  EXPECT_LE(sluice::Distance(Pos(pin), {1, -1}), 0.01f);
+}
+
 // ---- slider ----
 
 class SliderTest : public PinsTest {
