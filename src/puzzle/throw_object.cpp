@@ -1,22 +1,72 @@
 #include "puzzle/throw_object.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
 
-void ThrowObject::CalV() {
+namespace {
+constexpr float kGravity = 10;
+// A faster throw would cross a level in a frame or two: the target is then as good as unreachable.
+constexpr float kMaxLaunchSpeed = 100;
+
+struct Launch {
+  float angleRad = 0;
+  float speed = 0;
+  std::string unreachable;  // empty when the throw works
+};
+
+// The ballistic launch from `start` at |angleDeg| that passes through `end`. A target above the launch line
+// gets the speed of its mirror below it (a short throw) rather than none.
+Launch Solve(sluice::Vec2 start, sluice::Vec2 end, int angleDeg) {
+  Launch out;
+  if (angleDeg <= -90 || angleDeg >= 90) {
+    out.unreachable = "Angle " + std::to_string(angleDeg) + " is not between -90 and 90 degrees";
+    return out;
+  }
+  const float dx = end.x - start.x, dy = end.y - start.y;
+  if (!std::isfinite(dx) || !std::isfinite(dy)) {
+    out.unreachable = "the start or end point is not at a finite position";
+    return out;
+  }
+  if (dx == 0 && dy == 0) {
+    out.unreachable = "the end point is on the start point";
+    return out;
+  }
+  const float a = static_cast<float>(std::abs(angleDeg)) * sluice::kPi / 180.0f;
+  out.angleRad = dx < 0 ? -a : a;
+  if (dx == 0) return out;  // straight above or below: dropped, not thrown
+  const float c = std::cos(out.angleRad);
+  const float drop = dx * std::tan(out.angleRad) - dy;  // how far below the launch line the target lies
+  const float speed = std::sqrt(std::fabs(kGravity * dx * dx / (drop * 2 * c * c)));
+  if (!std::isfinite(speed) || speed > kMaxLaunchSpeed) {
+    out.unreachable = "no throw at Angle " + std::to_string(angleDeg) +
+                      " reaches the end point (it lies on or too near the launch line)";
+    return out;
+  }
+  out.speed = speed;
+  return out;
+}
+}  // namespace
+
+std::string ThrowObject::Unreachable() const {
+  const sluice::GameObject* start = StartPoint.Get();
+  const sluice::GameObject* end = EndPoint.Get();
+  if (!start || !end) return "no start point or no end point";
+  return Solve(start->transform().position().xy(), end->transform().position().xy(), Angle).unreachable;
+}
+
+bool ThrowObject::CalV() {
   sluice::GameObject* start = StartPoint.Get();
   sluice::GameObject* end = EndPoint.Get();
-  if (!start || !end) return;
-  const float dx = end->transform().position().x - start->transform().position().x;
-  const float dy = end->transform().position().y - start->transform().position().y;
-  const float a = static_cast<float>(std::abs(Angle)) * sluice::kPi / 180.0f;
-  Angle_Rad = dx < 0 ? -a : a;
-  const float c = std::cos(Angle_Rad);
-  // The absolute value keeps an unreachable target from failing: it still gets a (short) throw.
-  V = std::sqrt(std::fabs(10 * dx * dx / ((dx * std::tan(Angle_Rad) - dy) * 2 * c * c)));
+  if (!start || !end) return false;
+  const Launch launch = Solve(start->transform().position().xy(), end->transform().position().xy(), Angle);
+  Angle_Rad = launch.angleRad;
+  V = launch.speed;
+  return launch.unreachable.empty();
 }
 
 sluice::GameObject* ThrowObject::Fire() {
@@ -26,7 +76,10 @@ sluice::GameObject* ThrowObject::Fire() {
     sluice::LogWarning("thrower '" + gameObject().name + "' needs a start point, an end point and a bullet");
     return nullptr;
   }
-  CalV();
+  if (!CalV()) {
+    sluice::LogWarning("thrower '" + gameObject().name + "': " + Unreachable() + "; nothing thrown");
+    return nullptr;
+  }
   sluice::GameObject* thrown = engine().Instantiate(Bullet);
   if (!thrown) return nullptr;
   thrown->transform().SetPosition(start->transform().position());

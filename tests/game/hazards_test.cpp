@@ -289,8 +289,9 @@ TEST_F(ThrowTest, TriggerFiresAfterItsDelayOrWhenItsPinOpens) {
   GameObject* pin = Spawn({{"name", "Pin"}, {"position", {3, 3, 0}}, {"components", {{{"type", "Pull_trigger_point"}}}}});
   GameObject* pinned = Spawn({{"name", "Pinned"},
                               {"components", {{{"type", "ThrowObject"}, {"Angle", 45}, {"Bullet", "Prefabs/ThrowBall"},
-                                               {"StartPoint", {{"ref", "."}}}, {"EndPoint", {{"ref", "."}}}},
-                                              {{"type", "ThrowTrigger"}}}}});
+                                               {"StartPoint", {{"ref", "."}}}, {"EndPoint", {{"ref", "Target"}}}},
+                                              {{"type", "ThrowTrigger"}}}},
+                              {"children", {{{"name", "Target"}, {"position", {3, -1, 0}}}}}});
   auto* byPin = pinned->GetComponent<ThrowTrigger>();
   byPin->Pin.Reset(pin->GetComponent<Pull_trigger_point>());
   Frames(1);
@@ -303,6 +304,44 @@ TEST_F(ThrowTest, TriggerFiresAfterItsDelayOrWhenItsPinOpens) {
   pin->transform().SetPosition({3, 4, 0});
   Frames(1);
   EXPECT_TRUE(byPin->fired());
+  Frames(2);
+  const auto balls = engine().FindObjectsOfType<sluice::Rigidbody2D>();
+  ASSERT_EQ(balls.size(), 2u);  // one from each thrower, both in flight
+  for (sluice::Rigidbody2D* ball : balls) {
+    const Vec2 p = ball->transform().position().xy(), v = ball->velocity();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(v.x) && std::isfinite(v.y))
+        << ball->gameObject().name << " at " << p.x << ", " << p.y;
+    EXPECT_GT(v.Length(), 1.0f) << ball->gameObject().name;
+  }
+}
+
+TEST_F(ThrowTest, AnUnreachableTargetIsRefusedWithALogLineAndNothingIsThrown) {
+  struct Case {
+    Vec2 offset;  // of the end point from the start point
+    int angle;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{0, 0}, 60, "the end point is on the start point"},
+      {{4, 0}, 0, "reaches the end point"},
+      {{-4, 0}, 0, "reaches the end point"},
+      {{4, -1}, 90, "is not between -90 and 90"},
+      {{4, -1}, -2147483647 - 1, "is not between -90 and 90"},
+  };
+  for (const Case& c : cases) {
+    ThrowObject* thrower = MakeThrower({0, 0}, c.angle);
+    thrower->EndPoint->transform().SetPosition({thrower->StartPoint->transform().position().xy() + c.offset, 0});
+    EXPECT_FALSE(thrower->CalV()) << c.why;
+    EXPECT_EQ(thrower->V, 0) << c.why;
+    EXPECT_NE(thrower->Unreachable().find(c.why), std::string::npos) << thrower->Unreachable();
+    sluice::ClearRecentLogLines();
+    EXPECT_EQ(thrower->Fire(), nullptr) << c.why;
+    ASSERT_FALSE(sluice::RecentLogLines().empty());
+    EXPECT_NE(sluice::RecentLogLines().back().find("nothing thrown"), std::string::npos) << sluice::RecentLogLines().back();
+    engine().Destroy(&thrower->gameObject());
+    Frames(1);
+  }
+  EXPECT_TRUE(engine().FindObjectsOfType<sluice::Rigidbody2D>().empty());
 }
 
 TEST_F(HazardTest, EveryPrefabBuildsWithoutContentComplaints) {
