@@ -33,9 +33,8 @@ void Pull_trigger_slide::Start() {
     sluice::LogWarning("slider '" + gameObject().name + "': no path points; it will not move");
     return;
   }
-  // An end counts as reached before its segment is passed, so only a middle point lets a shuttle turn back there.
-  if (isSelfMove && List_poitns.size() < 3)
-    sluice::LogWarning("slider '" + gameObject().name + "': a self-moving slider needs 3 path points; it stops at its far end");
+  if (isSelfMove && List_poitns.size() < 2)
+    sluice::LogWarning("slider '" + gameObject().name + "': a self-moving slider needs 2 path points; it will not move");
   Current_index = NearestPoint(transform().position().xy(), 0);
 }
 
@@ -74,7 +73,12 @@ void Pull_trigger_slide::Update() {
   if (sluice::Distance(origin_pos, aim) < kDragThreshold) return;
   const sluice::Vec2 pos = transform().position().xy();
   if (sluice::Distance(pos, aim) < kArriveRadius) {
-    if (isSelfMove) isRightWay = !isRightWay;
+    if (isSelfMove) {
+      // The end is reached before its segment counts as passed: it becomes the segment start, or a
+      // two-point shuttle would find itself already at its next target and park.
+      Current_index = isRightWay ? 0 : last;
+      isRightWay = !isRightWay;
+    }
     return;
   }
 

@@ -44,7 +44,7 @@ class PinsTest : public GameFixture {
   static Vec2 Pos(const sluice::Component* c) { return c->transform().position().xy(); }
 };
 
-json Path(std::initializer_list<Vec2> points) {
+json Path(const std::vector<Vec2>& points) {
   json list = json::array();
   for (Vec2 p : points) list.push_back({p.x, p.y, 0});
   return {{{"type", "PathCreator"}, {"_List_Points", list}}};
@@ -316,6 +316,31 @@ TEST_F(SliderTest, SelfMovingSliderShuttlesAndATapOnlyMovesItsOrigin) {
   EXPECT_EQ(s->isRightWay, heading);
   Frames(6);
   EXPECT_EQ(Pos(s).x < x0, heading);
+}
+
+TEST_F(SliderTest, SelfMovingSlidersOfTwoOrMorePointsKeepShuttlingBetweenTheirEnds) {
+  const std::vector<std::vector<Vec2>> paths = {{{0, 0}, {3, 0}}, {{0, 0}, {1.5f, 0}, {3, 0}}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(testing::Message() << path.size() << " points");
+    auto* s = Place("Prefabs/SliderSelfMove", {-1, 3}, Path(path))->GetComponent<Pull_trigger_slide>();
+    Manager();
+    Frames(2);
+    // Each end visited at least three times in 12 s (a 3-unit run at 2.5 units/s takes 1.2 s).
+    int atStart = 0, atEnd = 0;
+    bool wasNear = false;
+    for (int i = 0; i < 60 * 12; ++i) {
+      Frames(1);
+      const float x = Pos(s).x;
+      const bool nearStart = x < -0.7f, nearEnd = x > 1.7f;
+      if ((nearStart || nearEnd) && !wasNear) ++(nearStart ? atStart : atEnd);
+      wasNear = nearStart || nearEnd;
+    }
+    EXPECT_GE(atStart, 3);
+    EXPECT_GE(atEnd, 3);
+    engine().Destroy(&s->gameObject());
+    engine().Destroy(&engine().FindObjectOfType<Pull_trigger_manager>()->gameObject());
+    Frames(1);
+  }
 }
 
 TEST_F(SliderTest, SelfMovingSliderStopsAtAnEndNearItsOriginUntilATapMovesTheOrigin) {
