@@ -17,7 +17,9 @@
 #include "puzzle/level_manager.h"
 #include "puzzle/pull_trigger_base.h"
 #include "puzzle/pull_trigger_manager.h"
+#include "puzzle/pull_trigger_slide.h"
 #include "puzzle/spaw_tube.h"
+#include "puzzle/throw_object.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
 
@@ -70,6 +72,8 @@ void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report)
   root->GetComponentsInChildren(pins, true);
   std::vector<Pull_trigger_manager*> managers;
   root->GetComponentsInChildren(managers, true);
+  std::vector<ThrowObject*> throwers;
+  root->GetComponentsInChildren(throwers, true);
 
   if (level) {
     if (level->water_Holder().size() != holders.size())
@@ -104,15 +108,21 @@ void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report)
   }
   for (Pull_trigger_base* pin : pins) {
     const std::string kind = pin->KindName();
-    const size_t needed = kind == "point" ? 2 : kind == "slide" ? 1 : 0;
+    const auto* slider = dynamic_cast<Pull_trigger_slide*>(pin);
+    const bool shuttle = slider && slider->isSelfMove;
+    const size_t needed = kind == "point" || shuttle ? 2 : kind == "slide" ? 1 : 0;
     if (pin->List_poitns.size() < needed)
-      report.Fault(&pin->gameObject(), "a " + kind + " pin needs at least " + std::to_string(needed) + " path points");
+      report.Fault(&pin->gameObject(), std::string(shuttle ? "a self-moving " : "a ") + kind + " pin needs at least " +
+                                           std::to_string(needed) + " path points");
     if (auto* tube = dynamic_cast<Spaw_tube*>(pin)) {
       if (tube->MaxWater == 0 || tube->MaxWater < -1) report.Fault(&tube->gameObject(), "MaxWater must be -1 or at least 1");
       if (!tube->Water_holder) report.Fault(&tube->gameObject(), "the tube names no source");
       if (!engine.content().Exists(tube->Water_Drop_model)) report.Fault(&tube->gameObject(), "the drop template does not exist");
     }
   }
+  for (ThrowObject* thrower : throwers)
+    if (const std::string why = thrower->Unreachable(); !why.empty())
+      report.Fault(&thrower->gameObject(), "the thrower cannot throw: " + why);
 
   // The catch area removes every particle it touches: nothing that holds liquid may overlap it.
   std::vector<b2Fixture*> catchArea;
