@@ -1,9 +1,13 @@
+#include <algorithm>
+
 #include "core/data_config.h"
 #include "core/event_manager.h"
 #include "core/player_pref_manager.h"
 #include "core/user_profile_controller.h"
 #include "core/utils.h"
 #include "flow/data_manager.h"
+#include "screens/ui_lobby_controller.h"
+#include "engine/ui/button.h"
 #include "game_fixture.h"
 
 namespace {
@@ -116,6 +120,60 @@ TEST_F(ProfileTest, StoredFlagsAndVersionMarkersReadAsWritten) {
   EXPECT_TRUE(PlayerPrefManager::IsFirstTimeUpdate("2.0"));
   PlayerPrefManager::SetDataUserSimple(USER_DATA_SIMPLE::CURRENT_SKIN_INDEX, 9);
   EXPECT_EQ(store_->GetInt("keyDataUserCURRENT_SKIN_INDEX"), 9);
+}
+
+TEST_F(ProfileTest, OutOfRangeStoredValuesAreRepairedAndTheRestKept) {
+  store_->SetInt("KeyFirstTimePlayGame", 1);
+  store_->SetInt("keySkinQuantity104", 1);
+  store_->SetInt("keyLevelWinned_2", 1);
+  struct Case {
+    const char* key;
+    int stored;
+    int loaded;
+    int32_t DataPlayer::*field;
+  };
+  const Case cases[] = {
+      {"keyDataUserLAST_LEVEL_REACHED", -3, 0, &DataPlayer::lastLevelReached},
+      {"keyDataUserCURRENT_LEVEL", -1, 0, &DataPlayer::currentLevel},
+      {"keyDataUserCURRENT_SKIN_INDEX", 15, 0, &DataPlayer::currentChooseSkinIndex},
+      {"keyDataUserCURRENT_SKIN_INDEX", -2, 0, &DataPlayer::currentChooseSkinIndex},
+      {"keyDataUserDIAMOND", -50, 0, &DataPlayer::diamond},
+      {"keyDataUserTIME_PLAY_SAVED", -7, 0, &DataPlayer::timePlaySavedInSecond},
+      {"keyDataUserCURRENT_SKIN_INDEX", 14, 14, &DataPlayer::currentChooseSkinIndex},
+      {"keyDataUserDIAMOND", 2147483647, 2147483647, &DataPlayer::diamond},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    store_->SetInt(c.key, c.stored);
+    store_->SetInt("keyDataUserDAY_PLAY", 4);
+    sluice::ClearRecentLogLines();
+    auto& p = Boot();
+    EXPECT_EQ(p.dataPlayer.*c.field, c.loaded);
+    EXPECT_EQ(store_->GetInt(c.key), c.loaded);
+    const auto& log = sluice::RecentLogLines();
+    const bool logged = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+      return line.find("profile: stored") != std::string::npos;
+    });
+    EXPECT_EQ(logged, c.stored != c.loaded);
+    EXPECT_EQ(p.dataPlayer.dayPlay, 4);
+    EXPECT_TRUE(p.IsUnlockThisSkin(104));
+    EXPECT_TRUE(p.dataPlayer.listLevelWon[2]);
+    EXPECT_EQ(DataManager::instance->GetLevelToPlay(), 0);
+    Restart();
+  }
+}
+
+TEST_F(ProfileTest, ANegativeStoredLevelStillLetsTheLobbyPlay) {
+  store_->SetInt("KeyFirstTimePlayGame", 1);
+  store_->SetInt("keyDataUserLAST_LEVEL_REACHED", -3);
+  Boot();
+  Frames(60);
+  auto* lobby = engine().FindObjectOfType<UI_LobbyController>();
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_NE(lobby->btnPlay.Get(), nullptr);
+  lobby->btnPlay.Get()->Click();
+  Frames(60);
+  EXPECT_EQ(engine().sceneName(), "GamePlay_Tugline");
 }
 
 TEST(UtilsTest, RoundBigNumberKeepsSmallValuesWhole) {
