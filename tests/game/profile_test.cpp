@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "core/data_config.h"
 #include "core/event_manager.h"
@@ -174,6 +175,38 @@ TEST_F(ProfileTest, ANegativeStoredLevelStillLetsTheLobbyPlay) {
   lobby->btnPlay.Get()->Click();
   Frames(60);
   EXPECT_EQ(engine().sceneName(), "GamePlay_Tugline");
+}
+
+TEST_F(ProfileTest, AddingToAStoredCountHoldsAtTheIntLimits) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  constexpr int kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    USER_DATA_SIMPLE type;
+    int32_t DataPlayer::*field;
+    int start, add, result;
+  };
+  const Case cases[] = {
+      {USER_DATA_SIMPLE::DIAMOND, &DataPlayer::diamond, kMax - 10, 100, kMax},
+      {USER_DATA_SIMPLE::DIAMOND, &DataPlayer::diamond, kMax, kMax, kMax},
+      {USER_DATA_SIMPLE::DIAMOND, &DataPlayer::diamond, kMax - 10, 10, kMax},
+      {USER_DATA_SIMPLE::DIAMOND, &DataPlayer::diamond, kMax, -1, kMax - 1},
+      {USER_DATA_SIMPLE::DIAMOND, &DataPlayer::diamond, kMin + 5, -100, kMin},
+      {USER_DATA_SIMPLE::DAY_PLAY, &DataPlayer::dayPlay, kMax, 1, kMax},
+      {USER_DATA_SIMPLE::TIME_PLAY_SAVED, &DataPlayer::timePlaySavedInSecond, kMax - 1, 3600, kMax},
+      {USER_DATA_SIMPLE::LAST_LEVEL_REACHED, &DataPlayer::lastLevelReached, kMax, 1, kMax},
+  };
+  auto& p = Boot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToString(c.type) + " " + std::to_string(c.start) + " + " + std::to_string(c.add));
+    p.dataPlayer.*c.field = c.start;
+    p.UpdateBaseItem(c.type, c.add);
+    EXPECT_EQ(p.dataPlayer.*c.field, c.result);
+    EXPECT_EQ(store_->GetInt("keyDataUser" + ToString(c.type)), c.result);
+  }
+  SkinInventory skin;
+  skin.quantity = kMax;
+  skin.AddQuantity(1);
+  EXPECT_EQ(skin.quantity, kMax);
 }
 
 TEST(UtilsTest, RoundBigNumberKeepsSmallValuesWhole) {
