@@ -10,8 +10,11 @@
 #include "engine/base/log.h"
 
 struct Utils {
-  // Compact number for currency displays: 123456 → "123.5k", 2500000 → "2.5m", 1e9 → "1.0b".
+  // Compact number for currency displays: 123456 → "123.5k", 2500000 → "2.5m", 1e9 → "1.0b", written with
+  // the decimal point of the environment's locale (read once; "." when it names no installed locale).
   static std::string RoundBigNumber(long long value);
+  // The same with a given decimal point.
+  static std::string RoundBigNumber(long long value, char decimalPoint);
   // a + b held at the int32 limits instead of wrapping: stored counters stay meaningful at the edges.
   static int32_t AddSaturated(int32_t a, int32_t b) {
     const int64_t sum = int64_t{a} + b;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include "core/data_config.h"
 #include "core/event_manager.h"
@@ -209,10 +210,12 @@ TEST_F(ProfileTest, AddingToAStoredCountHoldsAtTheIntLimits) {
   EXPECT_EQ(skin.quantity, kMax);
 }
 
-TEST(UtilsTest, RoundBigNumberKeepsSmallValuesWhole) {
-  const std::pair<long long, const char*> cases[] = {
-      {0, "0"}, {99999, "99999"}, {123456, "123.5k"}, {2500000, "2.5m"}, {1000000000, "1.0b"}};
-  for (auto [value, text] : cases) EXPECT_EQ(Utils::RoundBigNumber(value), text) << value;
+TEST(UtilsTest, RoundBigNumberKeepsSmallValuesWholeAndUsesTheGivenDecimalPoint) {
+  const std::tuple<long long, char, const char*> cases[] = {
+      {0, '.', "0"},          {99999, ',', "99999"},      {123456, '.', "123.5k"},
+      {123456, ',', "123,5k"}, {2500000, ',', "2,5m"},     {1000000000, '.', "1.0b"},
+      {1000000000, ',', "1,0b"}, {9223372036854775807LL, ',', "9223372036,9b"}};
+  for (auto [value, point, text] : cases) EXPECT_EQ(Utils::RoundBigNumber(value, point), text) << value << point;
 }
 
 }  // namespace
