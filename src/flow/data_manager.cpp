@@ -114,7 +114,7 @@ void DataManager::GoNextLevelLogic() {
     next = userProfile->dataPlayer.lastLevelReached + 1;
     userProfile->UpdateLastLevelReached(next);
   }
-  if (userProfile->dataPlayer.lastLevelReached >= amount) next = sluice::Random::Range(0, amount);
+  if (userProfile->dataPlayer.lastLevelReached >= amount) next = sluice::Random::Gameplay().Range(0, amount);
   userProfile->UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_LEVEL, next);
 }
 
