@@ -98,6 +98,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, so that a signal during the slow start-up (sound synthesis, the first scene) still ends
+  // the run in order, with the quit-time writes; a closed terminal (SIGHUP) is an orderly end too.
+  for (int which : {SIGINT, SIGTERM, SIGHUP}) std::signal(which, OnSignal);
   Options options;
   if (!ParseOptions(argc, argv, options)) return 2;
 
@@ -144,9 +147,6 @@ int main(int argc, char** argv) {
   auto store = sluice::PrefStore::Open(dataDir / "prefs.sqlite3", [](const std::string& m) { sluice::LogWarning(m); });
   sluice::PlayerPrefs::SetStore(store.get());
   sluice::Random::Seed(options.seed);
-
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
 
   std::string error;
   std::unique_ptr<sluice::Video> video =

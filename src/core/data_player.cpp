@@ -1,7 +1,25 @@
 #include "core/data_player.h"
 
+#include <limits>
+
+#include "core/data_config.h"
 #include "core/player_pref_manager.h"
 #include "economy/data_shop_controller.h"
+#include "engine/base/log.h"
+
+namespace {
+// Reads one simple value, each of which is a count or an index. A stored value outside 0..high (a damaged or
+// hand-edited store) is logged and repaired to 0, in memory and in the store; the rest of the profile loads
+// as it was.
+int32_t ReadInRange(USER_DATA_SIMPLE type, int32_t high = std::numeric_limits<int32_t>::max()) {
+  const int32_t value = PlayerPrefManager::GetDataUserSimple(type, 0);
+  if (value >= 0 && value <= high) return value;
+  sluice::LogWarning("profile: stored " + ToString(type) + " " + std::to_string(value) + " is outside 0.." +
+                     std::to_string(high) + "; repaired to 0");
+  PlayerPrefManager::SetDataUserSimple(type, 0);
+  return 0;
+}
+}  // namespace
 
 void DataPlayer::LoadData(const DataShopController& dataShop) {
   GetDataSimpleUser();
@@ -11,14 +29,15 @@ void DataPlayer::LoadData(const DataShopController& dataShop) {
 }
 
 void DataPlayer::GetDataSimpleUser() {
-  diamond = PlayerPrefManager::GetDataUserSimple(USER_DATA_SIMPLE::DIAMOND, 0);
-  dayPlay = PlayerPrefManager::GetDataUserSimple(USER_DATA_SIMPLE::DAY_PLAY, 0);
-  indexDayDailyGift = PlayerPrefManager::GetDataUserSimple(USER_DATA_SIMPLE::INDEX_DAILY_GIFT, 0);
-  currentChooseSkinIndex = PlayerPrefManager::GetDataUserSimple(USER_DATA_SIMPLE::CURRENT_SKIN_INDEX, 0);
-  currentLevel = PlayerPrefManager::GetDataUserSimple(USER_DATA_SIMPLE::CURRENT_LEVEL, 0);
-  lastLevelReached = PlayerPrefManager::GetDataUserSimple(USER_DATA_SIMPLE::LAST_LEVEL_REACHED, 0);
+  const int32_t lastSkinIndex = static_cast<int32_t>(DataConfig::HASH_ID_SKIN.size()) - 1;
+  diamond = ReadInRange(USER_DATA_SIMPLE::DIAMOND);
+  dayPlay = ReadInRange(USER_DATA_SIMPLE::DAY_PLAY);
+  indexDayDailyGift = ReadInRange(USER_DATA_SIMPLE::INDEX_DAILY_GIFT);
+  currentChooseSkinIndex = ReadInRange(USER_DATA_SIMPLE::CURRENT_SKIN_INDEX, lastSkinIndex);
+  currentLevel = ReadInRange(USER_DATA_SIMPLE::CURRENT_LEVEL);
+  lastLevelReached = ReadInRange(USER_DATA_SIMPLE::LAST_LEVEL_REACHED);
   isPlayedTutorial = PlayerPrefManager::GetDataUserSimple(USER_DATA_SIMPLE::IS_WATCHED_TUTORIAL, 0) == 1;
-  timePlaySavedInSecond = PlayerPrefManager::GetDataUserSimple(USER_DATA_SIMPLE::TIME_PLAY_SAVED, 0);
+  timePlaySavedInSecond = ReadInRange(USER_DATA_SIMPLE::TIME_PLAY_SAVED);
 }
 
 void DataPlayer::GetSetting() {

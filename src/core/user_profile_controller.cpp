@@ -3,6 +3,7 @@
 #include "core/data_config.h"
 #include "core/event_manager.h"
 #include "core/player_pref_manager.h"
+#include "core/utils.h"
 #include "engine/scene/engine.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/registry.h"
@@ -58,17 +59,18 @@ void UserProfileController::Notify(USER_DATA_SIMPLE type) {
 
 void UserProfileController::UpdateBaseItem(USER_DATA_SIMPLE rewardType, int quantity) {
   DataPlayer& d = dataPlayer;
+  auto add = [quantity](int32_t& field) { return field = Utils::AddSaturated(field, quantity); };
   int value = 0;
   switch (rewardType) {
-    case USER_DATA_SIMPLE::DIAMOND: value = d.diamond += quantity; break;
-    case USER_DATA_SIMPLE::DAY_PLAY: value = d.dayPlay += quantity; break;
+    case USER_DATA_SIMPLE::DIAMOND: value = add(d.diamond); break;
+    case USER_DATA_SIMPLE::DAY_PLAY: value = add(d.dayPlay); break;
     // Play time accumulates across sessions (see OnApplicationQuit).
-    case USER_DATA_SIMPLE::TIME_PLAY_SAVED: value = d.timePlaySavedInSecond += quantity; break;
+    case USER_DATA_SIMPLE::TIME_PLAY_SAVED: value = add(d.timePlaySavedInSecond); break;
     case USER_DATA_SIMPLE::IS_WATCHED_TUTORIAL:
       d.isPlayedTutorial = true;
       value = 1;
       break;
-    case USER_DATA_SIMPLE::LAST_LEVEL_REACHED: value = d.lastLevelReached += quantity; break;
+    case USER_DATA_SIMPLE::LAST_LEVEL_REACHED: value = add(d.lastLevelReached); break;
     case USER_DATA_SIMPLE::CURRENT_LEVEL: value = d.currentLevel = quantity; break;
     case USER_DATA_SIMPLE::CURRENT_SKIN_INDEX: value = d.currentChooseSkinIndex = quantity; break;
     case USER_DATA_SIMPLE::INDEX_DAILY_GIFT: value = d.indexDayDailyGift = quantity; break;

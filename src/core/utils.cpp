@@ -1,19 +1,38 @@
 #include "core/utils.h"
 
-#include <clocale>
-#include <cstdio>
+#include <charconv>
+#include <locale>
+#include <stdexcept>
 
 namespace {
-std::string OneDecimal(double value, const char* suffix) {
+std::string OneDecimal(double value, const char* suffix, char decimalPoint) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f%s", value, suffix);  // %f follows the locale's decimal point
-  return buffer;
+  // to_chars ignores the C locale, so the separator is exactly the one asked for.
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1).ptr;
+  std::string text(buffer, end);
+  if (auto at = text.find('.'); at != std::string::npos) text[at] = decimalPoint;
+  return text + suffix;
+}
+
+char DeviceDecimalPoint() {
+  static const char point = [] {
+    try {
+      return std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
+    } catch (const std::runtime_error& e) {
+      sluice::LogWarning(std::string("utils: the environment's locale is not installed (") + e.what() +
+                         "); numbers use '.'");
+      return '.';
+    }
+  }();
+  return point;
 }
 }  // namespace
 
-std::string Utils::RoundBigNumber(long long value) {
-  if (value >= 1000000000LL) return OneDecimal(value / 1e9, "b");
-  if (value >= 1000000LL) return OneDecimal(value / 1e6, "m");
-  if (value >= 100000LL) return OneDecimal(value / 1e3, "k");
+std::string Utils::RoundBigNumber(long long value) { return RoundBigNumber(value, DeviceDecimalPoint()); }
+
+std::string Utils::RoundBigNumber(long long value, char decimalPoint) {
+  if (value >= 1000000000LL) return OneDecimal(value / 1e9, "b", decimalPoint);
+  if (value >= 1000000LL) return OneDecimal(value / 1e6, "m", decimalPoint);
+  if (value >= 100000LL) return OneDecimal(value / 1e3, "k", decimalPoint);
   return std::to_string(value);
 }

@@ -1,6 +1,7 @@
 #include "flow/data_manager.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "ads/ad_manager.h"
 #include "core/event_manager.h"
@@ -113,7 +114,7 @@ void DataManager::GoNextLevelLogic() {
     next = userProfile->dataPlayer.lastLevelReached + 1;
     userProfile->UpdateLastLevelReached(next);
   }
-  if (userProfile->dataPlayer.lastLevelReached >= amount) next = sluice::Random::Range(0, amount);
+  if (userProfile->dataPlayer.lastLevelReached >= amount) next = sluice::Random::Gameplay().Range(0, amount);
   userProfile->UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_LEVEL, next);
 }
 
@@ -137,7 +138,13 @@ void DataManager::InitAllLevel() {
     std::string name = path.substr(path.find('/') + 1);
     for (size_t at; (at = name.find("Level")) != std::string::npos;) name.erase(at, 5);
     if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-    Levels.push_back(std::stoi(name));
+    int32_t number = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (error != std::errc{} || end != name.data() + name.size()) {
+      LogWarning("director: level content '" + path + "' has a number too large for a level; skipped");
+      continue;
+    }
+    Levels.push_back(number);
   }
   std::sort(Levels.begin(), Levels.end());
 }

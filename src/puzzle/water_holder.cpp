@@ -20,7 +20,7 @@ sluice::GameObject* At(const std::vector<sluice::Ref<sluice::GameObject>>& list,
 }  // namespace
 
 void Water_holder::Start() {
-  randomIndexAnimation = sluice::Random::Range(1, 4);
+  randomIndexAnimation = sluice::Random::Effects().Range(1, 4);
   isDone = false;
   const int color = static_cast<int>(_Color);
   if (color >= 0 && color <= 2) IDWater = color + 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data_config.h"
+#include "engine/base/random.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
@@ -55,7 +56,8 @@ void AudioAssistant::ChangeSFXVolume(float v) {
 }
 
 size_t AudioAssistant::Pick(size_t count) {
-  return count > 1 ? std::uniform_int_distribution<size_t>(0, count - 1)(variants_) : 0;
+  // The sound stream of its own: playing a sound never shifts the game's draws.
+  return static_cast<size_t>(sluice::Random::Audio().Range(0, static_cast<int>(count)));
 }
 
 void AudioAssistant::Shot(NameSound clip) {

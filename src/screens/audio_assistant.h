@@ -4,7 +4,6 @@
 #pragma once
 
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -64,6 +63,4 @@ class AudioAssistant : public sluice::Component {
   std::string audioDataPath_ = "Audio/AudioAssistantData";
   NameMusic channelTrack_ = NameMusic::None;
   std::map<NameSound, int> played_;
-  // Variants and tracks are drawn from a stream of their own, so sound never shifts the game's random draws.
-  std::mt19937 variants_{20240601u};
 };

@@ -20,12 +20,12 @@ void UI_Aquarium::StartLayer() {
   if (auto* close = btnClose.Get()) close->AddListener([this] { Close(); });
   if (GameObject* bed = plants.Get()) {
     for (sluice::Transform* plant : bed->transform().children()) {
-      const float angle = sluice::Random::Range(3.0f, 6.0f);
+      const float angle = sluice::Random::Effects().Range(3.0f, 6.0f);
       plant->localEulerAngles.z = -angle;
       engine()
           .tweens()
           .To([plant] { return plant->localEulerAngles.z; }, [plant](float a) { plant->localEulerAngles.z = a; }, angle,
-              sluice::Random::Range(1.6f, 2.6f))
+              sluice::Random::Effects().Range(1.6f, 2.6f))
           .SetEase(sluice::Ease::InOutSine)
           .SetLoops(-1, sluice::LoopType::Yoyo)
           .SetUpdate(true)
@@ -36,14 +36,14 @@ void UI_Aquarium::StartLayer() {
   if (!column) return;
   for (sluice::Transform* bubble : column->transform().children()) {
     const Vec3 from = bubble->localPosition;
-    const Vec3 to{from.x + sluice::Random::Range(-40.0f, 40.0f), from.y - bubbleRise, from.z};
+    const Vec3 to{from.x + sluice::Random::Effects().Range(-40.0f, 40.0f), from.y - bubbleRise, from.z};
     bubble->localPosition = from;
     engine()
         .tweens()
         .To([bubble] { return bubble->localPosition; }, [bubble](Vec3 p) { bubble->localPosition = p; }, to,
-            sluice::Random::Range(3.5f, 6.5f))
+            sluice::Random::Effects().Range(3.5f, 6.5f))
         .SetEase(sluice::Ease::InSine)
-        .SetDelay(sluice::Random::Range(0.0f, 3.0f))
+        .SetDelay(sluice::Random::Effects().Range(0.0f, 3.0f))
         .SetLoops(-1, sluice::LoopType::Restart)
         .SetUpdate(true)
         .SetTarget(bubble->gameObject().LifeToken());
@@ -60,8 +60,8 @@ Vec2 UI_Aquarium::RandomSpot() const {
   const Vec2 half = area ? area->size * 0.5f : Vec2{300, 300};
   // A swimmer stands on its position: keep its body (above it) inside the tank too.
   const float margin = 80, body = 2.2f * swimmerPixelsPerUnit;
-  return {sluice::Random::Range(-half.x + margin, half.x - margin),
-          sluice::Random::Range(-half.y + margin + body, half.y - margin)};
+  return {sluice::Random::Effects().Range(-half.x + margin, half.x - margin),
+          sluice::Random::Effects().Range(-half.y + margin + body, half.y - margin)};
 }
 
 void UI_Aquarium::FillTank() {
@@ -99,12 +99,13 @@ void UI_Aquarium::SwimOn(sluice::Ref<GameObject> swimmer) {
   const float dx = to.x - t->localPosition.x, dy = to.y - t->localPosition.y;
   // Turned to the way it swims: a negative x scale mirrors the character.
   if (std::fabs(dx) > 1) t->localScale.x = std::copysign(std::fabs(t->localScale.x), dx);
-  const float seconds = std::sqrt(dx * dx + dy * dy) / (swimSpeed * sluice::Random::Range(0.67f, 1.33f)) + 0.5f;
+  const float speed = swimSpeed * sluice::Random::Effects().Range(0.67f, 1.33f);
+  const float seconds = std::sqrt(dx * dx + dy * dy) / speed + 0.5f;
   sluice::TweenManager& tweens = engine().tweens();
   sluice::Sequence swim = tweens.CreateSequence();
   swim.Append(tweens.To([t] { return t->localPosition; }, [t](Vec3 p) { t->localPosition = p; }, to, seconds)
                   .SetEase(sluice::Ease::InOutSine));
-  swim.AppendInterval(sluice::Random::Range(0.6f, 2.2f));
+  swim.AppendInterval(sluice::Random::Effects().Range(0.6f, 2.2f));
   swim.AppendCallback([this, swimmer] { SwimOn(swimmer); });
   swim.SetUpdate(true).SetTarget(o->LifeToken());
 }

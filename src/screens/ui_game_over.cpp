@@ -37,8 +37,8 @@ void UI_GameOver::OpenGameOver(GameOverState state) {
 std::optional<GameOverState> UI_GameOver::lastOpened() { return Last(); }
 void UI_GameOver::Reset() { Last().reset(); }
 
-std::string UI_GameOver::strAnimWin() { return "win" + std::to_string(sluice::Random::Range(1, 4)); }
-std::string UI_GameOver::strAnimLose() { return "lose" + std::to_string(sluice::Random::Range(1, 4)); }
+std::string UI_GameOver::strAnimWin() { return "win" + std::to_string(sluice::Random::Effects().Range(1, 4)); }
+std::string UI_GameOver::strAnimLose() { return "lose" + std::to_string(sluice::Random::Effects().Range(1, 4)); }
 
 void UI_GameOver::StartLayer() {
   AbsUICanvas::StartLayer();

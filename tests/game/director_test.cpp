@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <optional>
@@ -82,6 +83,30 @@ TEST_F(DirectorTest, ASecondLoadWithinHalfASecondReplacesTheFirst) {
   EXPECT_EQ(anim->firedTriggers(), (std::vector<std::string>{"FadeIn", "FadeIn", "FadeOut"}));
   Frames(60);
   EXPECT_FALSE(d.loadingPanel->gameObject().activeSelf());  // the fade-out ends by closing the panel
+}
+
+TEST_F(DirectorTest, LevelFilesWhoseNumberDoesNotFitAreSkipped) {
+  const auto content = dir_ / "content";
+  std::filesystem::create_directories(content / "Level");
+  for (const char* name : {"Level12", "Level3", "Level99999999999", "Level2147483648", "LevelTest"})
+    std::ofstream(content / "Level" / (std::string(name) + ".json")) << "{}";
+  engine_.reset();
+  auto registry = std::make_shared<sluice::ComponentRegistry>();
+  sluice::RegisterEngineComponents(*registry);
+  RegisterGameComponents(*registry);
+  engine_ = std::make_unique<sluice::Engine>(content, registry);
+  auto* object = Spawn({{"name", "Director"}, {"components", {{{"type", "DataManager"}}}}});
+  auto* d = object->GetComponent<DataManager>();
+  ASSERT_NE(d, nullptr);
+  sluice::ClearRecentLogLines();
+  d->InitAllLevel();
+  EXPECT_EQ(d->Levels, (std::vector<int32_t>{3, 12}));
+  const auto& log = sluice::RecentLogLines();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) { return line.find("too large for a level") != std::string::npos; }),
+            2);
+  Frames(1);
+  AnalyticHelper::Service()->WaitForChecks();
 }
 
 TEST_F(DirectorTest, ASecondDirectorDestroysItselfAndTheProfileIsNotReloaded) {

@@ -1,9 +1,15 @@
+#include <algorithm>
+#include <limits>
+#include <tuple>
+
 #include "core/data_config.h"
 #include "core/event_manager.h"
 #include "core/player_pref_manager.h"
 #include "core/user_profile_controller.h"
 #include "core/utils.h"
 #include "flow/data_manager.h"
+#include "screens/ui_lobby_controller.h"
+#include "engine/ui/button.h"
 #include "game_fixture.h"
 
 namespace {
@@ -118,10 +124,98 @@ TEST_F(ProfileTest, StoredFlagsAndVersionMarkersReadAsWritten) {
   EXPECT_EQ(store_->GetInt("keyDataUserCURRENT_SKIN_INDEX"), 9);
 }
 
-TEST(UtilsTest, RoundBigNumberKeepsSmallValuesWhole) {
-  const std::pair<long long, const char*> cases[] = {
-      {0, "0"}, {99999, "99999"}, {123456, "123.5k"}, {2500000, "2.5m"}, {1000000000, "1.0b"}};
-  for (auto [value, text] : cases) EXPECT_EQ(Utils::RoundBigNumber(value), text) << value;
+TEST_F(ProfileTest, OutOfRangeStoredValuesAreRepairedAndTheRestKept) {
+  store_->SetInt("KeyFirstTimePlayGame", 1);
+  store_->SetInt("keySkinQuantity104", 1);
+  store_->SetInt("keyLevelWinned_2", 1);
+  struct Case {
+    const char* key;
+    int stored;
+    int loaded;
+    int32_t DataPlayer::*field;
+  };
+  const Case cases[] = {
+      {"keyDataUserLAST_LEVEL_REACHED", -3, 0, &DataPlayer::lastLevelReached},
+      {"keyDataUserCURRENT_LEVEL", -1, 0, &DataPlayer::currentLevel},
+      {"keyDataUserCURRENT_SKIN_INDEX", 15, 0, &DataPlayer::currentChooseSkinIndex},
+      {"keyDataUserCURRENT_SKIN_INDEX", -2, 0, &DataPlayer::currentChooseSkinIndex},
+      {"keyDataUserDIAMOND", -50, 0, &DataPlayer::diamond},
+      {"keyDataUserTIME_PLAY_SAVED", -7, 0, &DataPlayer::timePlaySavedInSecond},
+      {"keyDataUserCURRENT_SKIN_INDEX", 14, 14, &DataPlayer::currentChooseSkinIndex},
+      {"keyDataUserDIAMOND", 2147483647, 2147483647, &DataPlayer::diamond},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    store_->SetInt(c.key, c.stored);
+    store_->SetInt("keyDataUserDAY_PLAY", 4);
+    sluice::ClearRecentLogLines();
+    auto& p = Boot();
+    EXPECT_EQ(p.dataPlayer.*c.field, c.loaded);
+    EXPECT_EQ(store_->GetInt(c.key), c.loaded);
+    const auto& log = sluice::RecentLogLines();
+    const bool logged = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+      return line.find("profile: stored") != std::string::npos;
+    });
+    EXPECT_EQ(logged, c.stored != c.loaded);
+    EXPECT_EQ(p.dataPlayer.dayPlay, 4);
+    EXPECT_TRUE(p.IsUnlockThisSkin(104));
+    EXPECT_TRUE(p.dataPlayer.listLevelWon[2]);
+    EXPECT_EQ(DataManager::instance->GetLevelToPlay(), 0);
+    Restart();
+  }
+}
+
+TEST_F(ProfileTest, ANegativeStoredLevelStillLetsTheLobbyPlay) {
+  store_->SetInt("KeyFirstTimePlayGame", 1);
+  store_->SetInt("keyDataUserLAST_LEVEL_REACHED", -3);
+  Boot();
+  Frames(60);
+  auto* lobby = engine().FindObjectOfType<UI_LobbyController>();
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_NE(lobby->btnPlay.Get(), nullptr);
+  lobby->btnPlay.Get()->Click();
+  Frames(60);
+  EXPECT_EQ(engine().sceneName(), "GamePlay_Tugline");
+}
+
+TEST_F(ProfileTest, AddingToAStoredCountHoldsAtTheIntLimits) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  constexpr int kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    USER_DATA_SIMPLE type;
+    int32_t DataPlayer::*field;
+    int start, add, result;
+  };
+  const Case cases[] = {
+      {USER_DATA_SIMPLE::DIAMOND, &DataPlayer::diamond, kMax - 10, 100, kMax},
+      {USER_DATA_SIMPLE::DIAMOND, &DataPlayer::diamond, kMax, kMax, kMax},
+      {USER_DATA_SIMPLE::DIAMOND, &DataPlayer::diamond, kMax - 10, 10, kMax},
+      {USER_DATA_SIMPLE::DIAMOND, &DataPlayer::diamond, kMax, -1, kMax - 1},
+      {USER_DATA_SIMPLE::DIAMOND, &DataPlayer::diamond, kMin + 5, -100, kMin},
+      {USER_DATA_SIMPLE::DAY_PLAY, &DataPlayer::dayPlay, kMax, 1, kMax},
+      {USER_DATA_SIMPLE::TIME_PLAY_SAVED, &DataPlayer::timePlaySavedInSecond, kMax - 1, 3600, kMax},
+      {USER_DATA_SIMPLE::LAST_LEVEL_REACHED, &DataPlayer::lastLevelReached, kMax, 1, kMax},
+  };
+  auto& p = Boot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToString(c.type) + " " + std::to_string(c.start) + " + " + std::to_string(c.add));
+    p.dataPlayer.*c.field = c.start;
+    p.UpdateBaseItem(c.type, c.add);
+    EXPECT_EQ(p.dataPlayer.*c.field, c.result);
+    EXPECT_EQ(store_->GetInt("keyDataUser" + ToString(c.type)), c.result);
+  }
+  SkinInventory skin;
+  skin.quantity = kMax;
+  skin.AddQuantity(1);
+  EXPECT_EQ(skin.quantity, kMax);
+}
+
+TEST(UtilsTest, RoundBigNumberKeepsSmallValuesWholeAndUsesTheGivenDecimalPoint) {
+  const std::tuple<long long, char, const char*> cases[] = {
+      {0, '.', "0"},          {99999, ',', "99999"},      {123456, '.', "123.5k"},
+      {123456, ',', "123,5k"}, {2500000, ',', "2,5m"},     {1000000000, '.', "1.0b"},
+      {1000000000, ',', "1,0b"}, {9223372036854775807LL, ',', "9223372036,9b"}};
+  for (auto [value, point, text] : cases) EXPECT_EQ(Utils::RoundBigNumber(value, point), text) << value << point;
 }
 
 }  // namespace

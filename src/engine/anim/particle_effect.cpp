@@ -20,7 +20,7 @@ void ParticleEffect::Awake() {
     LogWarning("effect: " + effectPath + ": " + error);
     return;
   }
-  instance_ = std::make_unique<EffectInstance>(def, Random::Next());
+  instance_ = std::make_unique<EffectInstance>(def, Random::Effects().Next());
   instance_->SetLooping(looping);
   if (startColor) instance_->SetStartColor(*startColor);
 }

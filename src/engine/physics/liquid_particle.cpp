@@ -70,7 +70,7 @@ void LiquidSpawner::Update() {
   emitAccumulator_ += engine().time.deltaTime * emitRate;
   while (emitAccumulator_ >= 1) {
     emitAccumulator_ -= 1;
-    const auto& path = dropTemplates[Random::Range(0, static_cast<int>(dropTemplates.size()))];
+    const auto& path = dropTemplates[Random::Gameplay().Range(0, static_cast<int>(dropTemplates.size()))];
     if (GameObject* drop = engine().Instantiate(path, &gameObject())) drop->transform().localPosition = {};
   }
 }

@@ -21,7 +21,7 @@ void UIParticleEffect::Awake() {
     LogWarning("ui effect: " + effectPath + ": " + error);
     return;
   }
-  instance_ = std::make_unique<EffectInstance>(def, Random::Next());
+  instance_ = std::make_unique<EffectInstance>(def, Random::Effects().Next());
   instance_->SetLooping(looping);
 }
 
