@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/scene/content.h"
 #include "engine/physics/physics.h"
 #include "engine/render/shape_renderer.h"
@@ -35,10 +37,19 @@ TEST_F(SceneTest, LoadKeepsThePersistentObjectAndReplacesTheRest) {
   EXPECT_NE(engine().Find("OnlyInB"), nullptr);
 }
 
+struct Link : sluice::Component {
+  sluice::Ref<sluice::GameObject> target;
+  void Deserialize(sluice::FieldReader& r) override { r.Field("target", target); }
+};
+
 TEST_F(SceneTest, TemplatesResolveReferencesMergeOverridesAndSkipBadContent) {
   registry_->Register<Lifecycle>("Lifecycle");
+  registry_->Register<Link>("Link");
+  sluice::ClearRecentLogLines();
+  // The prefab's own reference names its own child; the level's reference names the prefab instance.
   WriteContent("Prefabs/Box", {{"name", "Box"},
-                               {"components", {{{"type", "ShapeRenderer"}, {"color", "#FF0000"}, {"radius", 2}}}},
+                               {"components", {{{"type", "ShapeRenderer"}, {"color", "#FF0000"}, {"radius", 2}},
+                                               {{"type", "Link"}, {"target", {{"ref", "Lid"}}}}}},
                                {"children", {{{"name", "Lid"}}}}});
   nlohmann::json level = {
       {"name", "Root"},
@@ -46,7 +57,9 @@ TEST_F(SceneTest, TemplatesResolveReferencesMergeOverridesAndSkipBadContent) {
        {{{"template", "Prefabs/Box"}, {"name", "Red"}, {"position", {1, 2}},
          {"components", {{{"type", "ShapeRenderer"}, {"radius", 3}}, {{"type", "NoSuchThing"}}}}},
         {{"name", "Holder"},
-         {"components", {{{"type", "Lifecycle"}}, {{"type", "CircleCollider2D"}, {"radius", "big"}, {"colour", 1}}}}}}}};
+         {"components", {{{"type", "Lifecycle"}}, {{"type", "CircleCollider2D"}, {"radius", "big"}, {"colour", 1}},
+                         {{"type", "Link"}, {"target", {{"ref", "Red"}}}}}}},
+        {{"name", "Dangling"}, {"components", {{{"type", "Link"}, {"target", {{"ref", "Red/NoSuchChild"}}}}}}}}}};
   sluice::GameObject* root = engine().Instantiate(level);
   ASSERT_NE(root, nullptr);
   sluice::GameObject* red = sluice::FindByPath(root, "Red");
@@ -57,14 +70,21 @@ TEST_F(SceneTest, TemplatesResolveReferencesMergeOverridesAndSkipBadContent) {
   EXPECT_EQ(shape->color, (sluice::Color{1, 0, 0, 1}));        // the template's value stays
   EXPECT_NE(sluice::FindByPath(root, "Red/Lid"), nullptr);     // children come along
   EXPECT_FLOAT_EQ(red->transform().position().x, 1);
-  auto* circle = sluice::FindByPath(root, "Holder")->GetComponent<sluice::CircleCollider2D>();
+  ASSERT_NE(red->GetComponent<Link>(), nullptr);
+  EXPECT_EQ(red->GetComponent<Link>()->target.Get(), sluice::FindByPath(root, "Red/Lid"));
+  sluice::GameObject* holder = sluice::FindByPath(root, "Holder");
+  ASSERT_NE(holder->GetComponent<Link>(), nullptr);
+  EXPECT_EQ(holder->GetComponent<Link>()->target.Get(), red);
+  EXPECT_EQ(sluice::FindByPath(root, "Dangling")->GetComponent<Link>()->target.Get(), nullptr);
+  auto* circle = holder->GetComponent<sluice::CircleCollider2D>();
   ASSERT_NE(circle, nullptr);
   EXPECT_FLOAT_EQ(circle->radius, 0.5f);  // a bad value keeps the default
   int warnings = 0;
   for (const auto& line : sluice::RecentLogLines())
     warnings += line.find("NoSuchThing") != std::string::npos || line.find("'colour'") != std::string::npos ||
-                line.find(".radius") != std::string::npos;
-  EXPECT_EQ(warnings, 3);
+                line.find(".radius") != std::string::npos ||
+                line.find("no object at 'Red/NoSuchChild'") != std::string::npos;
+  EXPECT_EQ(warnings, 4);
 }
 
 TEST_F(SceneTest, LifecycleRunsInOrderAndDestroyIsDeferred) {
@@ -94,15 +114,46 @@ TEST_F(SceneTest, ContentPathsStayInsideTheContentFolder) {
 namespace {
 
 TEST_F(SceneTest, TemplatesOfTheWrongShapeAreSkippedNotFatal) {
-  const nlohmann::json garbage[] = {
-      nlohmann::json::parse(R"({"name": 5, "active": "yes", "tag": [], "components": [7, {"type": 3}], "children": [1, "x"]})"),
-      nlohmann::json::parse(R"({"template": 12, "position": "here", "scale": {}, "rotation": [1]})"),
-      nlohmann::json::parse(R"({"children": [{"template": "Missing/Thing"}], "components": {"type": "Camera"}})"),
-      nlohmann::json::parse(R"([1, 2, 3])"),
+  struct Case {
+    const char* json;
+    bool made;     // an object comes out, its bad values left at their defaults
+    int children;  // children that survive
+    std::vector<std::string> logged;
   };
-  for (const auto& g : garbage) engine().Instantiate(g);
+  const Case cases[] = {
+      {R"({"name": 5, "active": "yes", "tag": [], "components": [7, {"type": 3}], "children": [1, "x"]})", true, 0,
+       {"unknown component type ''", "a child that is not an object"}},
+      {R"({"template": 12, "position": "here", "scale": {}, "rotation": [1]})", true, 0,
+       {"'template' must be a path"}},
+      {R"({"children": [{"template": "Missing/Thing"}], "components": {"type": "Camera"}})", true, 1,
+       {"'components' must be a list", "'Missing/Thing' not found"}},
+      {R"([1, 2, 3])", false, 0, {"a template must be a JSON object"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    sluice::ClearRecentLogLines();
+    sluice::GameObject* o = nullptr;
+    ASSERT_NO_THROW(o = engine().Instantiate(nlohmann::json::parse(c.json)));
+    ASSERT_EQ(o != nullptr, c.made);
+    if (o) {
+      EXPECT_EQ(o->name, "GameObject");
+      EXPECT_EQ(o->tag, "Untagged");
+      EXPECT_TRUE(o->activeSelf());
+      EXPECT_EQ(o->transform().localPosition, (sluice::Vec3{0, 0, 0}));
+      EXPECT_EQ(o->transform().localScale, (sluice::Vec3{1, 1, 1}));
+      EXPECT_TRUE(o->components().empty());
+      EXPECT_EQ(o->transform().childCount(), c.children);
+    }
+    const auto& log = sluice::RecentLogLines();
+    for (const std::string& fragment : c.logged)
+      EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                              [&](const std::string& line) { return line.find(fragment) != std::string::npos; }))
+          << "no log line with: " << fragment;
+  }
   Frames(2);
-  SUCCEED();
+  sluice::GameObject* after = engine().Instantiate(nlohmann::json{{"name", "After"}});
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(engine().Find("After"), after);
 }
 
 }  // namespace

@@ -102,9 +102,8 @@ TEST_F(DirectorTest, LevelFilesWhoseNumberDoesNotFitAreSkipped) {
   d->InitAllLevel();
   EXPECT_EQ(d->Levels, (std::vector<int32_t>{3, 12}));
   const auto& log = sluice::RecentLogLines();
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& line) { return line.find("too large for a level") != std::string::npos; }),
-            2);
+  auto skipped = [](const std::string& line) { return line.find("too large for a level") != std::string::npos; };
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), skipped), 2);
   Frames(1);
   AnalyticHelper::Service()->WaitForChecks();
 }
