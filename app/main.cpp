@@ -16,6 +16,7 @@
 #include "engine/base/app_config.h"
 #include "engine/base/draw_list.h"
 #include "engine/base/clock.h"
+#include "engine/scene/content_dir.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
 #include "engine/base/log.h"
@@ -42,6 +43,8 @@ struct Options {
   bool headless = false;
   uint64_t seed = 1;
   std::filesystem::path dataDir;
+  std::filesystem::path contentDir;
+  bool version = false;
   long frames = -1;
   std::string screenshot;
   std::string script;
@@ -52,9 +55,9 @@ struct Options {
 };
 
 constexpr const char* kUsage =
-    "usage: sluice [--headless] [--seed N] [--data-dir DIR] [--frames N] [--screenshot FILE.png]\n"
-    "              [--script FILE] [--level N] [--analytics-status N] [--audio-out FILE.wav]\n"
-    "              [--size WxH]\n";
+    "usage: sluice [--headless] [--seed N] [--data-dir DIR] [--content-dir DIR] [--frames N]\n"
+    "              [--screenshot FILE.png] [--script FILE] [--level N] [--analytics-status N]\n"
+    "              [--audio-out FILE.wav] [--size WxH] [--version]\n";
 
 bool ParseWhole(const std::string& s, long long& out) {
   if (s.empty()) return false;
@@ -78,8 +81,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     std::string v;
     long long n;
     if (a == "--headless") o.headless = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--seed" && value(v) && ParseWhole(v, n) && n >= 0) o.seed = static_cast<uint64_t>(n);
     else if (a == "--data-dir" && value(v)) o.dataDir = v;
+    else if (a == "--content-dir" && value(v)) o.contentDir = v;
     else if (a == "--frames" && value(v) && ParseWhole(v, n) && n > 0) o.frames = static_cast<long>(n);
     else if (a == "--screenshot" && value(v)) o.screenshot = v;
     else if (a == "--script" && value(v)) o.script = v;
@@ -103,6 +108,16 @@ int main(int argc, char** argv) {
   for (int which : {SIGINT, SIGTERM, SIGHUP}) std::signal(which, OnSignal);
   Options options;
   if (!ParseOptions(argc, argv, options)) return 2;
+  if (options.version) {
+    std::cout << "sluice " << SLUICE_VERSION << "\n";
+    return 0;
+  }
+  std::string contentError;
+  const auto contentDir = sluice::FindContentDir(options.contentDir, &contentError);
+  if (!contentDir) {
+    std::cerr << "sluice: " << contentError << "\n";
+    return 2;
+  }
 
   std::vector<QaCommand> commands;
   if (!options.script.empty()) {
@@ -162,7 +177,7 @@ int main(int argc, char** argv) {
   RegisterGameComponents(*registry);
   int exitCode = 0;
   {
-    sluice::Engine engine(SLUICE_CONTENT_DIR, registry);
+    sluice::Engine engine(*contentDir, registry);
     // Headless, the engine mixes each frame's sound itself; in a window the device pulls it.
     engine.mixer().SetRecorder(audioOut.get());
     std::unique_ptr<sluice::AudioOutput> sound;
@@ -187,7 +202,10 @@ int main(int argc, char** argv) {
     QaRunner runner(std::move(commands), screenshot);
     const bool scripted = !options.script.empty() || options.level >= 0;
 
-    if (!engine.LoadScene("Start")) return 1;
+    if (!engine.LoadScene("Start")) {
+      std::cerr << "sluice: cannot load the start scene from " << contentDir->string() << "\n";
+      return 1;
+    }
     auto last = std::chrono::steady_clock::now();
     std::vector<sluice::PlatformEvent> events;
     long frames = 0;

@@ -30,3 +30,8 @@ file(READ "${WORK}/tall.png" dimensions OFFSET 16 LIMIT 8 HEX)
 if(NOT dimensions STREQUAL "0000043800000960")
   message(FATAL_ERROR "a --size 1080x2400 screenshot has header dimensions ${dimensions}")
 endif()
+# --version prints the project's version and exits 0 without starting the game.
+execute_process(COMMAND "${SLUICE}" --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "sluice ${VERSION}\n")
+  message(FATAL_ERROR "sluice --version: exit ${rc}, printed '${out}', expected 'sluice ${VERSION}'")
+endif()

@@ -1,12 +1,15 @@
 // Renders every sound variant and music track of the audio content to WAV files, for listening and
-// inspection: sluice_render_audio OUT_DIR [CONTENT_DIR].
+// inspection: sluice_render_audio [--content-dir DIR] OUT_DIR (the older OUT_DIR CONTENT_DIR still works).
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "engine/audio/clip_bank.h"
 #include "engine/audio/wav_writer.h"
 #include "engine/scene/content.h"
+#include "engine/scene/content_dir.h"
 #include "screens/audio_assistant_data.h"
 
 namespace {
@@ -31,13 +34,28 @@ bool WriteClip(sluice::ClipId id, const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::cerr << "usage: sluice_render_audio OUT_DIR [CONTENT_DIR]\n";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::filesystem::path requested;
+  if (args.size() >= 2 && args[0] == "--content-dir") {
+    requested = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  } else if (args.size() == 2) {
+    requested = args[1];
+    args.pop_back();
+  }
+  if (args.size() != 1 || args[0].starts_with("-")) {
+    std::cerr << "usage: sluice_render_audio [--content-dir DIR] OUT_DIR\n";
     return 2;
   }
-  const std::filesystem::path out = argv[1];
+  std::string error;
+  const auto contentDir = sluice::FindContentDir(requested, &error);
+  if (!contentDir) {
+    std::cerr << "sluice_render_audio: " << error << "\n";
+    return 2;
+  }
+  const std::filesystem::path out = args[0];
   std::filesystem::create_directories(out);
-  sluice::Content content(argc == 3 ? argv[2] : SLUICE_CONTENT_DIR);
+  sluice::Content content(*contentDir);
   const AudioAssistantData data = AudioAssistantData::Load(content, "Audio/AudioAssistantData");
   bool ok = true;
   for (const Sound& sound : data.sounds)

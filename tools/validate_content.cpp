@@ -1,12 +1,14 @@
 // Checks every shipped level template: it builds, its references resolve, every component has what it
 // needs, colours are set, and nothing lies inside the level's catch area where liquid must rest.
 // Prints every fault with the file and the object; exits 1 on any.
+//   sluice_validate [--content-dir DIR | DIR]   (the game's content folder when neither is given)
 #include <iostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/scene/content.h"
+#include "engine/scene/content_dir.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
 #include "engine/physics/liquid_particle.h"
@@ -144,7 +146,23 @@ void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report)
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string contentDir = argc > 1 ? argv[1] : SLUICE_CONTENT_DIR;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::filesystem::path requested;
+  if (args.size() == 2 && args[0] == "--content-dir") {
+    requested = args[1];
+  } else if (args.size() == 1 && !args[0].starts_with("-")) {
+    requested = args[0];
+  } else if (!args.empty()) {
+    std::cerr << "usage: sluice_validate [--content-dir DIR | DIR]\n";
+    return 2;
+  }
+  std::string error;
+  const auto found = sluice::FindContentDir(requested, &error);
+  if (!found) {
+    std::cerr << "sluice_validate: " << error << "\n";
+    return 2;
+  }
+  const std::string contentDir = found->string();
   sluice::SetLogQuiet(true);
   auto registry = std::make_shared<sluice::ComponentRegistry>();
   sluice::RegisterEngineComponents(*registry);

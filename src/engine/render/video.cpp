@@ -124,7 +124,8 @@ void Video::Render(const DrawList& list, Color clear) {
   const ScreenFit fit = Mapping();
   const SDL_Color background = ToSdl(clear);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  // The clear keeps its alpha, so a headless surface can start transparent (the icon); cameras clear opaque.
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
