@@ -6,18 +6,43 @@
 #include "engine/base/log.h"
 
 namespace sluice {
+namespace {
+// A path as a log line shows it: long ones cut, so a hostile name cannot flood the log.
+std::string Shown(std::string_view path) {
+  constexpr size_t kShown = 80;
+  return path.size() <= kShown ? std::string(path) : std::string(path.substr(0, kShown)) + "...";
+}
 
-Content::Content(std::filesystem::path root) : root_(std::filesystem::weakly_canonical(root)) {}
+std::filesystem::path Canonical(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto canonical = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path.lexically_normal() : canonical;
+}
+}  // namespace
+
+Content::Content(std::filesystem::path root) : root_(Canonical(root)) {}
 
 std::optional<std::filesystem::path> Content::Resolve(std::string_view resourcePath,
                                                       std::string_view extension) const {
   if (resourcePath.empty() || resourcePath.front() == '/' || resourcePath.find('\\') != std::string_view::npos ||
       resourcePath.find('\0') != std::string_view::npos)
     return std::nullopt;
+  if (resourcePath.size() > kMaxResourcePathLength) {
+    LogWarning("content: resource path '" + Shown(resourcePath) + "' is longer than " +
+               std::to_string(kMaxResourcePathLength) + " characters; not found");
+    return std::nullopt;
+  }
   std::filesystem::path relative(std::string(resourcePath) + std::string(extension));
   for (const auto& part : relative)
     if (part == ".." || part == ".") return std::nullopt;
-  auto full = std::filesystem::weakly_canonical(root_ / relative);
+  // The file system may still refuse the name (a part longer than it allows): that is "not found".
+  std::error_code ec;
+  auto full = std::filesystem::weakly_canonical(root_ / relative, ec);
+  if (ec) {
+    LogWarning("content: resource path '" + Shown(resourcePath) + "' cannot be resolved (" + ec.message() +
+               "); not found");
+    return std::nullopt;
+  }
   auto rel = full.lexically_relative(root_);
   if (rel.empty() || *rel.begin() == "..") return std::nullopt;
   return full;
@@ -33,7 +58,7 @@ std::shared_ptr<const nlohmann::json> Content::LoadJson(std::string_view resourc
   if (auto it = cache_.find(resourcePath); it != cache_.end()) return it->second;
   auto file = Resolve(resourcePath);
   if (!file) {
-    LogWarning("content: refusing resource path '" + std::string(resourcePath) + "'");
+    LogWarning("content: refusing resource path '" + Shown(resourcePath) + "'");
     return nullptr;
   }
   std::ifstream in(*file);
