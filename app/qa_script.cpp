@@ -1,5 +1,6 @@
 #include "qa_script.h"
 
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -162,10 +163,12 @@ const nlohmann::json* WalkPath(const nlohmann::json& root, const std::string& pa
         node = &(*node)[key];
         continue;
       }
-      if (!node->is_array() || inside.empty() || inside.find_first_not_of("0123456789") != std::string::npos)
+      // Digits only; an index too large for any list (even for size_t) is simply not there.
+      size_t k = 0;
+      const char* last = inside.data() + inside.size();
+      if (!node->is_array() || inside.empty() || inside.find_first_not_of("0123456789") != std::string::npos ||
+          std::from_chars(inside.data(), last, k).ec != std::errc{} || k >= node->size())
         return nullptr;
-      const size_t k = std::stoul(inside);
-      if (k >= node->size()) return nullptr;
       node = &(*node)[k];
       continue;
     }

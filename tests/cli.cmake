@@ -30,3 +30,13 @@ file(READ "${WORK}/tall.png" dimensions OFFSET 16 LIMIT 8 HEX)
 if(NOT dimensions STREQUAL "0000043800000960")
   message(FATAL_ERROR "a --size 1080x2400 screenshot has header dimensions ${dimensions}")
 endif()
+# A list index past any list, even past what an unsigned long holds, is a failed expect, not an abort.
+file(WRITE "${WORK}/index.qa" "wait 3\nexpect analytics[99999999999999999999] == 1\n"
+           "expect analytics[18446744073709551616] == 1\nexpect analytics[4000000000] == 1\n")
+execute_process(COMMAND "${SLUICE}" --headless --data-dir "${WORK}/data" --script "${WORK}/index.qa"
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+string(REGEX MATCHALL "failed: found nothing" missing "${err}")
+list(LENGTH missing missingCount)
+if(NOT rc EQUAL 1 OR NOT missingCount EQUAL 3)
+  message(FATAL_ERROR "out-of-range indices: exit ${rc}, ${missingCount} of 3 reported as not found\n${err}")
+endif()
