@@ -63,11 +63,24 @@ std::shared_ptr<const nlohmann::json> Content::LoadJson(std::string_view resourc
   }
   std::ifstream in(*file);
   if (!in) return nullptr;  // a missing resource is normal (callers test for it)
-  auto parsed = nlohmann::json::parse(in, nullptr, false);
+  // Values nested past the limit are dropped while parsing, so nothing later (copies, the template walk)
+  // recurses deeper than that.
+  bool tooDeep = false;
+  auto limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    const bool opens =
+        event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
+    if (!opens || depth < kMaxJsonDepth) return true;
+    tooDeep = true;
+    return false;
+  };
+  auto parsed = nlohmann::json::parse(in, limitDepth, false);
   if (parsed.is_discarded()) {
     LogError("content: " + file->string() + " is not valid JSON; skipped");
     return nullptr;
   }
+  if (tooDeep)
+    LogWarning("content: " + file->string() + ": values nested deeper than " + std::to_string(kMaxJsonDepth) +
+               " levels; the deeper values are skipped");
   auto shared = std::make_shared<const nlohmann::json>(std::move(parsed));
   cache_.emplace(std::string(resourcePath), shared);
   return shared;

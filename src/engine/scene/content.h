@@ -16,6 +16,8 @@ class Content {
  public:
   // Longer resource paths are refused: no template name needs more, and the file system may not take it.
   static constexpr size_t kMaxResourcePathLength = 256;
+  // JSON nested deeper is cut at this depth when loaded (with a log line): deep enough for any template.
+  static constexpr int kMaxJsonDepth = 256;
 
   explicit Content(std::filesystem::path root);
 
