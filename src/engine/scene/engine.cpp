@@ -169,18 +169,25 @@ nlohmann::json Expand(Expansion& x, const nlohmann::json& entry, int depth, cons
 }
 
 int ReadLayer(const nlohmann::json& j) {
-  if (j.is_number_integer()) return std::clamp(j.get<int>(), 0, 31);
+  if (j.is_number_integer()) return static_cast<int>(std::clamp<int64_t>(j.get<int64_t>(), 0, 31));
   if (j.is_string()) return Layers::Add(j.get<std::string>());
   return 0;
 }
 
-Vec3 ReadVec3(const nlohmann::json& j, Vec3 fallback) {
-  if (j.is_number()) return {fallback.x, fallback.y, j.get<float>()};
+// Lenient: a missing or wrong element keeps the fallback's. A number too large for a float does too, and
+// sets `tooLarge` for a log line: placements are finite.
+Vec3 ReadVec3(const nlohmann::json& j, Vec3 fallback, bool& tooLarge) {
+  auto element = [&](const nlohmann::json& e, float otherwise) {
+    const auto v = ReadFiniteFloat(e);
+    tooLarge = tooLarge || (e.is_number() && !v);
+    return v.value_or(otherwise);
+  };
+  if (j.is_number()) return {fallback.x, fallback.y, element(j, fallback.z)};
   if (!j.is_array() || j.size() < 2) return fallback;
   Vec3 v = fallback;
-  v.x = j[0].is_number() ? j[0].get<float>() : fallback.x;
-  v.y = j[1].is_number() ? j[1].get<float>() : fallback.y;
-  if (j.size() > 2 && j[2].is_number()) v.z = j[2].get<float>();
+  v.x = element(j[0], fallback.x);
+  v.y = element(j[1], fallback.y);
+  if (j.size() > 2) v.z = element(j[2], fallback.z);
   return v;
 }
 
@@ -257,13 +264,18 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
     if (node.contains("layer")) object->layer = ReadLayer(node["layer"]);
     object->activeSelf_ = FlagOr(node, "active", true);
     Transform& t = object->transform();
-    if (node.contains("position")) t.localPosition = ReadVec3(node["position"], {});
-    if (node.contains("rotation")) t.localEulerAngles = ReadVec3(node["rotation"], {});
+    bool tooLarge = false;
+    if (node.contains("position")) t.localPosition = ReadVec3(node["position"], {}, tooLarge);
+    if (node.contains("rotation")) t.localEulerAngles = ReadVec3(node["rotation"], {}, tooLarge);
     if (node.contains("scale")) {
       const auto& s = node["scale"];
-      t.localScale = s.is_number() ? Vec3{s.get<float>(), s.get<float>(), s.get<float>()} : ReadVec3(s, {1, 1, 1});
+      const Vec3 uniform = ReadVec3(s, {1, 1, 1}, tooLarge);
+      t.localScale = s.is_number() ? Vec3{uniform.z, uniform.z, uniform.z} : uniform;
     }
     const std::string here = path.empty() ? object->name : path + "/" + object->name;
+    if (tooLarge)
+      LogWarning("content: " + sourceName + ": " + here +
+                 ": a position, rotation or scale too large for a float; that value skipped");
     if (node.contains("components") && node["components"].is_array()) {
       for (const auto& comp : node["components"]) {
         const std::string type = TextOr(comp, "type", "");
