@@ -137,7 +137,10 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
                   &t.tm_sec);
       t.tm_year -= 1900;
       t.tm_mon -= 1;
-      sluice::Clock::SetLocal(t);
+      if (!sluice::Clock::SetLocal(t)) {
+        Fail(c, "the clock cannot show " + c.text);
+        ++errors_;
+      }
       return true;
     }
     case K::AdvanceClock: sluice::Clock::AdvanceBy(c.number); return true;

@@ -1,7 +1,12 @@
 #include "qa_script.h"
 
+#include <charconv>
 #include <cmath>
+#include <iomanip>
+#include <locale>
 #include <sstream>
+
+#include "engine/base/clock.h"
 
 namespace {
 
@@ -39,7 +44,22 @@ bool ValidClock(const std::string& s) {
   int y, mo, d, h, mi, se;
   char tail;
   return s.size() == 19 && std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &se, &tail) == 6 &&
-         mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h < 24 && mi >= 0 && mi < 60 && se >= 0 && se < 61;
+         y >= sluice::Clock::kFirstYear && y <= sluice::Clock::kLastYear && mo >= 1 && mo <= 12 && d >= 1 &&
+         d <= 31 && h >= 0 && h < 24 && mi >= 0 && mi < 60 && se >= 0 && se < 61;
+}
+
+// The ranges numbers in a script may take: anything larger is a typo, and would not fit the game's integers.
+constexpr double kMaxCoordinate = 1e6;    // reference pixels or world units
+constexpr double kMaxWaitFrames = 1e7;    // about 46 hours at 60 frames a second
+constexpr double kMaxWaitSeconds = 1e6;   // about 11 days
+constexpr double kMaxClockAdvance = 1e9;  // about 31 years
+constexpr double kMaxLevelNumber = 1e6;
+
+std::string Upto(double limit) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::fixed << std::setprecision(0) << limit;
+  return text.str();
 }
 
 }  // namespace
@@ -66,7 +86,9 @@ std::optional<std::vector<QaCommand>> ParseQaScript(const std::string& source, s
     auto needArgs = [&](size_t n) { return w.size() == n + 1; };
     auto readXY = [&](QaCommand::Kind kind) -> bool {
       double x, y;
-      if (!needArgs(2) || !ParseNumber(w[1], x) || !ParseNumber(w[2], y)) return false;
+      if (!needArgs(2) || !ParseNumber(w[1], x) || !ParseNumber(w[2], y) || std::fabs(x) > kMaxCoordinate ||
+          std::fabs(y) > kMaxCoordinate)
+        return false;
       c.kind = kind;
       c.x = static_cast<float>(x);
       c.y = static_cast<float>(y);
@@ -75,18 +97,20 @@ std::optional<std::vector<QaCommand>> ParseQaScript(const std::string& source, s
     if (verb == "wait") {
       if (!needArgs(1)) return fail("wait takes one argument");
       double v;
-      if (ParseSeconds(w[1], v)) {
+      if (ParseSeconds(w[1], v) && v <= kMaxWaitSeconds) {
         c.kind = QaCommand::Kind::WaitSeconds;
         c.number = v;
-      } else if (ParseNumber(w[1], v) && v >= 0 && v == std::floor(v)) {
+      } else if (ParseNumber(w[1], v) && v >= 0 && v == std::floor(v) && v <= kMaxWaitFrames) {
         c.kind = QaCommand::Kind::WaitFrames;
         c.number = v;
       } else {
-        return fail("wait takes a whole number of frames or seconds like 1.5s");
+        return fail("wait takes a whole number of frames up to " + Upto(kMaxWaitFrames) +
+                    " or seconds like 1.5s up to " + Upto(kMaxWaitSeconds) + "s");
       }
     } else if (verb == "wait-real") {
       double v;
-      if (!needArgs(1) || !ParseSeconds(w[1], v)) return fail("wait-real takes seconds like 1.5s");
+      if (!needArgs(1) || !ParseSeconds(w[1], v) || v > kMaxWaitSeconds)
+        return fail("wait-real takes seconds like 1.5s, up to " + Upto(kMaxWaitSeconds) + "s");
       c.kind = QaCommand::Kind::WaitReal;
       c.number = v;
     } else if (verb == "tap" || verb == "press" || verb == "move" || verb == "tapw" || verb == "pressw" ||
@@ -94,7 +118,8 @@ std::optional<std::vector<QaCommand>> ParseQaScript(const std::string& source, s
       using K = QaCommand::Kind;
       const K kind = verb == "tap" ? K::Tap : verb == "press" ? K::Press : verb == "move" ? K::Move
                      : verb == "tapw" ? K::TapWorld : verb == "pressw" ? K::PressWorld : K::MoveWorld;
-      if (!readXY(kind)) return fail(verb + " takes two numbers");
+      if (!readXY(kind))
+        return fail(verb + " takes two numbers from -" + Upto(kMaxCoordinate) + " to " + Upto(kMaxCoordinate));
     } else if (verb == "release") {
       if (!needArgs(0)) return fail("release takes no argument");
       c.kind = QaCommand::Kind::Release;
@@ -116,23 +141,27 @@ std::optional<std::vector<QaCommand>> ParseQaScript(const std::string& source, s
       for (size_t i = 4; i < w.size(); ++i) value += " " + w[i];
       c.value = ParseValue(value);
     } else if (verb == "set-clock") {
-      if (!needArgs(1) || !ValidClock(w[1])) return fail("set-clock takes YYYY-MM-DDTHH:MM:SS");
+      if (!needArgs(1) || !ValidClock(w[1]))
+        return fail("set-clock takes YYYY-MM-DDTHH:MM:SS from year " + std::to_string(sluice::Clock::kFirstYear) +
+                    " to " + std::to_string(sluice::Clock::kLastYear));
       c.kind = QaCommand::Kind::SetClock;
       c.text = w[1];
     } else if (verb == "advance-clock") {
       double v;
-      if (!needArgs(1) || !ParseSeconds(w[1], v)) return fail("advance-clock takes seconds like 3600s");
+      if (!needArgs(1) || !ParseSeconds(w[1], v) || v > kMaxClockAdvance)
+        return fail("advance-clock takes seconds like 3600s, up to " + Upto(kMaxClockAdvance) + "s");
       c.kind = QaCommand::Kind::AdvanceClock;
       c.number = v;
     } else if (verb == "play-level") {
       double v;
-      if (!needArgs(1) || !ParseNumber(w[1], v) || v < 0 || v != std::floor(v)) return fail("play-level takes a level number");
+      if (!needArgs(1) || !ParseNumber(w[1], v) || v < 0 || v != std::floor(v) || v > kMaxLevelNumber)
+        return fail("play-level takes a level number from 0 to " + Upto(kMaxLevelNumber));
       c.kind = QaCommand::Kind::PlayLevel;
       c.number = v;
     } else if (verb == "add-gems") {
       double v;
       if (!needArgs(1) || !ParseNumber(w[1], v) || v != std::floor(v) || std::fabs(v) > 1e9)
-        return fail("add-gems takes a whole number of gems");
+        return fail("add-gems takes a whole number of gems from -1000000000 to 1000000000");
       c.kind = QaCommand::Kind::AddGems;
       c.number = v;
     } else {
@@ -162,10 +191,12 @@ const nlohmann::json* WalkPath(const nlohmann::json& root, const std::string& pa
         node = &(*node)[key];
         continue;
       }
-      if (!node->is_array() || inside.empty() || inside.find_first_not_of("0123456789") != std::string::npos)
+      // Digits only; an index too large for any list (even for size_t) is simply not there.
+      size_t k = 0;
+      const char* last = inside.data() + inside.size();
+      if (!node->is_array() || inside.empty() || inside.find_first_not_of("0123456789") != std::string::npos ||
+          std::from_chars(inside.data(), last, k).ec != std::errc{} || k >= node->size())
         return nullptr;
-      const size_t k = std::stoul(inside);
-      if (k >= node->size()) return nullptr;
       node = &(*node)[k];
       continue;
     }

@@ -35,3 +35,24 @@ execute_process(COMMAND "${SLUICE}" --version RESULT_VARIABLE rc OUTPUT_VARIABLE
 if(NOT rc EQUAL 0 OR NOT out STREQUAL "sluice ${VERSION}\n")
   message(FATAL_ERROR "sluice --version: exit ${rc}, printed '${out}', expected 'sluice ${VERSION}'")
 endif()
+# A list index past any list, even past what an unsigned long holds, is a failed expect, not an abort.
+file(WRITE "${WORK}/index.qa" "wait 3\nexpect analytics[99999999999999999999] == 1\n"
+           "expect analytics[18446744073709551616] == 1\nexpect analytics[4000000000] == 1\n")
+execute_process(COMMAND "${SLUICE}" --headless --data-dir "${WORK}/data" --script "${WORK}/index.qa"
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+string(REGEX MATCHALL "failed: found nothing" missing "${err}")
+list(LENGTH missing missingCount)
+if(NOT rc EQUAL 1 OR NOT missingCount EQUAL 3)
+  message(FATAL_ERROR "out-of-range indices: exit ${rc}, ${missingCount} of 3 reported as not found\n${err}")
+endif()
+# Numbers past a command's range are malformed lines: exit 2 before anything runs, naming the line.
+foreach(line "wait 1e300" "wait 10000001" "wait 1e300s" "wait-real 1e300s" "play-level 1e300"
+             "advance-clock 1e300s" "set-clock 2263-01-01T00:00:00" "set-clock 1969-12-31T23:59:59"
+             "tap 1e300 0" "movew 0 -1e300")
+  file(WRITE "${WORK}/range.qa" "wait 1\n${line}\n")
+  execute_process(COMMAND "${SLUICE}" --headless --data-dir "${WORK}/data" --script "${WORK}/range.qa"
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "line 2: ")
+    message(FATAL_ERROR "'${line}': exit ${rc}, expected 2 and a message naming line 2\n${err}")
+  endif()
+endforeach()

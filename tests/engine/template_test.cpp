@@ -1,4 +1,5 @@
-// Templates instantiated at run time: references across the parent, and content of the wrong shape.
+// Templates instantiated at run time: references across the parent, content of the wrong shape, and the
+// limits on the work content can ask for.
 #include "engine/physics/physics.h"
 #include "engine/render/shape_renderer.h"
 #include "engine_fixture.h"
@@ -81,6 +82,90 @@ TEST_F(TemplateTest, TemplatesOfTheWrongShapeInstantiateWithoutThrowing) {
     for (auto& component : root->components())
       if (auto* circle = dynamic_cast<sluice::CircleCollider2D*>(component.get())) radii.push_back(circle->radius);
     EXPECT_EQ(radii, c.circleRadii);
+    Frames(2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Children nested `levels` deep, as text (a serialiser would recurse as deep as the nesting).
+std::string NestedChildren(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"name": "Level", "children": [)";
+  text += R"({"name": "Bottom"})";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
+
+struct TreeSize {
+  size_t objects = 0;
+  int depth = 0;  // levels below the root
+};
+TreeSize Measure(sluice::GameObject* root) {
+  TreeSize size;
+  std::vector<std::pair<sluice::Transform*, int>> open{{&root->transform(), 0}};
+  while (!open.empty()) {
+    auto [t, depth] = open.back();
+    open.pop_back();
+    ++size.objects;
+    size.depth = std::max(size.depth, depth);
+    for (sluice::Transform* child : t->children()) open.push_back({child, depth + 1});
+  }
+  return size;
+}
+
+TEST_F(TemplateTest, ContentCannotAskForUnboundedWork) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;  // resource path → JSON text
+    const char* instantiated;
+    const char* logged;
+    size_t maxObjects;
+    int maxDepth;
+  };
+  auto fanOut = [](const std::string& child) {
+    std::string children;
+    for (int i = 0; i < 5; ++i) children += std::string(i ? ", " : "") + R"({"template": ")" + child + R"("})";
+    return R"({"name": "Fan", "children": [)" + children + "]}";
+  };
+  std::map<std::string, std::string> fanFiles;
+  for (int level = 0; level < 9; ++level)
+    fanFiles["Fan/F" + std::to_string(level)] =
+        level == 8 ? R"({"name": "Leaf"})" : fanOut("Fan/F" + std::to_string(level + 1));
+  const int maxDepth = sluice::Engine::kMaxTemplateDepth;
+  const Case cases[] = {
+      {"children nested 3,000 deep", {{"Deep", NestedChildren(3000)}}, "Deep", "template nesting too deep",
+       static_cast<size_t>(maxDepth) + 1, maxDepth},
+      {"children nested 100 deep", {{"Deep", NestedChildren(100)}}, "Deep", "template nesting too deep",
+       static_cast<size_t>(maxDepth) + 1, maxDepth},
+      {"a slab that holds a level that holds five slabs",
+       {{"Slab", R"({"name": "Slab", "children": [{"template": "Level"}]})"},
+        {"Level", fanOut("Slab")}},
+       "Slab", "template 'Slab' instantiates itself (Slab -> Level -> Slab)", 7, 2},
+      {"a template that names itself", {{"Self", R"({"name": "Self", "template": "Self"})"}}, "Self",
+       "instantiates itself", 1, 0},
+      {"five of five of five ... nine levels down", fanFiles, "Fan/F0", "template expansion too large",
+       sluice::Engine::kMaxExpandedEntries, maxDepth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_.reset();
+    for (const auto& [path, text] : c.files) {
+      std::filesystem::create_directories((content_ / path).parent_path());
+      std::ofstream(content_ / (path + ".json")) << text;
+    }
+    sluice::ClearRecentLogLines();
+    sluice::GameObject* root = engine().Instantiate(c.instantiated);
+    ASSERT_NE(root, nullptr);
+    const TreeSize size = Measure(root);
+    EXPECT_LE(size.objects, c.maxObjects);
+    EXPECT_LE(size.depth, c.maxDepth);
+    EXPECT_GT(size.objects, 0u);
+    bool logged = false;
+    for (const auto& line : sluice::RecentLogLines()) logged = logged || line.find(c.logged) != std::string::npos;
+    EXPECT_TRUE(logged);
     Frames(2);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "engine/scene/engine.h"
@@ -24,6 +25,69 @@ std::array<std::string, 32>& LayerNames() {
 
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+// Box2D checks its shapes with asserts: each shape is checked here first, as Box2D will see it, and one it
+// would refuse is skipped with a log line. Coordinates are in the body's frame; Box2D is tuned for metres,
+// and past this bound float steps are coarser than its tolerances.
+constexpr float kMaxShapeCoordinate = 1e5f;
+constexpr float kMinPolygonArea = 5e-5f;  // slivers thinner than this do not matter for play
+constexpr size_t kMaxPolygonColliderPoints = 64;
+constexpr size_t kMaxEdgeColliderPoints = 1024;
+
+bool UsableCoordinate(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxShapeCoordinate; }
+bool UsablePoint(Vec2 p) { return UsableCoordinate(p.x) && UsableCoordinate(p.y); }
+
+// The area b2PolygonShape::Set finds for these points, 0 when it would find none: it welds points closer than
+// half a linear slop, wraps the rest in their convex hull (gift wrapping) and measures that. Same float steps
+// in the same order, so a polygon passing here is one Box2D takes.
+float Box2DPolygonArea(const b2Vec2* vertices, int count) {
+  if (count < 3 || count > b2_maxPolygonVertices) return 0;
+  b2Vec2 ps[b2_maxPolygonVertices];
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    bool unique = true;
+    for (int j = 0; j < n && unique; ++j)
+      unique = b2DistanceSquared(vertices[i], ps[j]) >= (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);
+    if (unique) ps[n++] = vertices[i];
+  }
+  if (n < 3) return 0;
+  int i0 = 0;
+  for (int i = 1; i < n; ++i)
+    if (ps[i].x > ps[i0].x || (ps[i].x == ps[i0].x && ps[i].y < ps[i0].y)) i0 = i;
+  int hull[b2_maxPolygonVertices];
+  int m = 0;
+  for (int ih = i0;;) {
+    if (m == b2_maxPolygonVertices) return 0;
+    hull[m] = ih;
+    int ie = 0;
+    for (int j = 1; j < n; ++j) {
+      if (ie == ih) {
+        ie = j;
+        continue;
+      }
+      const b2Vec2 r = ps[ie] - ps[hull[m]];
+      const b2Vec2 v = ps[j] - ps[hull[m]];
+      const float c = b2Cross(r, v);
+      if (c < 0.0f) ie = j;
+      if (c == 0.0f && v.LengthSquared() > r.LengthSquared()) ie = j;
+    }
+    ++m;
+    ih = ie;
+    if (ie == i0) break;
+  }
+  if (m < 3) return 0;
+  for (int i = 0; i < m; ++i)
+    if ((ps[hull[(i + 1) % m]] - ps[hull[i]]).LengthSquared() <= b2_epsilon * b2_epsilon) return 0;
+  const b2Vec2 s = ps[hull[0]];
+  float area = 0;
+  for (int i = 0; i < m; ++i) {
+    const b2Vec2 p1 = ps[hull[0]] - s;
+    const b2Vec2 p2 = ps[hull[i]] - s;
+    const b2Vec2 p3 = i + 1 < m ? ps[hull[i + 1]] - s : ps[hull[0]] - s;
+    area += 0.5f * b2Cross(p2 - p1, p3 - p1);
+  }
+  return std::isfinite(area) ? area : 0;
+}
 
 // Box2D only takes convex polygons of up to eight points: concave outlines go in as triangles.
 bool IsConvex(const std::vector<Vec2>& p) {
@@ -426,8 +490,13 @@ void Rigidbody2D::ApplyMass() {
   if (!body_ || body_->GetType() != b2_dynamicBody) return;
   b2MassData md;
   body_->GetMassData(&md);
+  const float shapeMass = md.mass;
   md.mass = mass > 0 ? mass : 1.0f;
   if (md.I <= 0) md.I = md.mass * 0.1f;
+  // Box2D asserts unless the inertia about the centre of mass stays positive: a light shape off the body's
+  // origin given a larger mass would break that, so its own inertia scales with the mass instead.
+  if (!(md.I - md.mass * b2Dot(md.center, md.center) > 0))
+    md.I = shapeMass > 0 ? md.I * (md.mass / shapeMass) : md.mass * (0.1f + b2Dot(md.center, md.center));
   body_->SetMassData(&md);
 }
 
@@ -533,6 +602,11 @@ void Collider2D::CreateFixtures() {
     ownerBody_ = rb->body_;
     usesStaticBody_ = false;
   } else {
+    if (!UsablePoint(transform().position().xy()) || !std::isfinite(transform().rotationZ())) {
+      LogWarning("physics: collider on '" + gameObject().name +
+                 "' sits at no finite position within the physics bound; skipped");
+      return;
+    }
     ownerBody_ = engine().physics().StaticBodyFor(gameObject());
     usesStaticBody_ = true;
     toBody = Affine2::Rotation(-transform().rotationZ() * kDegToRad) *
@@ -569,9 +643,16 @@ void CircleCollider2D::Deserialize(FieldReader& r) {
   r.Field("radius", radius);
 }
 void CircleCollider2D::BuildShapes(b2Body* body, const Affine2& toBody, float scale) {
+  const Vec2 centre = toBody.Apply(offset);
+  const float r = radius * scale;
+  if (!UsablePoint(centre) || !UsableCoordinate(r)) {
+    LogWarning("physics: circle collider on '" + gameObject().name +
+               "' has a centre or radius that is not finite or lies past the physics bound; skipped");
+    return;
+  }
   b2CircleShape s;
-  s.m_p = ToB2(toBody.Apply(offset));
-  s.m_radius = std::max(0.005f, radius * scale);
+  s.m_p = ToB2(centre);
+  s.m_radius = std::max(0.005f, r);
   AddFixture(body, s);
 }
 
@@ -583,7 +664,17 @@ void BoxCollider2D::BuildShapes(b2Body* body, const Affine2& toBody, float) {
   const Vec2 h = size * 0.5f;
   b2Vec2 v[4];
   const Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
-  for (int i = 0; i < 4; ++i) v[i] = ToB2(toBody.Apply(offset + corners[i]));
+  bool usable = true;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 corner = toBody.Apply(offset + corners[i]);
+    usable = usable && UsablePoint(corner);
+    v[i] = ToB2(corner);
+  }
+  if (!usable || Box2DPolygonArea(v, 4) < kMinPolygonArea) {
+    LogWarning("physics: box collider on '" + gameObject().name +
+               "' has no area Box2D can take, or a size or offset past the physics bound; skipped");
+    return;
+  }
   b2PolygonShape s;
   s.Set(v, 4);
   AddFixture(body, s);
@@ -594,28 +685,31 @@ void PolygonCollider2D::Deserialize(FieldReader& r) {
   r.Field("points", points);
 }
 void PolygonCollider2D::BuildShapes(b2Body* body, const Affine2& toBody, float) {
+  if (points.size() < 3 || points.size() > kMaxPolygonColliderPoints) {
+    LogWarning("physics: polygon collider on '" + gameObject().name + "' needs 3 to " +
+               std::to_string(kMaxPolygonColliderPoints) + " points; skipped");
+    return;
+  }
   std::vector<Vec2> p;
   for (Vec2 q : points) p.push_back(toBody.Apply(offset + q));
-  if (p.size() < 3) {
-    LogWarning("physics: polygon collider on '" + gameObject().name + "' needs three points");
+  if (!std::all_of(p.begin(), p.end(), UsablePoint)) {
+    LogWarning("physics: polygon collider on '" + gameObject().name +
+               "' has points that are not finite or lie past the physics bound; skipped");
     return;
   }
   auto addConvex = [&](const Vec2* pts, int n) {
     b2Vec2 v[b2_maxPolygonVertices];
     for (int i = 0; i < n; ++i) v[i] = ToB2(pts[i]);
-    // Box2D asserts on slivers: skip pieces too thin to matter.
-    float area = 0;
-    for (int i = 0; i < n; ++i) area += b2Cross(v[i], v[(i + 1) % n]);
-    if (std::fabs(area) < 1e-4f) return;
+    if (Box2DPolygonArea(v, n) < kMinPolygonArea) return;  // a sliver, too thin to matter
     b2PolygonShape s;
     s.Set(v, n);
     AddFixture(body, s);
   };
-  if (p.size() <= b2_maxPolygonVertices && IsConvex(p)) {
-    addConvex(p.data(), static_cast<int>(p.size()));
-    return;
-  }
-  for (auto& tri : Triangulate(p)) addConvex(tri.data(), 3);
+  if (p.size() <= b2_maxPolygonVertices && IsConvex(p)) addConvex(p.data(), static_cast<int>(p.size()));
+  else
+    for (auto& tri : Triangulate(p)) addConvex(tri.data(), 3);
+  if (fixtures().empty())
+    LogWarning("physics: polygon collider on '" + gameObject().name + "' has no area Box2D can take; skipped");
 }
 
 void EdgeCollider2D::Deserialize(FieldReader& r) {
@@ -624,12 +718,26 @@ void EdgeCollider2D::Deserialize(FieldReader& r) {
   r.Field("loop", loop);
 }
 void EdgeCollider2D::BuildShapes(b2Body* body, const Affine2& toBody, float) {
+  if (points.size() > kMaxEdgeColliderPoints) {
+    LogWarning("physics: edge collider on '" + gameObject().name + "' has more than " +
+               std::to_string(kMaxEdgeColliderPoints) + " points; skipped");
+    return;
+  }
+  // Box2D asserts on neighbours within a linear slop of each other: such points merge into one.
+  auto tooClose = [](b2Vec2 a, b2Vec2 b) { return b2DistanceSquared(a, b) <= b2_linearSlop * b2_linearSlop; };
   std::vector<b2Vec2> v;
   for (Vec2 q : points) {
-    b2Vec2 p = ToB2(toBody.Apply(offset + q));
-    if (!v.empty() && b2DistanceSquared(v.back(), p) < 1e-6f) continue;  // Box2D rejects repeated points
-    v.push_back(p);
+    const Vec2 p = toBody.Apply(offset + q);
+    if (!UsablePoint(p)) {
+      LogWarning("physics: edge collider on '" + gameObject().name +
+                 "' has points that are not finite or lie past the physics bound; skipped");
+      return;
+    }
+    if (!v.empty() && tooClose(v.back(), ToB2(p))) continue;
+    v.push_back(ToB2(p));
   }
+  if (loop)
+    while (v.size() > 1 && tooClose(v.back(), v.front())) v.pop_back();
   if (v.size() < 2 || (loop && v.size() < 3)) {
     LogWarning("physics: edge collider on '" + gameObject().name + "' needs more points");
     return;

@@ -14,10 +14,16 @@ namespace sluice {
 
 class Content {
  public:
+  // Longer resource paths are refused: no template name needs more, and the file system may not take it.
+  static constexpr size_t kMaxResourcePathLength = 256;
+  // JSON nested deeper is cut at this depth when loaded (with a log line): deep enough for any template.
+  static constexpr int kMaxJsonDepth = 256;
+
   explicit Content(std::filesystem::path root);
 
   const std::filesystem::path& root() const { return root_; }
-  // The file behind a resource path, or nothing when the path is malformed or leaves the content folder.
+  // The file behind a resource path, or nothing when the path is malformed, too long, unresolvable or leaves
+  // the content folder.
   std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
                                                std::string_view extension = ".json") const;
   bool Exists(std::string_view resourcePath) const;

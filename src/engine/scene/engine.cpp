@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "engine/anim/tween.h"
 #include "engine/audio/mixer.h"
@@ -29,25 +30,47 @@ bool FlagOr(const nlohmann::json& node, const char* key, bool fallback) {
   return it != node.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
-nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, const std::string& where,
+// One Instantiate's expansion. Templates may name templates that name more, so the work is bounded: the
+// nesting depth, the number of entries expanded, and no template inside its own expansion.
+struct Expansion {
+  Content& content;
+  std::vector<std::string> chain;  // the templates being expanded, outermost first
+  int entries = 0;
+  bool reportedTooDeep = false;
+  bool reportedTooLarge = false;
+};
+
+const nlohmann::json kDropped(nlohmann::json::value_t::discarded);
+
+nlohmann::json Expand(Expansion& x, const nlohmann::json& entry, int depth, const std::string& where,
                       const nlohmann::json* expandedBase = nullptr);
 
+// Adds a child expanded; one the limits dropped is left out (the limit said so once already).
+void AppendExpanded(Expansion& x, nlohmann::json& list, const nlohmann::json& child, int depth,
+                    const std::string& where) {
+  nlohmann::json expanded = Expand(x, child, depth, where);
+  if (!expanded.is_discarded()) list.push_back(std::move(expanded));
+}
+
 // An instance's children: one named like a child of the template overrides it (merged like the instance
-// itself, or replaced when it names a template of its own); any other is added.
-void MergeChildren(Content& content, nlohmann::json& base, const nlohmann::json& extra, int depth,
+// itself, or replaced when it names a template of its own); any other is added. The template's own children
+// arrive expanded; only what the instance brings is expanded here.
+void MergeChildren(Expansion& x, nlohmann::json& base, const nlohmann::json& extra, int depth,
                    const std::string& where) {
   for (const auto& child : extra) {
     const std::string name = TextOr(child, "name", "");
     auto same = std::find_if(base.begin(), base.end(), [&](const nlohmann::json& b) {
       return !name.empty() && TextOr(b, "name", "") == name;
     });
+    nlohmann::json expanded;
     if (same == base.end()) {
-      base.push_back(child);
+      AppendExpanded(x, base, child, depth + 1, where);
     } else if (child.is_object() && child.contains("template")) {
-      *same = child;
+      if (expanded = Expand(x, child, depth + 1, where); !expanded.is_discarded()) *same = std::move(expanded);
     } else if (child.is_object() && same->is_object()) {
       const nlohmann::json existing = *same;
-      *same = Expand(content, child, depth + 1, where, &existing);
+      if (expanded = Expand(x, child, depth + 1, where, &existing); !expanded.is_discarded())
+        *same = std::move(expanded);
     }
   }
 }
@@ -71,22 +94,48 @@ void MergeComponents(nlohmann::json& base, const nlohmann::json& extra) {
   }
 }
 
+std::string CycleText(const std::vector<std::string>& chain, const std::string& again) {
+  std::string text;
+  for (auto it = std::find(chain.begin(), chain.end(), again); it != chain.end(); ++it) text += *it + " -> ";
+  return text + again;
+}
+
 // A template entry may name another template ("template": "Prefabs/Pin") and override its values:
-// plain keys replace, components of the same type merge field by field, children merge by name.
-nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, const std::string& where,
+// plain keys replace, components of the same type merge field by field, children merge by name. `depth`
+// counts the levels above the entry: each child is one, and so is each template named on the way.
+// Returns a discarded value for an entry the limits leave out.
+nlohmann::json Expand(Expansion& x, const nlohmann::json& entry, int depth, const std::string& where,
                       const nlohmann::json* expandedBase) {
   if (!entry.is_object()) return entry;
+  if (depth > Engine::kMaxTemplateDepth) {
+    if (!std::exchange(x.reportedTooDeep, true))
+      LogWarning("content: " + where + ": template nesting too deep (more than " +
+                 std::to_string(Engine::kMaxTemplateDepth) + " levels); the deeper objects are skipped");
+    return kDropped;
+  }
+  if (++x.entries > Engine::kMaxExpandedEntries) {
+    if (!std::exchange(x.reportedTooLarge, true))
+      LogWarning("content: " + where + ": template expansion too large (more than " +
+                 std::to_string(Engine::kMaxExpandedEntries) + " entries); the rest is skipped");
+    return kDropped;
+  }
   nlohmann::json result;
   if (expandedBase) {
     result = *expandedBase;
   } else if (entry.contains("template") && entry["template"].is_string()) {
     const std::string path = entry["template"].get<std::string>();
-    auto base = depth < 16 ? content.LoadJson(path) : nullptr;
-    if (!base || !base->is_object()) {
+    if (std::find(x.chain.begin(), x.chain.end(), path) != x.chain.end()) {
+      LogWarning("content: " + where + ": template '" + path + "' instantiates itself (" + CycleText(x.chain, path) +
+                 "); skipped");
+      result = nlohmann::json::object();
+    } else if (auto base = x.content.LoadJson(path); !base || !base->is_object()) {
       LogWarning("content: " + where + ": template '" + path + "' not found");
       result = nlohmann::json::object();
     } else {
-      result = Expand(content, *base, depth + 1, path);
+      x.chain.push_back(path);
+      result = Expand(x, *base, depth + 1, path);
+      x.chain.pop_back();
+      if (result.is_discarded()) return kDropped;
       result["__instance"] = true;  // references inside resolve from this instance's root
     }
   } else {
@@ -104,28 +153,41 @@ nlohmann::json Expand(Content& content, const nlohmann::json& entry, int depth, 
     }
     auto existing = result.find(key);
     const bool mergeable = listed && existing != result.end() && existing->is_array();
-    if (mergeable && key == "components") MergeComponents(*existing, *it);
-    else if (mergeable) MergeChildren(content, *existing, *it, depth, where);
-    else result[key] = *it;
+    if (mergeable && key == "components") {
+      MergeComponents(*existing, *it);
+    } else if (mergeable) {
+      MergeChildren(x, *existing, *it, depth, where);
+    } else if (key == "children") {
+      nlohmann::json children = nlohmann::json::array();
+      for (const auto& child : *it) AppendExpanded(x, children, child, depth + 1, where);
+      result[key] = std::move(children);
+    } else {
+      result[key] = *it;
+    }
   }
-  if (result.contains("children") && result["children"].is_array())
-    for (auto& child : result["children"]) child = Expand(content, child, depth + 1, where);
   return result;
 }
 
 int ReadLayer(const nlohmann::json& j) {
-  if (j.is_number_integer()) return std::clamp(j.get<int>(), 0, 31);
+  if (j.is_number_integer()) return static_cast<int>(std::clamp<int64_t>(j.get<int64_t>(), 0, 31));
   if (j.is_string()) return Layers::Add(j.get<std::string>());
   return 0;
 }
 
-Vec3 ReadVec3(const nlohmann::json& j, Vec3 fallback) {
-  if (j.is_number()) return {fallback.x, fallback.y, j.get<float>()};
+// Lenient: a missing or wrong element keeps the fallback's. A number too large for a float does too, and
+// sets `tooLarge` for a log line: placements are finite.
+Vec3 ReadVec3(const nlohmann::json& j, Vec3 fallback, bool& tooLarge) {
+  auto element = [&](const nlohmann::json& e, float otherwise) {
+    const auto v = ReadFiniteFloat(e);
+    tooLarge = tooLarge || (e.is_number() && !v);
+    return v.value_or(otherwise);
+  };
+  if (j.is_number()) return {fallback.x, fallback.y, element(j, fallback.z)};
   if (!j.is_array() || j.size() < 2) return fallback;
   Vec3 v = fallback;
-  v.x = j[0].is_number() ? j[0].get<float>() : fallback.x;
-  v.y = j[1].is_number() ? j[1].get<float>() : fallback.y;
-  if (j.size() > 2 && j[2].is_number()) v.z = j[2].get<float>();
+  v.x = element(j[0], fallback.x);
+  v.y = element(j[1], fallback.y);
+  if (j.size() > 2) v.z = element(j[2], fallback.z);
   return v;
 }
 
@@ -187,8 +249,10 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
     return nullptr;
   }
   HookScope hooks(*this);
-  const nlohmann::json expanded = Expand(*content_, templ, 0, sourceName);
-  std::vector<PendingFields> pending;
+  Expansion expansion{*content_, {sourceName}};
+  nlohmann::json expanded = Expand(expansion, templ, 0, sourceName);
+  if (expanded.is_discarded()) expanded = nlohmann::json::object();  // the limits left nothing of it
+  std::vector<PendingFields> pending;  // points into `expanded`, which outlives it
 
   std::function<GameObject*(const nlohmann::json&, GameObject*, GameObject*, const std::string&)> build =
       [&](const nlohmann::json& node, GameObject* parentObject, GameObject* refRoot,
@@ -200,13 +264,18 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
     if (node.contains("layer")) object->layer = ReadLayer(node["layer"]);
     object->activeSelf_ = FlagOr(node, "active", true);
     Transform& t = object->transform();
-    if (node.contains("position")) t.localPosition = ReadVec3(node["position"], {});
-    if (node.contains("rotation")) t.localEulerAngles = ReadVec3(node["rotation"], {});
+    bool tooLarge = false;
+    if (node.contains("position")) t.localPosition = ReadVec3(node["position"], {}, tooLarge);
+    if (node.contains("rotation")) t.localEulerAngles = ReadVec3(node["rotation"], {}, tooLarge);
     if (node.contains("scale")) {
       const auto& s = node["scale"];
-      t.localScale = s.is_number() ? Vec3{s.get<float>(), s.get<float>(), s.get<float>()} : ReadVec3(s, {1, 1, 1});
+      const Vec3 uniform = ReadVec3(s, {1, 1, 1}, tooLarge);
+      t.localScale = s.is_number() ? Vec3{uniform.z, uniform.z, uniform.z} : uniform;
     }
     const std::string here = path.empty() ? object->name : path + "/" + object->name;
+    if (tooLarge)
+      LogWarning("content: " + sourceName + ": " + here +
+                 ": a position, rotation or scale too large for a float; that value skipped");
     if (node.contains("components") && node["components"].is_array()) {
       for (const auto& comp : node["components"]) {
         const std::string type = TextOr(comp, "type", "");

@@ -59,7 +59,12 @@ class Engine {
 
   // Objects.
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
-  // Builds an object tree from a content template (a path like "Level/Level3" or parsed JSON).
+  // Builds an object tree from a content template (a path like "Level/Level3" or parsed JSON). Content
+  // cannot ask for unbounded work: objects nested deeper than kMaxTemplateDepth levels (each template named
+  // on the way counts as a level) and entries past kMaxExpandedEntries are skipped, and so is a template
+  // named inside its own expansion; each with a log line.
+  static constexpr int kMaxTemplateDepth = 64;
+  static constexpr int kMaxExpandedEntries = 20000;
   GameObject* Instantiate(const std::string& templatePath, GameObject* parent = nullptr);
   GameObject* Instantiate(const char* templatePath, GameObject* parent = nullptr) {
     return Instantiate(std::string(templatePath), parent);

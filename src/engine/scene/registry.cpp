@@ -1,6 +1,31 @@
 #include "engine/scene/registry.h"
 
+#include <climits>
+#include <limits>
+#include <cmath>
+
 namespace sluice {
+
+std::optional<int> ReadWholeInt(const nlohmann::json& j) {
+  if (j.is_number_unsigned()) {
+    const auto v = j.get<uint64_t>();
+    if (v <= static_cast<uint64_t>(INT_MAX)) return static_cast<int>(v);
+  } else if (j.is_number_integer()) {
+    const auto v = j.get<int64_t>();
+    if (v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
+  } else if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (std::isfinite(d) && d == std::floor(d) && d >= INT_MIN && d <= INT_MAX) return static_cast<int>(d);
+  }
+  return std::nullopt;
+}
+
+std::optional<float> ReadFiniteFloat(const nlohmann::json& j) {
+  if (!j.is_number()) return std::nullopt;
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
 
 GameObject* FindByPath(GameObject* root, std::string_view path) {
   if (!root) return nullptr;
@@ -49,27 +74,26 @@ void FieldReader::Bad(const char* name, const std::string& why) const {
 
 void FieldReader::Field(const char* name, float& value) {
   if (auto* j = Take(name)) {
-    if (j->is_number()) value = j->get<float>();
-    else Bad(name, "expected a number");
+    if (auto v = ReadFiniteFloat(*j)) value = *v;
+    else Bad(name, "expected a finite number");
   }
 }
 void FieldReader::Field(const char* name, double& value) {
   if (auto* j = Take(name)) {
-    if (j->is_number()) value = j->get<double>();
-    else Bad(name, "expected a number");
+    if (j->is_number() && std::isfinite(j->get<double>())) value = j->get<double>();
+    else Bad(name, "expected a finite number");
   }
 }
 void FieldReader::Field(const char* name, int& value) {
   if (auto* j = Take(name)) {
-    if (j->is_number_integer()) value = j->get<int>();
-    else if (j->is_number_float() && j->get<double>() == static_cast<int>(j->get<double>())) value = j->get<int>();
-    else Bad(name, "expected a whole number");
+    if (auto v = ReadWholeInt(*j)) value = *v;
+    else Bad(name, "expected a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
   }
 }
 void FieldReader::Field(const char* name, bool& value) {
   if (auto* j = Take(name)) {
     if (j->is_boolean()) value = j->get<bool>();
-    else if (j->is_number_integer()) value = j->get<int>() != 0;
+    else if (j->is_number_integer()) value = *j != 0;
     else Bad(name, "expected true or false");
   }
 }
@@ -88,8 +112,9 @@ namespace {
 bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    auto v = ReadFiniteFloat(j[i]);
+    if (!v) return false;
+    out[i] = *v;
   }
   return true;
 }
@@ -105,14 +130,14 @@ void FieldReader::Field(const char* name, Vec2& value) {
   if (auto* j = Take(name)) {
     float v[3] = {value.x, value.y, 0};
     if (ReadFloats(*j, v, 2, 3)) value = {v[0], v[1]};
-    else Bad(name, "expected [x, y]");
+    else Bad(name, "expected [x, y] of finite numbers");
   }
 }
 void FieldReader::Field(const char* name, Vec3& value) {
   if (auto* j = Take(name)) {
     float v[3] = {value.x, value.y, 0};
     if (ReadFloats(*j, v, 2, 3)) value = {v[0], v[1], v[2]};
-    else Bad(name, "expected [x, y, z]");
+    else Bad(name, "expected [x, y, z] of finite numbers");
   }
 }
 void FieldReader::Field(const char* name, Color& value) {

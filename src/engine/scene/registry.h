@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ GameObject* FindByPath(GameObject* root, std::string_view path);
 // A reference's target: the path from `root`, else from each of root's parents in turn, so an override
 // written in an outer template can name that template's own objects.
 GameObject* ResolveRefPath(GameObject* root, std::string_view path);
+
+// Content numbers as the engine's types, or nothing when they do not fit: a whole number within int's range
+// (a float must be finite and whole), a finite number within float's range. Out of range is never converted.
+std::optional<int> ReadWholeInt(const nlohmann::json& j);
+std::optional<float> ReadFiniteFloat(const nlohmann::json& j);
 
 class FieldReader {
  public:
@@ -132,15 +138,12 @@ template <class E>
 void FieldReader::Field(const char* name, E& value, std::initializer_list<const char*> names) {
   const nlohmann::json* j = Take(name);
   if (!j) return;
-  if (j->is_number_integer()) {
+  if (j->is_number()) {
     // With names the valid numbers are exactly their indices; content indexes tables with them.
-    const bool known = names.size() == 0 ||
-                       (j->is_number_unsigned() ? j->get<uint64_t>() < names.size()
-                                                : j->get<int64_t>() >= 0 && j->get<int64_t>() < std::ssize(names));
-    if (known) {
-      value = static_cast<E>(j->get<int>());
-      return;
-    }
+    const auto v = ReadWholeInt(*j);
+    if (v && (names.size() == 0 || (*v >= 0 && *v < std::ssize(names)))) value = static_cast<E>(*v);
+    else Bad(name, "not a known value: " + j->dump());
+    return;
   }
   if (j->is_string()) {
     int index = 0;

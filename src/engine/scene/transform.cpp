@@ -1,8 +1,27 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sluice {
+namespace {
+// A transform and its parents, root first, in a reused buffer. World values fold down it in the order a
+// recursion through the parents would combine them (so results stay bit for bit the same), without one call
+// frame per level of the hierarchy.
+const std::vector<const Transform*>& RootFirst(const Transform* t) {
+  thread_local std::vector<const Transform*> chain;
+  chain.clear();
+  for (; t; t = t->parent()) chain.push_back(t);
+  std::reverse(chain.begin(), chain.end());
+  return chain;
+}
+
+Affine2 LocalMatrix(const Transform& t) {
+  const float mirror = std::cos(t.localEulerAngles.y * kDegToRad);
+  return Affine2::TRS(t.localPosition.xy(), t.localEulerAngles.z * kDegToRad,
+                      {t.localScale.x * mirror, t.localScale.y});
+}
+}  // namespace
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
@@ -38,16 +57,23 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 }
 
 Affine2 Transform::LocalToWorld() const {
-  const float mirror = std::cos(localEulerAngles.y * kDegToRad);
-  Affine2 local = Affine2::TRS(localPosition.xy(), localEulerAngles.z * kDegToRad,
-                               {localScale.x * mirror, localScale.y});
-  return parent_ ? parent_->LocalToWorld() * local : local;
+  const auto& chain = RootFirst(this);
+  Affine2 world = LocalMatrix(*chain[0]);
+  for (size_t i = 1; i < chain.size(); ++i) world = world * LocalMatrix(*chain[i]);
+  return world;
 }
 
 Vec3 Transform::position() const {
   if (!parent_) return localPosition;
-  const Vec2 p = parent_->LocalToWorld().Apply(localPosition.xy());
-  return {p.x, p.y, localPosition.z + parent_->position().z};
+  const auto& chain = RootFirst(this);
+  Affine2 parentToWorld = LocalMatrix(*chain[0]);
+  float z = chain[0]->localPosition.z;
+  for (size_t i = 1; i + 1 < chain.size(); ++i) {
+    parentToWorld = parentToWorld * LocalMatrix(*chain[i]);
+    z = chain[i]->localPosition.z + z;
+  }
+  const Vec2 p = parentToWorld.Apply(localPosition.xy());
+  return {p.x, p.y, localPosition.z + z};
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -60,7 +86,10 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 float Transform::rotationZ() const {
-  return localEulerAngles.z + (parent_ ? parent_->rotationZ() : 0.0f);
+  const auto& chain = RootFirst(this);
+  float angle = chain[0]->localEulerAngles.z;
+  for (size_t i = 1; i < chain.size(); ++i) angle = chain[i]->localEulerAngles.z + angle;
+  return angle;
 }
 
 Vec3 Transform::eulerAngles() const { return {localEulerAngles.x, localEulerAngles.y, rotationZ()}; }
@@ -70,10 +99,11 @@ void Transform::SetEulerAngles(Vec3 world) {
 }
 
 Vec2 Transform::lossyScale() const {
-  const Vec2 own{localScale.x, localScale.y};
-  if (!parent_) return own;
-  const Vec2 ps = parent_->lossyScale();
-  return {own.x * ps.x, own.y * ps.y};
+  const auto& chain = RootFirst(this);
+  Vec2 scale{chain[0]->localScale.x, chain[0]->localScale.y};
+  for (size_t i = 1; i < chain.size(); ++i)
+    scale = {chain[i]->localScale.x * scale.x, chain[i]->localScale.y * scale.y};
+  return scale;
 }
 
 }  // namespace sluice
