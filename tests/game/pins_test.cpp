@@ -157,12 +157,14 @@ TEST_F(PinsTest, PathPointsNotFiniteOrAbsurdlyFarAreDroppedWithALogLine) {
   auto* pin = Place("Prefabs/Pin", {1, 1}, {{{"type", "PathCreator"}, {"_List_Points", points}}})->GetComponent<Pull_trigger_point>();
   ASSERT_EQ(pin->List_poitns.size(), 2u);
   EXPECT_EQ(pin->List_poitns[1].xy(), Vec2(1, -1));
-  std::vector<std::string> dropped;
-  for (const std::string& line : sluice::RecentLogLines())
-    if (line.find("_List_Points: point") != std::string::npos) dropped.push_back(line.substr(line.find("point ")));
-  EXPECT_EQ(dropped.size(), 2u);
-  EXPECT_EQ(dropped[0].rfind("point 1 is not finite", 0), 0u) << dropped[0];
-  EXPECT_EQ(dropped[1].rfind("point 3 is not finite", 0), 0u) << dropped[1];
+  // The content reader leaves out the point no float holds; the path leaves out the one absurdly far.
+  int unreadable = 0, far = 0;
+  for (const std::string& line : sluice::RecentLogLines()) {
+    unreadable += line.find("_List_Points[1].v: expected [x, y, z] of finite numbers") != std::string::npos;
+    far += line.find("_List_Points: point 2 is not finite or lies beyond") != std::string::npos;
+  }
+  EXPECT_EQ(unreadable, 1);
+  EXPECT_EQ(far, 1);
   Manager();
   Frames(2);
   TapWorld({1, 1});

@@ -69,6 +69,7 @@ const nlohmann::json* FieldReader::Take(const char* name) {
 }
 
 void FieldReader::Bad(const char* name, const std::string& why) const {
+  ++badCount_;
   LogWarning("content: " + where_ + "." + name + ": " + why + "; value skipped");
 }
 

@@ -63,6 +63,8 @@ class FieldReader {
   std::vector<std::string> UnreadFields() const;
   const std::string& where() const { return where_; }
   void Bad(const char* name, const std::string& why) const;
+  // How many values this reader has skipped as bad.
+  int badCount() const { return badCount_; }
 
  private:
   bool ReadRefPath(const nlohmann::json& j, std::string& path) const;
@@ -73,6 +75,7 @@ class FieldReader {
   std::string where_;
   std::vector<std::function<void()>>* deferred_;
   std::set<std::string> read_;
+  mutable int badCount_ = 0;
 };
 
 class ComponentRegistry {
@@ -99,14 +102,23 @@ void FieldReader::Field(const char* name, std::vector<T>& values) {
     Bad(name, "expected a list");
     return;
   }
-  values.clear();
-  values.resize(j->size());
+  // A bad element is left out of the list (its reader logs it), not kept at a default value. A trial read
+  // finds the good ones first, so refs can then resolve into the final, stable storage.
+  std::vector<size_t> good;
   for (size_t i = 0; i < j->size(); ++i) {
-    nlohmann::json wrapper = nlohmann::json::object();
-    wrapper["v"] = (*j)[i];
-    // Refs resolve later into the element's final address: keep the vector's storage stable.
-    FieldReader inner(wrapper, root_, where_ + "." + name + "[" + std::to_string(i) + "]", deferred_);
-    inner.Field("v", values[i]);
+    const nlohmann::json wrapper = {{"v", (*j)[i]}};
+    std::vector<std::function<void()>> discarded;
+    T trial{};
+    FieldReader probe(wrapper, root_, where_ + "." + name + "[" + std::to_string(i) + "]", &discarded);
+    probe.Field("v", trial);
+    if (probe.badCount() == 0) good.push_back(i);
+  }
+  values.clear();
+  values.resize(good.size());
+  for (size_t k = 0; k < good.size(); ++k) {
+    const nlohmann::json wrapper = {{"v", (*j)[good[k]]}};
+    FieldReader inner(wrapper, root_, where_ + "." + name + "[" + std::to_string(good[k]) + "]", deferred_);
+    inner.Field("v", values[k]);
   }
 }
 
