@@ -122,9 +122,9 @@ TEST_F(SceneTest, TemplatesOfTheWrongShapeAreSkippedNotFatal) {
   };
   const Case cases[] = {
       {R"({"name": 5, "active": "yes", "tag": [], "components": [7, {"type": 3}], "children": [1, "x"]})", true, 0,
-       {"unknown component type ''", "a child that is not an object"}},
+       {"unknown component type ''", "a child that is not an object", "'name', 'tag', 'active' of the wrong kind"}},
       {R"({"template": 12, "position": "here", "scale": {}, "rotation": [1]})", true, 0,
-       {"'template' must be a path"}},
+       {"'template' must be a path", "'position', 'rotation', 'scale' of the wrong kind"}},
       {R"({"children": [{"template": "Missing/Thing"}], "components": {"type": "Camera"}})", true, 1,
        {"'components' must be a list", "'Missing/Thing' not found"}},
       {R"([1, 2, 3])", false, 0, {"a template must be a JSON object"}},

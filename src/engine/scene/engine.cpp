@@ -191,6 +191,28 @@ Vec3 ReadVec3(const nlohmann::json& j, Vec3 fallback, bool& tooLarge) {
   return v;
 }
 
+// The object keys whose value has the wrong kind (they keep their defaults), for one log line.
+std::string WrongKindKeys(const nlohmann::json& node) {
+  auto placement = [](const nlohmann::json& j) {
+    if (j.is_number()) return true;
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
+    return std::all_of(j.begin(), j.end(), [](const nlohmann::json& e) { return e.is_number(); });
+  };
+  const std::pair<const char*, bool (*)(const nlohmann::json&)> checks[] = {
+      {"name", [](const nlohmann::json& j) { return j.is_string(); }},
+      {"tag", [](const nlohmann::json& j) { return j.is_string(); }},
+      {"active", [](const nlohmann::json& j) { return j.is_boolean(); }},
+      {"layer", [](const nlohmann::json& j) { return j.is_number_integer() || j.is_string(); }},
+  };
+  std::string wrong;
+  auto add = [&](const char* key) { wrong += (wrong.empty() ? "'" : ", '") + std::string(key) + "'"; };
+  for (const auto& [key, ok] : checks)
+    if (auto it = node.find(key); it != node.end() && !ok(*it)) add(key);
+  for (const char* key : {"position", "rotation", "scale"})
+    if (auto it = node.find(key); it != node.end() && !placement(*it)) add(key);
+  return wrong;
+}
+
 struct PendingFields {
   Component* component;
   const nlohmann::json* fields;
@@ -276,6 +298,8 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
     if (tooLarge)
       LogWarning("content: " + sourceName + ": " + here +
                  ": a position, rotation or scale too large for a float; that value skipped");
+    if (const std::string wrong = WrongKindKeys(node); !wrong.empty())
+      LogWarning("content: " + sourceName + ": " + here + ": " + wrong + " of the wrong kind; default kept");
     if (node.contains("components") && node["components"].is_array()) {
       for (const auto& comp : node["components"]) {
         const std::string type = TextOr(comp, "type", "");
