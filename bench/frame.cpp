@@ -28,7 +28,6 @@
 namespace {
 
 constexpr float kDt = 0.02f;
-constexpr float kBox = 10.0f;
 constexpr int kWarmup = 50;
 constexpr int kSamples = 60;
 const int kCounts[] = {250, 500, 1000, 2000, 4000};

@@ -38,7 +38,7 @@ void UI_LobbyController::StartLayer() {
       {&btnGoToDailyGift, &UI_LobbyController::OnClickGoToDailyGift},
       {&btnPlay, &UI_LobbyController::OnClickGoToPlay}};
   for (const auto& [button, handler] : wiring)
-    if (auto* b = button->Get()) b->AddListener([this, handler] { (this->*handler)(); });
+    if (auto* b = button->Get()) b->AddListener([this, h = handler] { (this->*h)(); });
   if (auto* play = btnPlay.Get()) {
     sluice::Transform* t = &play->transform();
     engine()

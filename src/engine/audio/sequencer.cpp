@@ -177,7 +177,9 @@ AudioClip RenderSong(const Song& song) {
   clip.channels = 2;
   clip.samples.assign(frames * 2, 0.0f);
   std::vector<float> bus(frames);
-  for (const auto& [name, instrument] : song.instruments) {
+  for (const auto& entry : song.instruments) {
+    const std::string& name = entry.first;
+    const Instrument& instrument = entry.second;
     std::fill(bus.begin(), bus.end(), 0.0f);
     // The same note of the same length sounds the same every time: render it once.
     std::map<std::tuple<int, int, float>, std::vector<float>> rendered;

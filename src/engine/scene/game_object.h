@@ -16,7 +16,7 @@ class Engine;
 class GameObject;
 class Collider2D;
 class FieldReader;
-class DrawContext;
+struct DrawContext;
 
 // Passed to collision callbacks: the other side of a contact.
 struct Collision2D {

@@ -73,6 +73,9 @@ struct WaitAwaiter {
   void await_suspend(Routine::Handle h) { fill(h.promise().wait); }
   void await_resume() const noexcept {}
 };
+// Aggregate deduction (C++20) is not in every compiler yet; the guide spells it out.
+template <class Fill>
+WaitAwaiter(Fill) -> WaitAwaiter<Fill>;
 }  // namespace detail
 
 inline auto operator co_await(const WaitForSeconds& w) {
