@@ -24,7 +24,9 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/corpus" "$work/findings"
   cp -r tests/fuzz/corpus/"$t"/. "$work/corpus/"
   # One input may take a few seconds under the sanitizers (a whole level's liquid); longer is a hang.
-  "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+  # A fixed seed (SLUICE_FUZZ_SEED moves it) makes a CI run repeatable as far as the machine's speed allows.
+  "$build/tests/fuzz/fuzz_$t" -seed="${SLUICE_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=20 \
+    -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$work/findings/" "$work/corpus" >"$work/log" 2>&1 &
   pids+=($!)
 done
