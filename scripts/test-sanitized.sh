@@ -10,6 +10,7 @@ build=${SLUICE_ASAN_BUILD_DIR:-build-asan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLUICE_SANITIZE=ON >/dev/null
 cmake --build "$build"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 # SDL's offscreen window driver loads the system's GL libraries, which leak and are unloaded before the
 # leak check can name them; only the window tests run without it.
 window_tests=WindowVideoTest
