@@ -7,7 +7,7 @@
 #include "core/event_manager.h"
 #include "core/user_profile_controller.h"
 #include "core/yielders.h"
-#include "engine/anim/skeleton.h"
+#include "engine/anim/anim_assets.h"
 #include "engine/base/app_config.h"
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"
@@ -122,14 +122,7 @@ std::shared_ptr<const sluice::SkeletonData> DataManager::GetDataAssetSlimByColor
   const char* path = colorIndex == ID_Color::Green  ? "Skin/Green/DataAsset_Green"
                      : colorIndex == ID_Color::Blue ? "Skin/Blue/DataAsset_Blue"
                                                     : "Skin/Red/DataAsset_Red";
-  if (auto it = skeletons_.find(path); it != skeletons_.end()) return it->second;
-  auto json = engine().content().LoadJson(path);
-  if (!json) return nullptr;
-  std::string error;
-  std::shared_ptr<const sluice::SkeletonData> data = sluice::SkeletonData::Load(*json, &error);
-  if (!data) LogWarning(std::string("director: ") + path + ": " + error);
-  skeletons_[path] = data;
-  return data;
+  return sluice::LoadSkeletonData(engine().content(), path);
 }
 
 void DataManager::InitAllLevel() {

@@ -2,7 +2,6 @@
 // ads, holds the stage catalogue, chooses the stage to play and loads scenes behind the fading panel.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +66,6 @@ class DataManager : public sluice::Component {
   sluice::Routine LoadSceneRoutine(std::string name);
   sluice::Routine I_InitAnalytics();
   void InitializeAnalytics();
-  std::map<std::string, std::shared_ptr<const sluice::SkeletonData>> skeletons_;
   std::string dataShopPath_ = "Data/DataShop";
   std::string dataResourcePath_ = "Data/DataResource";
 };

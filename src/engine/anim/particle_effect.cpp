@@ -1,6 +1,6 @@
 #include "engine/anim/particle_effect.h"
 
-#include "engine/scene/content.h"
+#include "engine/anim/anim_assets.h"
 #include "engine/render/draw_context.h"
 #include "engine/scene/engine.h"
 #include "engine/base/random.h"
@@ -9,17 +9,8 @@
 namespace sluice {
 
 void ParticleEffect::Awake() {
-  auto json = engine().content().LoadJson(effectPath);
-  if (!json) {
-    LogWarning("effect: no description at '" + effectPath + "' on '" + gameObject().name + "'");
-    return;
-  }
-  std::string error;
-  auto def = EffectDef::Load(*json, &error);
-  if (!def) {
-    LogWarning("effect: " + effectPath + ": " + error);
-    return;
-  }
+  auto def = LoadEffectDef(engine().content(), effectPath);
+  if (!def) return;
   instance_ = std::make_unique<EffectInstance>(def, Random::Effects().Next());
   instance_->SetLooping(looping);
   if (startColor) instance_->SetStartColor(*startColor);

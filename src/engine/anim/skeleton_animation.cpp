@@ -1,6 +1,6 @@
 #include "engine/anim/skeleton_animation.h"
 
-#include "engine/scene/content.h"
+#include "engine/anim/anim_assets.h"
 #include "engine/render/draw_context.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
@@ -9,14 +9,7 @@ namespace sluice {
 
 void SkeletonAnimation::Awake() {
   if (data_ || skeletonDataPath.empty()) return;
-  auto json = engine().content().LoadJson(skeletonDataPath);
-  if (!json) {
-    LogWarning("skeleton: no data at '" + skeletonDataPath + "'");
-    return;
-  }
-  std::string error;
-  data_ = SkeletonData::Load(*json, &error);
-  if (!data_) LogWarning("skeleton: " + skeletonDataPath + ": " + error);
+  data_ = LoadSkeletonData(engine().content(), skeletonDataPath);
   Initialize();
 }
 

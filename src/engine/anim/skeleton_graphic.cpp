@@ -4,7 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/draw_context.h"
-#include "engine/scene/content.h"
+#include "engine/anim/anim_assets.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/paint.h"
@@ -12,17 +12,8 @@
 namespace sluice {
 
 bool SkeletonGraphic::LoadSkeletonData(const std::string& path) {
-  auto json = engine().content().LoadJson(path);
-  if (!json) {
-    LogWarning("skeleton graphic: no data at '" + path + "'");
-    return false;
-  }
-  std::string error;
-  auto data = SkeletonData::Load(*json, &error);
-  if (!data) {
-    LogWarning("skeleton graphic: " + path + ": " + error);
-    return false;
-  }
+  auto data = sluice::LoadSkeletonData(engine().content(), path);
+  if (!data) return false;
   data_ = std::move(data);
   skeletonData = path;
   return true;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace sluice {
@@ -29,12 +30,25 @@ class Content {
   bool Exists(std::string_view resourcePath) const;
   // The parsed JSON of a resource (cached); null and a log line when missing or unparsable.
   std::shared_ptr<const nlohmann::json> LoadJson(std::string_view resourcePath);
+  // Something built once from a resource's JSON and shared afterwards (skeleton data, say): `build` makes it
+  // from the parsed file, or returns null (and logs why). Failures are not kept.
+  template <class T, class Build>
+  std::shared_ptr<const T> LoadAsset(std::string_view resourcePath, Build&& build) {
+    std::string key = std::string(typeid(T).name()) + '\n' + std::string(resourcePath);
+    if (auto it = assets_.find(key); it != assets_.end()) return std::static_pointer_cast<const T>(it->second);
+    auto json = LoadJson(resourcePath);
+    if (!json) return nullptr;
+    std::shared_ptr<const T> asset = build(*json);
+    if (asset) assets_.emplace(std::move(key), asset);
+    return asset;
+  }
   // Resource paths of every JSON file directly in a folder, sorted ("Level" → "Level/Level1", ...).
   std::vector<std::string> List(std::string_view folder) const;
 
  private:
   std::filesystem::path root_;
   std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> cache_;
+  std::map<std::string, std::shared_ptr<const void>, std::less<>> assets_;
 };
 
 }  // namespace sluice

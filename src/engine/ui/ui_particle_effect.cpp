@@ -2,7 +2,7 @@
 
 #include "engine/base/random.h"
 #include "engine/render/draw_context.h"
-#include "engine/scene/content.h"
+#include "engine/anim/anim_assets.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/paint.h"
@@ -10,17 +10,8 @@
 namespace sluice {
 
 void UIParticleEffect::Awake() {
-  auto json = engine().content().LoadJson(effectPath);
-  if (!json) {
-    LogWarning("ui effect: no description at '" + effectPath + "' on '" + gameObject().name + "'");
-    return;
-  }
-  std::string error;
-  auto def = EffectDef::Load(*json, &error);
-  if (!def) {
-    LogWarning("ui effect: " + effectPath + ": " + error);
-    return;
-  }
+  auto def = LoadEffectDef(engine().content(), effectPath);
+  if (!def) return;
   instance_ = std::make_unique<EffectInstance>(def, Random::Effects().Next());
   instance_->SetLooping(looping);
 }
