@@ -23,7 +23,7 @@ class UI_LobbyController : public AbsUICanvas {
   sluice::Ref<sluice::UIButton> btnGoToDailyGift;
   sluice::Ref<sluice::UIButton> btnPlay;
   sluice::Ref<sluice::ClipAnimation> animLobby;  // plays "LobbyShow", which ends in OnDoneAnimation
-  sluice::Ref<sluice::AspectRatioFitter> fitterTittle;
+  sluice::Ref<sluice::RatioFitter> fitterTittle;
   sluice::Ref<sluice::SkeletonGraphic> graphicQuorvel;
   sluice::Ref<sluice::UIText> txtLevelShow;
   std::vector<sluice::Ref<BaseDataUserUIShow>> listBaseUserData;

@@ -39,7 +39,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<UIText>("UIText");
   r.Register<UIButton>("UIButton");
   r.Register<UIParticleEffect>("UIParticleEffect");
-  r.Register<AspectRatioFitter>("AspectRatioFitter");
+  r.Register<RatioFitter>("RatioFitter");
   r.Register<Animator>("Animator");
   r.Register<ClipAnimation>("ClipAnimation");
   r.Register<LoopMotion>("LoopMotion");

@@ -6,11 +6,11 @@
 
 namespace sluice {
 
-class AspectRatioFitter : public Component {
+class RatioFitter : public Component {
  public:
-  enum class AspectMode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2 };
-  AspectMode aspectMode = AspectMode::None;
-  float aspectRatio = 1;  // width / height
+  enum class FitMode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2 };
+  FitMode fitMode = FitMode::None;
+  float widthToHeight = 1;  // width / height
 
   void LateUpdate() override;
   void Deserialize(FieldReader& reader) override;
