@@ -14,15 +14,6 @@
 namespace sluice {
 namespace {
 
-std::array<std::string, 32>& LayerNames() {
-  static std::array<std::string, 32> names = [] {
-    std::array<std::string, 32> n;
-    n[0] = "Default";
-    return n;
-  }();
-  return names;
-}
-
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
@@ -154,31 +145,6 @@ class ParentFrames {
 
 }  // namespace
 
-int Layers::NameToLayer(std::string_view name) {
-  auto& names = LayerNames();
-  for (int i = 0; i < 32; ++i)
-    if (names[i] == name) return i;
-  return -1;
-}
-std::string Layers::LayerToName(int layer) { return layer >= 0 && layer < 32 ? LayerNames()[layer] : ""; }
-int Layers::Add(std::string_view name) {
-  if (int existing = NameToLayer(name); existing >= 0) return existing;
-  auto& names = LayerNames();
-  for (int i = 1; i < 32; ++i)
-    if (names[i].empty()) {
-      names[i] = std::string(name);
-      return i;
-    }
-  LogWarning("physics: no room for layer '" + std::string(name) + "'; using Default");
-  return 0;
-}
-uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
-  uint32_t mask = 0;
-  for (auto n : names)
-    if (int l = NameToLayer(n); l >= 0) mask |= 1u << l;
-  return mask;
-}
-
 // Box2D reports begin contacts inside its step; they are kept and delivered after it.
 class Physics::ContactQueue : public b2ContactListener {
  public:
@@ -196,15 +162,30 @@ class Physics::ContactQueue : public b2ContactListener {
   std::vector<Pending> pending;
 };
 
+// Replaces Box2D's 16-bit category filter: a pair of fixtures meets when the matrix lets their objects'
+// layers collide, so all 32 layers work. Read at the pair's first overlap, and again after a matrix change.
+class Physics::LayerFilter : public b2ContactFilter {
+ public:
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    const Collider2D* ca = Collider2D::FromFixture(a);
+    const Collider2D* cb = Collider2D::FromFixture(b);
+    return !ca || !cb || Layers::Collide(ca->gameObject().layer, cb->gameObject().layer);
+  }
+};
+
 Physics::Physics(Vec2 gravity)
     : world_(std::make_unique<b2World>(ToB2(gravity))),
       particles_(std::make_unique<ParticleWorld>(world_.get())),
-      contacts_(std::make_unique<ContactQueue>()) {
+      contacts_(std::make_unique<ContactQueue>()),
+      layerFilter_(std::make_unique<LayerFilter>()),
+      filteredMatrixVersion_(Layers::matrixVersion()) {
   world_->SetContactListener(contacts_.get());
+  world_->SetContactFilter(layerFilter_.get());
 }
 
 Physics::~Physics() {
   world_->SetContactListener(nullptr);
+  world_->SetContactFilter(nullptr);
 }
 
 Vec2 Physics::gravity() const { return FromB2(world_->GetGravity()); }
@@ -332,6 +313,11 @@ void Physics::RetireLostParticles() {
 }
 
 void Physics::Step(float dt) {
+  if (const uint32_t version = Layers::matrixVersion(); version != filteredMatrixVersion_) {
+    filteredMatrixVersion_ = version;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+  }
   SyncTransformsToBodies();
   contacts_->pending.clear();
   world_->Step(dt, 8, 3);
@@ -430,7 +416,7 @@ std::vector<RaycastHit2D> Physics::RaycastAll(Vec2 origin, Vec2 direction, float
     float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
       if (f->IsSensor()) return -1;
       Collider2D* c = Collider2D::FromFixture(f);
-      if (!c || !(mask & (1u << c->gameObject().layer))) return -1;
+      if (!c || !(mask & Layers::Bit(c->gameObject().layer))) return -1;
       hits->push_back({c, FromB2(p), FromB2(n), fraction * distance, fraction});
       return 1;  // keep going: every hit is wanted
     }
@@ -444,7 +430,7 @@ std::vector<RaycastHit2D> Physics::RaycastAll(Vec2 origin, Vec2 direction, float
   for (const auto& h : particleHits) {
     if (h.particle < 0 || static_cast<size_t>(h.particle) >= liquid_.size() || !liquid_[h.particle]) continue;
     Collider2D* c = liquid_[h.particle]->GetComponent<Collider2D>();
-    if (!c || !(layerMask & (1u << c->gameObject().layer))) continue;
+    if (!c || !(layerMask & Layers::Bit(c->gameObject().layer))) continue;
     hits.push_back({c, h.point, (origin - h.point) * (1.0f / std::max(1e-6f, Distance(origin, h.point))),
                     h.fraction * distance, h.fraction});
   }
@@ -581,7 +567,6 @@ b2Fixture* Collider2D::AddFixture(b2Body* body, const b2Shape& shape) {
   def.friction = friction;
   def.restitution = bounciness;
   def.density = 1.0f;
-  def.filter.categoryBits = static_cast<uint16_t>(1u << (gameObject().layer % 16));
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   b2Fixture* f = body->CreateFixture(&def);
   fixtures_.push_back(f);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/physics/layers.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 
@@ -19,15 +20,6 @@ class ParticleWorld;
 class Rigidbody2D;
 class Collider2D;
 class LiquidParticle;
-
-// Named physics layers: 32 at most, "Default" is 0. Every layer collides with every other.
-class Layers {
- public:
-  static int NameToLayer(std::string_view name);  // -1 when unknown
-  static std::string LayerToName(int layer);
-  static int Add(std::string_view name);           // returns the index (existing or new)
-  static uint32_t GetMask(std::initializer_list<std::string_view> names);
-};
 
 struct RaycastHit2D {
   Collider2D* collider = nullptr;
@@ -66,6 +58,7 @@ class Physics {
 
  private:
   class ContactQueue;
+  class LayerFilter;
   void SyncTransformsToBodies();
   void SyncBodiesToTransforms();
   void RetireLostParticles();
@@ -73,6 +66,8 @@ class Physics {
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ParticleWorld> particles_;
   std::unique_ptr<ContactQueue> contacts_;
+  std::unique_ptr<LayerFilter> layerFilter_;
+  uint32_t filteredMatrixVersion_ = 0;
   std::vector<Rigidbody2D*> bodies_;
   std::vector<LiquidParticle*> liquid_;  // indexed by particle handle
   struct StaticBody {

@@ -230,6 +230,7 @@ Engine::Engine(std::filesystem::path contentDir, std::shared_ptr<ComponentRegist
       router_(std::make_unique<PointerRouter>()) {
   previous_ = current;
   current = this;
+  Layers::LoadFromContent(*content_);
 }
 
 Engine::~Engine() {
