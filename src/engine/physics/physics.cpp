@@ -229,8 +229,7 @@ void Physics::ReleaseStaticBody(GameObject& object) {
   }
 }
 
-void Physics::SyncTransformsToBodies() {
-  const float dt = Time::kFixedDeltaTime;
+void Physics::SyncTransformsToBodies(float dt) {
   for (Rigidbody2D* rb : bodies_) {
     b2Body* body = rb->body_;
     if (!body) continue;
@@ -238,7 +237,7 @@ void Physics::SyncTransformsToBodies() {
     const Vec2 pos = t.position().xy();
     const float angle = t.rotationZ() * kDegToRad;
     if (pos != rb->lastSyncedPosition_ || angle != rb->lastSyncedAngle_) body->SetTransform(ToB2(pos), angle);
-    if (rb->hasMoveTarget_ || rb->hasRotationTarget_) {
+    if ((rb->hasMoveTarget_ || rb->hasRotationTarget_) && dt > 0) {
       const Vec2 target = rb->hasMoveTarget_ ? rb->moveTarget_ : pos;
       body->SetLinearVelocity(ToB2((target - pos) / dt));
       if (rb->hasRotationTarget_) body->SetAngularVelocity((rb->rotationTarget_ * kDegToRad - angle) / dt);
@@ -318,7 +317,7 @@ void Physics::Step(float dt) {
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
       for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
   }
-  SyncTransformsToBodies();
+  SyncTransformsToBodies(dt);
   contacts_->pending.clear();
   world_->Step(dt, 8, 3);
   particles_->Step(dt);

@@ -59,7 +59,8 @@ class Physics {
  private:
   class ContactQueue;
   class LayerFilter;
-  void SyncTransformsToBodies();
+  // `dt` is the step about to be taken: moves asked for by MovePosition/MoveRotation arrive within it.
+  void SyncTransformsToBodies(float dt);
   void SyncBodiesToTransforms();
   void RetireLostParticles();
   void DeliverContacts();
