@@ -124,25 +124,6 @@ std::vector<std::array<Vec2, 3>> Triangulate(std::vector<Vec2> p) {
   return out;
 }
 
-// Particles share a few parents (their spawners): each parent's frame is worked out once per sync.
-class ParentFrames {
- public:
-  struct Frame {
-    const Transform* parent;
-    Affine2 toWorld, toLocal;
-  };
-  const Frame& Of(const Transform* parent) {
-    for (const Frame& f : frames_)
-      if (f.parent == parent) return f;
-    const Affine2 toWorld = parent ? parent->LocalToWorld() : Affine2{};
-    frames_.push_back({parent, toWorld, toWorld.Inverse()});
-    return frames_.back();
-  }
-
- private:
-  std::vector<Frame> frames_;
-};
-
 }  // namespace
 
 // Box2D reports begin contacts inside its step; they are kept and delivered after it.
@@ -159,7 +140,15 @@ class Physics::ContactQueue : public b2ContactListener {
     const Vec2 point = contact->GetManifold()->pointCount > 0 ? FromB2(m.points[0]) : Vec2{};
     pending.push_back({contact->GetFixtureA(), contact->GetFixtureB(), point});
   }
+  // A begin contact resolved to its components, so callbacks that destroy colliders cannot leave it dangling.
+  struct Delivery {
+    Ref<Collider2D> a, b;
+    bool trigger;
+    Vec2 point;
+  };
+  // Both lists keep their storage from step to step.
   std::vector<Pending> pending;
+  std::vector<Delivery> deliveries;
 };
 
 // Replaces Box2D's 16-bit category filter: a pair of fixtures meets when the matrix lets their objects'
@@ -173,11 +162,33 @@ class Physics::LayerFilter : public b2ContactFilter {
   }
 };
 
+// Particles share a few parents (their spawners): each parent's frame is worked out once per sync, into
+// storage kept from sync to sync.
+class Physics::ParentFrames {
+ public:
+  struct Frame {
+    const Transform* parent;
+    Affine2 toWorld, toLocal;
+  };
+  void Clear() { frames_.clear(); }
+  const Frame& Of(const Transform* parent) {
+    for (const Frame& f : frames_)
+      if (f.parent == parent) return f;
+    const Affine2 toWorld = parent ? parent->LocalToWorld() : Affine2{};
+    frames_.push_back({parent, toWorld, toWorld.Inverse()});
+    return frames_.back();
+  }
+
+ private:
+  std::vector<Frame> frames_;
+};
+
 Physics::Physics(Vec2 gravity)
     : world_(std::make_unique<b2World>(ToB2(gravity))),
       particles_(std::make_unique<ParticleWorld>(world_.get())),
       contacts_(std::make_unique<ContactQueue>()),
       layerFilter_(std::make_unique<LayerFilter>()),
+      parentFrames_(std::make_unique<ParentFrames>()),
       filteredMatrixVersion_(Layers::matrixVersion()) {
   world_->SetContactListener(contacts_.get());
   world_->SetContactFilter(layerFilter_.get());
@@ -252,7 +263,8 @@ void Physics::SyncTransformsToBodies(float dt) {
     if (xf.p.x != pos.x || xf.p.y != pos.y || s.body->GetAngle() != angle) s.body->SetTransform(ToB2(pos), angle);
   }
   ParticleWorld& pw = *particles_;
-  ParentFrames frames;
+  ParentFrames& frames = *parentFrames_;
+  frames.Clear();
   for (LiquidParticle* p : liquid_) {
     if (!p) continue;
     const Transform& t = p->transform();
@@ -282,7 +294,8 @@ void Physics::SyncBodiesToTransforms() {
     rb->lastSyncedAngle_ = t.rotationZ() * kDegToRad;
   }
   ParticleWorld& pw = *particles_;
-  ParentFrames frames;
+  ParentFrames& frames = *parentFrames_;
+  frames.Clear();
   for (LiquidParticle* p : liquid_) {
     if (!p) continue;
     Transform& t = p->transform();
@@ -296,8 +309,9 @@ void Physics::SyncBodiesToTransforms() {
 
 // A particle thrown out of any sensible field (or given a non-finite position) leaves play like any other.
 void Physics::RetireLostParticles() {
-  const std::vector<int32_t> lost = particles_->LostParticles();
-  for (const int32_t handle : lost) {
+  // A copy: deactivating a particle takes it out of the particle world.
+  retiring_.assign(particles_->LostParticles().begin(), particles_->LostParticles().end());
+  for (const int32_t handle : retiring_) {
     if (!particles_->IsAlive(handle)) continue;
     auto* particle = reinterpret_cast<LiquidParticle*>(static_cast<uintptr_t>(particles_->GetUserData(handle)));
     if (!particle) {
@@ -358,12 +372,8 @@ bool Live(Collider2D* c) { return c && c->IsAlive() && c->gameObject().activeInH
 
 void Physics::DeliverContacts() {
   // Resolve everything to components first: callbacks may destroy fixtures and particles.
-  struct Delivery {
-    Ref<Collider2D> a, b;
-    bool trigger;
-    Vec2 point;
-  };
-  std::vector<Delivery> deliveries;
+  auto& deliveries = contacts_->deliveries;
+  deliveries.clear();
   for (auto& p : contacts_->pending) {
     Collider2D* a = Collider2D::FromFixture(p.a);
     Collider2D* b = Collider2D::FromFixture(p.b);
@@ -401,6 +411,7 @@ void Physics::DeliverContacts() {
       if (Live(a) && Live(b)) DeliverCollision(b, a, d.point);
     }
   }
+  deliveries.clear();  // lets go of the colliders' life tokens
 }
 
 std::vector<RaycastHit2D> Physics::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {

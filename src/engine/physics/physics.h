@@ -59,6 +59,7 @@ class Physics {
  private:
   class ContactQueue;
   class LayerFilter;
+  class ParentFrames;
   // `dt` is the step about to be taken: moves asked for by MovePosition/MoveRotation arrive within it.
   void SyncTransformsToBodies(float dt);
   void SyncBodiesToTransforms();
@@ -68,6 +69,8 @@ class Physics {
   std::unique_ptr<ParticleWorld> particles_;
   std::unique_ptr<ContactQueue> contacts_;
   std::unique_ptr<LayerFilter> layerFilter_;
+  std::unique_ptr<ParentFrames> parentFrames_;
+  std::vector<int32_t> retiring_;
   uint32_t filteredMatrixVersion_ = 0;
   std::vector<Rigidbody2D*> bodies_;
   std::vector<LiquidParticle*> liquid_;  // indexed by particle handle
