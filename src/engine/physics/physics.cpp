@@ -124,6 +124,38 @@ std::vector<std::array<Vec2, 3>> Triangulate(std::vector<Vec2> p) {
   return out;
 }
 
+// A body turns its shapes the way the object's picture turns. Under a mirrored parent (a negative scale on
+// one axis, or a y angle of 180) a positive turn of the object shows as a negative one, and under a negative
+// scale on both axes the picture is half a turn round: below any parent with a negative scale the body takes
+// the direction the object's x axis is drawn at, and hands a turn back the same way. Elsewhere it is the
+// world z angle as the transform sums it.
+bool ParentFlips(const Transform& t) {
+  for (const Transform* p = t.parent(); p; p = p->parent()) {
+    float sx = p->localScale.x;
+    if (p->localEulerAngles.y != 0) sx *= std::cos(p->localEulerAngles.y * kDegToRad);
+    if (sx < 0 || p->localScale.y < 0) return true;
+  }
+  return false;
+}
+
+float BodyAngle(const Transform& t) {
+  if (!ParentFlips(t)) return t.rotationZ() * kDegToRad;
+  const float local = t.localEulerAngles.z * kDegToRad;
+  const Vec2 axis = t.parent()->LocalToWorld().ApplyVector({std::cos(local), std::sin(local)});
+  return std::atan2(axis.y, axis.x);
+}
+
+void SetBodyAngle(Transform& t, float radians) {
+  if (!ParentFlips(t)) {
+    Vec3 e = t.eulerAngles();
+    e.z = radians * kRadToDeg;
+    t.SetEulerAngles(e);
+    return;
+  }
+  const Vec2 local = t.parent()->LocalToWorld().Inverse().ApplyVector({std::cos(radians), std::sin(radians)});
+  t.localEulerAngles.z = std::atan2(local.y, local.x) * kRadToDeg;
+}
+
 }  // namespace
 
 // Box2D reports begin contacts inside its step; they are kept and delivered after it.
@@ -223,7 +255,7 @@ b2Body* Physics::StaticBodyFor(GameObject& object) {
   b2BodyDef def;
   def.type = b2_staticBody;
   def.position = ToB2(object.transform().position().xy());
-  def.angle = object.transform().rotationZ() * kDegToRad;
+  def.angle = BodyAngle(object.transform());
   b2Body* body = world_->CreateBody(&def);
   staticBodies_.push_back({Ref<GameObject>(&object), body, 1});
   return body;
@@ -246,7 +278,7 @@ void Physics::SyncTransformsToBodies(float dt) {
     if (!body) continue;
     const Transform& t = rb->transform();
     const Vec2 pos = t.position().xy();
-    const float angle = t.rotationZ() * kDegToRad;
+    const float angle = BodyAngle(t);
     if (pos != rb->lastSyncedPosition_ || angle != rb->lastSyncedAngle_) body->SetTransform(ToB2(pos), angle);
     if ((rb->hasMoveTarget_ || rb->hasRotationTarget_) && dt > 0) {
       const Vec2 target = rb->hasMoveTarget_ ? rb->moveTarget_ : pos;
@@ -258,7 +290,7 @@ void Physics::SyncTransformsToBodies(float dt) {
     GameObject* o = s.object.Get();
     if (!o) continue;
     const Vec2 pos = o->transform().position().xy();
-    const float angle = o->transform().rotationZ() * kDegToRad;
+    const float angle = BodyAngle(o->transform());
     const b2Transform& xf = s.body->GetTransform();
     if (xf.p.x != pos.x || xf.p.y != pos.y || s.body->GetAngle() != angle) s.body->SetTransform(ToB2(pos), angle);
   }
@@ -281,9 +313,7 @@ void Physics::SyncBodiesToTransforms() {
     if (body->GetType() == b2_dynamicBody || rb->hasMoveTarget_ || rb->hasRotationTarget_) {
       const Vec3 p = t.position();
       t.SetPosition({FromB2(body->GetPosition()), p.z});
-      Vec3 e = t.eulerAngles();
-      e.z = body->GetAngle() * kRadToDeg;
-      t.SetEulerAngles(e);
+      SetBodyAngle(t, body->GetAngle());
     }
     if (body->GetType() == b2_kinematicBody && (rb->hasMoveTarget_ || rb->hasRotationTarget_)) {
       body->SetLinearVelocity({0, 0});
@@ -291,7 +321,7 @@ void Physics::SyncBodiesToTransforms() {
     }
     rb->hasMoveTarget_ = rb->hasRotationTarget_ = false;
     rb->lastSyncedPosition_ = t.position().xy();
-    rb->lastSyncedAngle_ = t.rotationZ() * kDegToRad;
+    rb->lastSyncedAngle_ = BodyAngle(t);
   }
   ParticleWorld& pw = *particles_;
   ParentFrames& frames = *parentFrames_;
@@ -464,7 +494,7 @@ void Rigidbody2D::CreateBody() {
              : bodyType == RigidbodyType::Kinematic ? b2_kinematicBody
                                                     : b2_staticBody;
   def.position = ToB2(transform().position().xy());
-  def.angle = transform().rotationZ() * kDegToRad;
+  def.angle = BodyAngle(transform());
   def.gravityScale = gravityScale;
   def.linearDamping = linearDrag;
   def.angularDamping = angularDrag;
@@ -592,19 +622,19 @@ void Collider2D::CreateFixtures() {
   if (rb && rb->isActiveAndEnabled()) {
     if (!rb->body_) return;  // the body adds its colliders when it is created
     const Transform& bt = rb->transform();
-    const Affine2 inv = Affine2::Rotation(-bt.rotationZ() * kDegToRad) * Affine2::Translation(-bt.position().xy());
+    const Affine2 inv = Affine2::Rotation(-BodyAngle(bt)) * Affine2::Translation(-bt.position().xy());
     toBody = inv * world;
     ownerBody_ = rb->body_;
     usesStaticBody_ = false;
   } else {
-    if (!UsablePoint(transform().position().xy()) || !std::isfinite(transform().rotationZ())) {
+    if (!UsablePoint(transform().position().xy()) || !std::isfinite(BodyAngle(transform()))) {
       LogWarning("physics: collider on '" + gameObject().name +
                  "' sits at no finite position within the physics bound; skipped");
       return;
     }
     ownerBody_ = engine().physics().StaticBodyFor(gameObject());
     usesStaticBody_ = true;
-    toBody = Affine2::Rotation(-transform().rotationZ() * kDegToRad) *
+    toBody = Affine2::Rotation(-BodyAngle(transform())) *
              Affine2::Translation(-transform().position().xy()) * world;
   }
   BuildShapes(ownerBody_, toBody, toBody.UniformScale());

@@ -1,0 +1,90 @@
+// Colliders stay where their objects are drawn: under mirrored parents, as the body turns, and as the
+// object's scale changes.
+#include <cmath>
+
+#include "engine/physics/physics.h"
+#include "engine_fixture.h"
+
+namespace {
+
+using ColliderTransformTest = EngineFixture;
+
+float DrawnAngle(const sluice::Transform& t) {
+  const sluice::Vec2 axis = t.LocalToWorld().ApplyVector({1, 0});
+  return std::atan2(axis.y, axis.x);
+}
+
+float AngleBetween(float a, float b) { return std::fabs(std::remainder(a - b, 2 * sluice::kPi)); }
+
+// How far the box's fixture corners lie from the corners of the box as drawn (the farthest one).
+float CornerMismatch(const sluice::BoxCollider2D& box) {
+  if (box.fixtures().size() != 1) return INFINITY;
+  const b2Fixture* f = box.fixtures()[0];
+  const auto* shape = static_cast<const b2PolygonShape*>(f->GetShape());
+  const sluice::Affine2 world = box.transform().LocalToWorld();
+  const sluice::Vec2 h = box.size * 0.5f;
+  float worst = 0;
+  for (const sluice::Vec2 corner : {sluice::Vec2{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}) {
+    const sluice::Vec2 drawn = world.Apply(box.offset + corner);
+    float nearest = INFINITY;
+    for (int i = 0; i < shape->m_count; ++i) {
+      const b2Vec2 p = f->GetBody()->GetWorldPoint(shape->m_vertices[i]);
+      nearest = std::min(nearest, sluice::Distance(drawn, {p.x, p.y}));
+    }
+    worst = std::max(worst, nearest);
+  }
+  return worst;
+}
+
+TEST_F(ColliderTransformTest, ABodyUnderAMirroredParentTurnsWithItsPicture) {
+  struct Case {
+    const char* what;
+    sluice::Vec3 parentScale;
+    sluice::Vec3 parentRotation;
+    bool withBody;  // a dynamic body; else the collider's own static body
+  };
+  const Case cases[] = {
+      {"plain parent", {1, 1, 1}, {0, 0, 40}, true},
+      {"parent mirrored in x", {-1, 1, 1}, {0, 0, 0}, true},
+      {"parent mirrored in y", {1, -1, 1}, {0, 0, 0}, true},
+      {"parent turned 180 about y", {1, 1, 1}, {0, 180, 0}, true},
+      {"parent mirrored, scaled and turned", {-2, 2, 1}, {0, 0, 25}, true},
+      {"mirrored twice", {-1, -1, 1}, {0, 0, 10}, true},
+      {"static collider under a mirrored parent", {-1, 1, 1}, {0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_.reset();
+    engine().physics().SetGravity({0, 0});
+    auto* parent = engine().CreateObject("parent");
+    parent->transform().localPosition = {1, 2, 0};
+    parent->transform().localScale = c.parentScale;
+    parent->transform().localEulerAngles = c.parentRotation;
+    auto* crate = engine().CreateObject("crate", parent);
+    crate->transform().localPosition = {0.5f, 0.25f, 0};
+    crate->transform().localEulerAngles.z = 30;
+    sluice::Rigidbody2D* body = c.withBody ? crate->AddComponent<sluice::Rigidbody2D>() : nullptr;
+    auto* box = crate->AddComponent<sluice::BoxCollider2D>();
+    box->size = {2, 0.5f};
+    box->Rebuild();
+    Frames(1);
+    ASSERT_EQ(box->fixtures().size(), 1u);
+    const b2Body* b2 = box->fixtures()[0]->GetBody();
+    EXPECT_LT(AngleBetween(b2->GetAngle(), DrawnAngle(crate->transform())), 1e-4f);
+    EXPECT_LT(CornerMismatch(*box), 1e-4f);
+
+    crate->transform().localEulerAngles.z = 50;  // the object turned by hand: the body follows
+    Frames(1);
+    EXPECT_LT(AngleBetween(b2->GetAngle(), DrawnAngle(crate->transform())), 1e-4f);
+    EXPECT_LT(CornerMismatch(*box), 1e-4f);
+    if (!body) continue;
+
+    body->SetAngularVelocity(90);  // the body turns: the picture follows
+    Frames(20);
+    EXPECT_GT(AngleBetween(b2->GetAngle(), 50 * sluice::kDegToRad), 0.3f);
+    EXPECT_LT(AngleBetween(b2->GetAngle(), DrawnAngle(crate->transform())), 1e-4f);
+    EXPECT_LT(CornerMismatch(*box), 1e-4f);
+  }
+}
+
+}  // namespace
