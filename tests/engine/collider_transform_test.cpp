@@ -88,3 +88,64 @@ TEST_F(ColliderTransformTest, ABodyUnderAMirroredParentTurnsWithItsPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a ray along the x axis from far left first meets a collider (NaN: it meets none).
+float FirstHitX(sluice::Engine& e) {
+  auto hits = e.physics().RaycastAll({-20, 0}, {1, 0}, 40);
+  return hits.empty() ? NAN : hits[0].point.x;
+}
+
+TEST_F(ColliderTransformTest, ShapesFollowTheirObjectsScaleAsItChanges) {
+  struct Case {
+    const char* what;
+    const char* body;  // "" for a collider on its own static body, else the body type
+    bool onChild;      // the collider sits on a child and the parent is scaled
+    bool circle;
+    float startScale, newScale;
+  };
+  const Case cases[] = {
+      {"a static box grows four times", "", false, false, 1, 4},
+      {"a kinematic box shrinks", "Kinematic", false, false, 2, 0.5f},
+      {"a dynamic circle grows", "Dynamic", false, true, 1, 3},
+      {"a child box under a scaled parent", "", true, false, 1, 4},
+      {"a child circle on a parent's body", "Dynamic", true, true, 1, 2},
+      {"a box popping in from nothing", "", false, false, 0, 1},
+      {"a box shrinking to nothing", "Kinematic", false, false, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_.reset();
+    engine().physics().SetGravity({0, 0});
+    nlohmann::json shape = c.circle ? nlohmann::json{{"type", "CircleCollider2D"}, {"radius", 0.5}}
+                                    : nlohmann::json{{"type", "BoxCollider2D"}, {"size", {1, 1}}};
+    nlohmann::json body = nlohmann::json::array();
+    if (*c.body) body.push_back({{"type", "Rigidbody2D"}, {"bodyType", c.body}, {"mass", 2}});
+    nlohmann::json templ = {{"name", "Thing"}, {"scale", c.startScale}, {"components", body}};
+    if (c.onChild) templ["children"] = {{{"name", "Part"}, {"components", {shape}}}};
+    else templ["components"].push_back(shape);
+    sluice::ClearRecentLogLines();
+    sluice::GameObject* thing = engine().Instantiate(templ);
+    ASSERT_NE(thing, nullptr);
+    auto* collider = (c.onChild ? sluice::FindByPath(thing, "Part") : thing)->GetComponent<sluice::Collider2D>();
+    Frames(2);
+    EXPECT_TRUE(sluice::RecentLogLines().empty()) << sluice::RecentLogLines().front();
+    const std::vector<b2Fixture*> before = collider->fixtures();
+    if (c.startScale > 0) EXPECT_NEAR(FirstHitX(engine()), -0.5f * c.startScale, 1e-3f);
+    else EXPECT_TRUE(std::isnan(FirstHitX(engine())));
+    Frames(3);
+    EXPECT_EQ(collider->fixtures(), before);  // an unchanged scale leaves the shapes alone
+
+    thing->transform().localScale = {c.newScale, c.newScale, 1};
+    Frames(1);
+    if (c.newScale > 0) EXPECT_NEAR(FirstHitX(engine()), -0.5f * c.newScale, 1e-3f);
+    else EXPECT_TRUE(std::isnan(FirstHitX(engine())));
+    if (auto* rb = thing->GetComponent<sluice::Rigidbody2D>(); rb && rb->bodyType == sluice::RigidbodyType::Dynamic) {
+      EXPECT_FLOAT_EQ(rb->body()->GetMass(), 2);  // the body's mass, whatever its shapes' size
+    }
+    EXPECT_TRUE(sluice::RecentLogLines().empty());
+  }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/scene/engine.h"
 #include "engine/physics/particle_world.h"
@@ -156,6 +157,18 @@ void SetBodyAngle(Transform& t, float radians) {
   t.localEulerAngles.z = std::atan2(local.y, local.x) * kRadToDeg;
 }
 
+// The world scale a collider's shapes are built at, mirrors included: plain products down the hierarchy, so
+// an unchanged transform gives the same value bit for bit and a check costs no rebuild.
+Vec2 ShapeScale(const Transform& t) {
+  Vec2 scale{1, 1};
+  for (const Transform* p = &t; p; p = p->parent()) {
+    float sx = p->localScale.x;
+    if (p->localEulerAngles.y != 0) sx *= std::cos(p->localEulerAngles.y * kDegToRad);
+    scale = {scale.x * sx, scale.y * p->localScale.y};
+  }
+  return scale;
+}
+
 }  // namespace
 
 // Box2D reports begin contacts inside its step; they are kept and delivered after it.
@@ -246,6 +259,21 @@ void Physics::RemoveParticle(LiquidParticle* p) {
   if (p->handle_ >= 0 && static_cast<size_t>(p->handle_) < liquid_.size()) liquid_[p->handle_] = nullptr;
 }
 
+void Physics::TrackShape(Collider2D* c) {
+  if (c->shapeIndex_ >= 0) return;
+  c->shapeIndex_ = static_cast<int>(shapedColliders_.size());
+  shapedColliders_.push_back(c);
+}
+
+void Physics::UntrackShape(Collider2D* c) {
+  if (c->shapeIndex_ < 0) return;
+  Collider2D* last = shapedColliders_.back();
+  shapedColliders_[c->shapeIndex_] = last;
+  last->shapeIndex_ = c->shapeIndex_;
+  shapedColliders_.pop_back();
+  c->shapeIndex_ = -1;
+}
+
 b2Body* Physics::StaticBodyFor(GameObject& object) {
   for (auto& s : staticBodies_)
     if (s.object.Get() == &object) {
@@ -294,6 +322,8 @@ void Physics::SyncTransformsToBodies(float dt) {
     const b2Transform& xf = s.body->GetTransform();
     if (xf.p.x != pos.x || xf.p.y != pos.y || s.body->GetAngle() != angle) s.body->SetTransform(ToB2(pos), angle);
   }
+  for (Collider2D* c : shapedColliders_)
+    if (ShapeScale(c->transform()) != c->builtScale_) c->RebuildShapes();
   ParticleWorld& pw = *particles_;
   ParentFrames& frames = *parentFrames_;
   frames.Clear();
@@ -530,15 +560,12 @@ void Rigidbody2D::OnEnable() { CreateBody(); }
 
 void Rigidbody2D::OnDisable() {
   if (!body_) return;
-  engine().physics().world().DestroyBody(body_);  // its fixtures go with it
-  body_ = nullptr;
+  b2Body* gone = std::exchange(body_, nullptr);
+  engine().physics().world().DestroyBody(gone);  // its fixtures go with it
   std::vector<Collider2D*> colliders;
   gameObject().GetComponentsInChildren<Collider2D>(colliders, true);
   for (Collider2D* c : colliders)
-    if (c->ownerBody_ && !c->usesStaticBody_) {
-      c->fixtures_.clear();
-      c->ownerBody_ = nullptr;
-    }
+    if (c->ownerBody_ == gone) c->ForgetBody();
 }
 
 void Rigidbody2D::OnDestroy() {
@@ -614,16 +641,11 @@ b2Fixture* Collider2D::AddFixture(b2Body* body, const b2Shape& shape) {
 }
 
 void Collider2D::CreateFixtures() {
-  if (!fixtures_.empty()) return;
+  if (ownerBody_) return;
   Rigidbody2D* rb = attachedRigidbody();
   if (dynamic_cast<LiquidParticle*>(rb)) return;  // a particle's shape is the particle itself
-  Affine2 toBody;
-  const Affine2 world = transform().LocalToWorld();
   if (rb && rb->isActiveAndEnabled()) {
     if (!rb->body_) return;  // the body adds its colliders when it is created
-    const Transform& bt = rb->transform();
-    const Affine2 inv = Affine2::Rotation(-BodyAngle(bt)) * Affine2::Translation(-bt.position().xy());
-    toBody = inv * world;
     ownerBody_ = rb->body_;
     usesStaticBody_ = false;
   } else {
@@ -634,16 +656,29 @@ void Collider2D::CreateFixtures() {
     }
     ownerBody_ = engine().physics().StaticBodyFor(gameObject());
     usesStaticBody_ = true;
-    toBody = Affine2::Rotation(-BodyAngle(transform())) *
-             Affine2::Translation(-transform().position().xy()) * world;
   }
-  BuildShapes(ownerBody_, toBody, toBody.UniformScale());
-  if (rb && !usesStaticBody_) rb->ApplyMass();
-  if (fixtures_.empty() && usesStaticBody_) {
-    engine().physics().ReleaseStaticBody(gameObject());
-    ownerBody_ = nullptr;
-    usesStaticBody_ = false;
+  // Kept on its body while enabled, even with no shape (scaled to nothing, say): a change of scale builds it anew.
+  engine().physics().TrackShape(this);
+  BuildOnOwner();
+}
+
+void Collider2D::BuildOnOwner() {
+  builtScale_ = ShapeScale(transform());
+  auto* rb = usesStaticBody_ ? nullptr : reinterpret_cast<Rigidbody2D*>(ownerBody_->GetUserData().pointer);
+  // An object scaled to nothing has no shape until it grows back (a pop-in starts there).
+  if (builtScale_.x != 0 && builtScale_.y != 0) {
+    const Transform& frame = rb ? rb->transform() : transform();
+    const Affine2 toBody = Affine2::Rotation(-BodyAngle(frame)) * Affine2::Translation(-frame.position().xy()) *
+                           transform().LocalToWorld();
+    BuildShapes(ownerBody_, toBody, toBody.UniformScale());
   }
+  if (rb) rb->ApplyMass();
+}
+
+void Collider2D::RebuildShapes() {
+  for (b2Fixture* f : fixtures_) ownerBody_->DestroyFixture(f);
+  fixtures_.clear();
+  BuildOnOwner();
 }
 
 void Collider2D::DestroyFixtures() {
@@ -651,6 +686,11 @@ void Collider2D::DestroyFixtures() {
     for (b2Fixture* f : fixtures_) ownerBody_->DestroyFixture(f);
     if (usesStaticBody_) engine().physics().ReleaseStaticBody(gameObject());
   }
+  ForgetBody();
+}
+
+void Collider2D::ForgetBody() {
+  if (ownerBody_) engine().physics().UntrackShape(this);
   fixtures_.clear();
   ownerBody_ = nullptr;
   usesStaticBody_ = false;

@@ -55,6 +55,9 @@ class Physics {
   void RemoveParticle(LiquidParticle* particle);
   b2Body* StaticBodyFor(GameObject& object);
   void ReleaseStaticBody(GameObject& object);
+  // Colliders on a body, whose shapes follow their object's scale from step to step.
+  void TrackShape(Collider2D* collider);
+  void UntrackShape(Collider2D* collider);
 
  private:
   class ContactQueue;
@@ -73,6 +76,7 @@ class Physics {
   std::vector<int32_t> retiring_;
   uint32_t filteredMatrixVersion_ = 0;
   std::vector<Rigidbody2D*> bodies_;
+  std::vector<Collider2D*> shapedColliders_;
   std::vector<LiquidParticle*> liquid_;  // indexed by particle handle
   struct StaticBody {
     Ref<GameObject> object;
@@ -147,7 +151,8 @@ class Collider2D : public Component {
   void OnDisable() override;
   void OnDestroy() override;
   void Deserialize(FieldReader& reader) override;
-  // Rebuilds the fixtures after a change of shape or trigger flag.
+  // Rebuilds the fixtures after a change of shape or trigger flag. A change of the object's scale (its own or
+  // a parent's) needs no call: the shapes are rebuilt at the next physics step.
   void Rebuild();
 
  protected:
@@ -160,9 +165,17 @@ class Collider2D : public Component {
   friend class Rigidbody2D;
   void CreateFixtures();
   void DestroyFixtures();
+  // Builds the shapes on the owner body at the object's present scale.
+  void BuildOnOwner();
+  // The same body, shapes built anew (the scale changed).
+  void RebuildShapes();
+  // Lets go of the owner body without touching it (it is being destroyed, its fixtures with it).
+  void ForgetBody();
   std::vector<b2Fixture*> fixtures_;
   b2Body* ownerBody_ = nullptr;
   bool usesStaticBody_ = false;
+  Vec2 builtScale_;
+  int shapeIndex_ = -1;  // in the physics world's list of tracked colliders
 };
 
 class CircleCollider2D : public Collider2D {
