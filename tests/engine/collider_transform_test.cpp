@@ -149,3 +149,28 @@ TEST_F(ColliderTransformTest, ShapesFollowTheirObjectsScaleAsItChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ColliderTransformTest, AMirroredEdgeKeepsItsSolidSide) {
+  // Box2D's chains stop bodies on one side only: these points make a floor that holds what falls on it.
+  const std::vector<sluice::Vec2> floorPoints = {{3, 0}, {-3, 0}};
+  const std::pair<const char*, sluice::Vec3> mirrors[] = {
+      {"as authored", {1, 1, 1}}, {"mirrored in x", {-1, 1, 1}}, {"mirrored in x and scaled", {-2, 1, 1}}};
+  for (const auto& [what, scale] : mirrors) {
+    SCOPED_TRACE(what);
+    engine_.reset();
+    auto* floor = engine().CreateObject("floor");
+    floor->transform().localScale = scale;
+    floor->AddComponent<sluice::EdgeCollider2D>()->points = floorPoints;
+    floor->GetComponent<sluice::EdgeCollider2D>()->Rebuild();
+    auto* ball = engine().CreateObject("ball");
+    ball->transform().localPosition = {0.3f, 1, 0};
+    ball->AddComponent<sluice::Rigidbody2D>();
+    ball->AddComponent<sluice::CircleCollider2D>();
+    Frames(90);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);  // resting on it, not fallen through
+  }
+}
+
+}  // namespace

@@ -803,6 +803,9 @@ void EdgeCollider2D::BuildShapes(b2Body* body, const Affine2& toBody, float) {
   }
   if (loop)
     while (v.size() > 1 && tooClose(v.back(), v.front())) v.pop_back();
+  // Box2D's chains are solid on one side of their winding: a mirror reverses the winding, so the points go in
+  // reversed to keep the solid side where the art has it.
+  if (toBody.a * toBody.d - toBody.b * toBody.c < 0) std::reverse(v.begin(), v.end());
   if (v.size() < 2 || (loop && v.size() < 3)) {
     LogWarning("physics: edge collider on '" + gameObject().name + "' needs more points");
     return;
