@@ -11,8 +11,8 @@ namespace sluice {
 namespace {
 
 constexpr float kTouchSlop = 0.1f;  // of a radius: a particle resting against a wall still counts as touching
-constexpr float kCornerCos = 0.7f;
-constexpr int32_t kMaxRange = 64;  // candidates tested in one batch of the contact search  // push directions further apart than about 45 degrees meet in a corner
+constexpr float kCornerCos = 0.7f;  // push directions further apart than about 45 degrees meet in a corner
+constexpr int32_t kMaxRange = 64;  // candidates tested in one batch of the contact search
 
 // Where a particle centre meets a shape, in the shape's local frame. distance < 0 means the centre is inside.
 struct Closest {
@@ -324,6 +324,7 @@ void ParticleWorld::Substep(float dt, b2Vec2 g, bool lastSubstep) {
   GatherShapes(std::min(minX, boxMinX) - margin, std::min(minY, boxMinY) - margin,
                std::max(maxX, boxMaxX) + margin, std::max(maxY, boxMaxY) + margin);
   CollideShapes(lastSubstep);
+  KeepCoresApart();
 
   const float keep = 1.0f / (1.0f + settings_.damping * dt);
   const float maxSpeed2 = settings_.maxSpeed * settings_.maxSpeed;
@@ -585,6 +586,57 @@ void ParticleWorld::MeasureContacts() {
   }
 }
 
+// No two particles end a step closer than the hard core: however hard a pile presses, its bottom row cannot
+// squeeze two particles into one or let one slip past another along a wall. Each pair too close is set half
+// its shortfall apart on either side, all from the same positions; a particle moves at most half a radius a
+// step. The push moves positions only, after the velocities are taken, so it never launches a particle.
+void ParticleWorld::KeepCoresApart() {
+  const int32_t n = static_cast<int32_t>(slotOf_.size());
+  const float core = settings_.hardCore * 2.0f * settings_.radius;
+  const float core2 = core * core;
+  const float coincident2 = 1e-8f * h_ * h_;
+  const float maxShift = 0.5f * settings_.radius;
+  float* x = wx_.data();
+  float* y = wy_.data();
+  coreShiftX_.assign(n, 0.0f);
+  coreShiftY_.assign(n, 0.0f);
+  coreMoved_.assign(n, 0);
+  float* sx = coreShiftX_.data();
+  float* sy = coreShiftY_.data();
+  bool any = false;
+  for (const Contact& c : contacts_) {
+    const float dx = x[c.b] - x[c.a], dy = y[c.b] - y[c.a];
+    const float d2 = dx * dx + dy * dy;
+    if (d2 >= core2) continue;
+    float d = 0.0f, nx, ny;
+    if (d2 > coincident2) {
+      d = std::sqrt(d2);
+      nx = dx / d;
+      ny = dy / d;
+    } else {
+      const b2Vec2 dir = PartingDirection(slotOf_[c.a], slotOf_[c.b]);
+      nx = dir.x;
+      ny = dir.y;
+    }
+    const float push = 0.5f * (core - d);
+    sx[c.a] -= push * nx;
+    sy[c.a] -= push * ny;
+    sx[c.b] += push * nx;
+    sy[c.b] += push * ny;
+    coreMoved_[c.a] = coreMoved_[c.b] = 1;
+    any = true;
+  }
+  if (!any) return;
+  for (int32_t w = 0; w < n; ++w) {
+    if (!coreMoved_[w]) continue;
+    const float len2 = sx[w] * sx[w] + sy[w] * sy[w];
+    const float k = len2 > maxShift * maxShift ? maxShift / std::sqrt(len2) : 1.0f;
+    x[w] += k * sx[w];
+    y[w] += k * sy[w];
+  }
+  PushOutOfShapes();
+}
+
 // Radial viscosity between approaching neighbours (linear and quadratic, as in Clavet et al.), then a
 // smoothing of each velocity toward the kernel-weighted neighbour average. The contact directions of the last
 // relaxation pass are close enough.
@@ -784,13 +836,67 @@ Closest ShapeClosest(const ParticleWorld::ShapeProxy& s, b2Vec2 p, b2Vec2 from) 
 
 }  // namespace
 
-// True when the centre at p keeps a radius (and skin) from every listed solid shape.
-bool ParticleWorld::Clear(const int32_t* solid, int count, b2Vec2 p) const {
-  for (int c = 0; c < count; ++c) {
-    const ShapeProxy& s = shapes_[solid[c]];
+// The shapes binned in the cells the centre's path a->b (padded by a radius) touches; `stamp` tells this
+// search from earlier ones, so a shape listed in several cells counts once.
+ParticleWorld::Candidates ParticleWorld::NearbyShapes(int32_t stamp, b2Vec2 a, b2Vec2 b) {
+  Candidates out;
+  const float r = settings_.radius;
+  const int32_t lo = CellOf(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r);
+  const int32_t hi = CellOf(std::max(a.x, b.x) + r, std::max(a.y, b.y) + r);
+  const int32_t x0 = lo % gridW_, y0 = lo / gridW_, x1 = hi % gridW_, y1 = hi / gridW_;
+  for (int32_t cy = y0; cy <= y1; ++cy) {
+    for (int32_t cx = x0; cx <= x1; ++cx) {
+      const int32_t cell = cy * gridW_ + cx;
+      for (int32_t e = shapeCellStart_[cell]; e < shapeCellStart_[cell + 1]; ++e) {
+        const int32_t k = shapeIndex_[e];
+        if (shapeStamp_[k] == stamp) continue;
+        shapeStamp_[k] = stamp;
+        if (shapes_[k].sensor) {
+          if (out.sensorCount < Candidates::kCapacity) out.sensors[out.sensorCount++] = k;
+        } else if (out.solidCount < Candidates::kCapacity) {
+          out.solid[out.solidCount++] = k;
+        }
+      }
+    }
+  }
+  return out;
+}
+
+// True when the centre at p keeps a radius (and skin) from every solid shape listed.
+bool ParticleWorld::Clear(const Candidates& near, b2Vec2 p) const {
+  for (int c = 0; c < near.solidCount; ++c) {
+    const ShapeProxy& s = shapes_[near.solid[c]];
     if (ShapeClosest(s, p, p).distance < (settings_.radius + s.skin) * (1.0f - 1e-4f)) return false;
   }
   return true;
+}
+
+// After the hard cores have moved particles apart, those near a surface are pushed back out of it, as in
+// CollideShapes (the velocities already answer the contact). The core push is bounded well below a radius, so
+// no centre crosses a surface on the way.
+void ParticleWorld::PushOutOfShapes() {
+  if (shapes_.empty()) return;
+  const int32_t n = static_cast<int32_t>(slotOf_.size());
+  const float r = settings_.radius;
+  for (int32_t w = 0; w < n; ++w) {
+    if (!coreMoved_[w]) continue;
+    b2Vec2 p(wx_[w], wy_[w]);
+    const Candidates near = NearbyShapes(n + w, p, p);
+    for (int round = 0; round < 2; ++round) {
+      bool moved = false;
+      for (int c = 0; c < near.solidCount; ++c) {
+        const ShapeProxy& s = shapes_[near.solid[c]];
+        const Closest hit = ShapeClosest(s, p, p);
+        const float reach = r + s.skin;
+        if (hit.distance >= reach) continue;
+        p = hit.point + reach * hit.normal;
+        moved = true;
+      }
+      if (!moved) break;
+    }
+    wx_[w] = p.x;
+    wy_[w] = p.y;
+  }
 }
 
 // Per particle: stop the centre's path at the first surface it would cross (no tunnelling, however fast), then
@@ -801,8 +907,6 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
       for (int32_t s : slotOf_) sensorsIn_[s].count = fixturesTouched_[s].count = 0;
     return;
   }
-  constexpr int kMaxCandidates = 32;
-  int32_t solid[kMaxCandidates], sensors[kMaxCandidates];
   const int32_t n = static_cast<int32_t>(slotOf_.size());
   const float r = settings_.radius;
   const float particleMass = settings_.density * b2_pi * r * r;
@@ -811,25 +915,10 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
     const b2Vec2 start(ox_[w], oy_[w]);
     b2Vec2 p(wx_[w], wy_[w]);
     b2Vec2 v(wvx_[w], wvy_[w]);
-    int solidCount = 0, sensorCount = 0;
-    const int32_t lo = CellOf(std::min(start.x, p.x) - r, std::min(start.y, p.y) - r);
-    const int32_t hi = CellOf(std::max(start.x, p.x) + r, std::max(start.y, p.y) + r);
-    const int32_t x0 = lo % gridW_, y0 = lo / gridW_, x1 = hi % gridW_, y1 = hi / gridW_;
-    for (int32_t cy = y0; cy <= y1; ++cy) {
-      for (int32_t cx = x0; cx <= x1; ++cx) {
-        const int32_t cell = cy * gridW_ + cx;
-        for (int32_t e = shapeCellStart_[cell]; e < shapeCellStart_[cell + 1]; ++e) {
-          const int32_t k = shapeIndex_[e];
-          if (shapeStamp_[k] == w) continue;
-          shapeStamp_[k] = w;
-          if (shapes_[k].sensor) {
-            if (sensorCount < kMaxCandidates) sensors[sensorCount++] = k;
-          } else if (solidCount < kMaxCandidates) {
-            solid[solidCount++] = k;
-          }
-        }
-      }
-    }
+    const Candidates near = NearbyShapes(w, start, p);
+    const int solidCount = near.solidCount, sensorCount = near.sensorCount;
+    const int32_t* solid = near.solid;
+    const int32_t* sensors = near.sensors;
 
     FixtureSet touchedNow;
     const bool reports = recordEvents && reports_[slot];
@@ -862,9 +951,8 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
         if (hit.distance >= reach) continue;
         p = hit.point + reach * hit.normal;
         moved = true;
-        if (pushes == 0) firstPush = hit.normal;
+        if (pushes++ == 0) firstPush = hit.normal;
         else if (b2Dot(firstPush, hit.normal) < kCornerCos) inCorner = true;
-        ++pushes;
         // Velocity relative to the surface: no approach, a little friction, and no speed injected by the
         // position push (a teleported pin shoves liquid aside without launching it).
         const b2Vec2 arm = hit.point - s.center;
@@ -880,10 +968,9 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
       }
       if (!moved) break;
     }
-    // Pushed out of a concave corner, every centre would land on the one point where the surfaces meet, and
-    // particles that share a point have no direction to part along. A particle that began the step clear of
-    // the surfaces stays where it was instead.
-    if (inCorner && Clear(solid, solidCount, start)) p = start;
+    // Pushed out of a concave corner, every centre would land on the one point where the surfaces meet. A
+    // particle that began the step clear of the surfaces stays where it was instead.
+    if (inCorner && Clear(near, start)) p = start;
     wx_[w] = p.x;
     wy_[w] = p.y;
     wvx_[w] = v.x;

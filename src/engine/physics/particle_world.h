@@ -28,6 +28,8 @@ struct ParticleSettings {
   float restSpacing = 0.85f;
   float stiffness = 0.5f;      // pull toward rest density (fraction corrected per iteration)
   float nearStiffness = 0.1f;  // short-range repulsion that keeps particles from clumping
+  // Closest two particles may end a step, in particle diameters: however hard a pile presses, they keep it.
+  float hardCore = 0.3f;
   // Negative pressure allowed at the free surface, as a fraction of the positive one: a little surface tension.
   float surfaceTension = 0.1f;
   float viscosity = 0.8f;          // linear viscosity between approaching neighbours (per step fraction)
@@ -138,9 +140,18 @@ class ParticleWorld {
   void MeasureContacts();
   void Relax();
   void ApplyViscosity();
+  void KeepCoresApart();
   void GatherShapes(float minX, float minY, float maxX, float maxY);
   void CollideShapes(bool recordEvents);
-  bool Clear(const int32_t* solid, int count, b2Vec2 p) const;
+  // Shapes near a particle's path, split into solids and sensors.
+  struct Candidates {
+    static constexpr int kCapacity = 32;
+    int32_t solid[kCapacity], sensors[kCapacity];
+    int solidCount = 0, sensorCount = 0;
+  };
+  Candidates NearbyShapes(int32_t stamp, b2Vec2 a, b2Vec2 b);
+  bool Clear(const Candidates& near, b2Vec2 p) const;
+  void PushOutOfShapes();
   void UpdateEvents();
   int32_t CellOf(float x, float y) const;
   bool InField(float x, float y) const;
@@ -171,7 +182,8 @@ class ParticleWorld {
   std::vector<float> predX_, predY_;  // slot-indexed prediction, before sorting
   std::vector<int32_t> scratchSlot_, scratchCell_, scratchRanges_;
   std::vector<float> wx_, wy_, ox_, oy_, wvx_, wvy_, rho_, rhoNear_, press_, pressNear_;
-  std::vector<float> smoothX_, smoothY_, smoothW_;
+  std::vector<float> smoothX_, smoothY_, smoothW_, coreShiftX_, coreShiftY_;
+  std::vector<uint8_t> coreMoved_;
   std::vector<int32_t> cellStart_, cellFill_;
   std::vector<Contact> contacts_;
   int32_t gridW_ = 0, gridH_ = 0;
