@@ -586,10 +586,11 @@ void ParticleWorld::MeasureContacts() {
   }
 }
 
-// No two particles end a step closer than the hard core: however hard a pile presses, its bottom row cannot
-// squeeze two particles into one or let one slip past another along a wall. Each pair too close is set half
-// its shortfall apart on either side, all from the same positions; a particle moves at most half a radius a
-// step. The push moves positions only, after the velocities are taken, so it never launches a particle.
+// Pairs closer than the hard core are set apart: however hard a pile presses, its bottom row cannot squeeze
+// two particles into one or let one slip past another along a wall. Each pair too close is set half its
+// shortfall apart on either side, all from the same positions; a particle moves at most half a radius a step,
+// and never into a surface. The push moves positions only, after the velocities are taken, so it never
+// launches a particle.
 void ParticleWorld::KeepCoresApart() {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
   const float core = settings_.hardCore * 2.0f * settings_.radius;
@@ -631,10 +632,19 @@ void ParticleWorld::KeepCoresApart() {
     if (!coreMoved_[w]) continue;
     const float len2 = sx[w] * sx[w] + sy[w] * sy[w];
     const float k = len2 > maxShift * maxShift ? maxShift / std::sqrt(len2) : 1.0f;
-    x[w] += k * sx[w];
-    y[w] += k * sy[w];
+    const b2Vec2 from(x[w], y[w]);
+    b2Vec2 to(from.x + k * sx[w], from.y + k * sy[w]);
+    if (!shapes_.empty()) {
+      const Candidates near = NearbyShapes(n + w, from, to);
+      if (!Clear(near, to)) {
+        // Only the part of the push along the surfaces it meets is kept, and only if that part stays clear.
+        to = from + AlongSurfaces(near, from, to - from);
+        if (!Clear(near, to)) continue;
+      }
+    }
+    x[w] = to.x;
+    y[w] = to.y;
   }
-  PushOutOfShapes();
 }
 
 // Radial viscosity between approaching neighbours (linear and quadratic, as in Clavet et al.), then a
@@ -862,6 +872,18 @@ ParticleWorld::Candidates ParticleWorld::NearbyShapes(int32_t stamp, b2Vec2 a, b
   return out;
 }
 
+// The push `shift` from `from` without its part into each listed solid whose skin it would reach.
+b2Vec2 ParticleWorld::AlongSurfaces(const Candidates& near, b2Vec2 from, b2Vec2 shift) const {
+  for (int c = 0; c < near.solidCount; ++c) {
+    const ShapeProxy& s = shapes_[near.solid[c]];
+    const Closest hit = ShapeClosest(s, from + shift, from);
+    if (hit.distance >= settings_.radius + s.skin) continue;
+    const float into = b2Dot(shift, hit.normal);
+    if (into < 0.0f) shift -= into * hit.normal;
+  }
+  return shift;
+}
+
 // True when the centre at p keeps a radius (and skin) from every solid shape listed.
 bool ParticleWorld::Clear(const Candidates& near, b2Vec2 p) const {
   for (int c = 0; c < near.solidCount; ++c) {
@@ -869,34 +891,6 @@ bool ParticleWorld::Clear(const Candidates& near, b2Vec2 p) const {
     if (ShapeClosest(s, p, p).distance < (settings_.radius + s.skin) * (1.0f - 1e-4f)) return false;
   }
   return true;
-}
-
-// After the hard cores have moved particles apart, those near a surface are pushed back out of it, as in
-// CollideShapes (the velocities already answer the contact). The core push is bounded well below a radius, so
-// no centre crosses a surface on the way.
-void ParticleWorld::PushOutOfShapes() {
-  if (shapes_.empty()) return;
-  const int32_t n = static_cast<int32_t>(slotOf_.size());
-  const float r = settings_.radius;
-  for (int32_t w = 0; w < n; ++w) {
-    if (!coreMoved_[w]) continue;
-    b2Vec2 p(wx_[w], wy_[w]);
-    const Candidates near = NearbyShapes(n + w, p, p);
-    for (int round = 0; round < 2; ++round) {
-      bool moved = false;
-      for (int c = 0; c < near.solidCount; ++c) {
-        const ShapeProxy& s = shapes_[near.solid[c]];
-        const Closest hit = ShapeClosest(s, p, p);
-        const float reach = r + s.skin;
-        if (hit.distance >= reach) continue;
-        p = hit.point + reach * hit.normal;
-        moved = true;
-      }
-      if (!moved) break;
-    }
-    wx_[w] = p.x;
-    wy_[w] = p.y;
-  }
 }
 
 // Per particle: stop the centre's path at the first surface it would cross (no tunnelling, however fast), then

@@ -28,8 +28,8 @@ struct ParticleSettings {
   float restSpacing = 0.85f;
   float stiffness = 0.5f;      // pull toward rest density (fraction corrected per iteration)
   float nearStiffness = 0.1f;  // short-range repulsion that keeps particles from clumping
-  // Closest two particles may end a step, in particle diameters: however hard a pile presses, they keep it.
-  float hardCore = 0.3f;
+  // Distance in particle diameters that two particles pressed closer are set apart to at the end of a step.
+  float hardCore = 0.5f;
   // Negative pressure allowed at the free surface, as a fraction of the positive one: a little surface tension.
   float surfaceTension = 0.1f;
   float viscosity = 0.8f;          // linear viscosity between approaching neighbours (per step fraction)
@@ -151,7 +151,7 @@ class ParticleWorld {
   };
   Candidates NearbyShapes(int32_t stamp, b2Vec2 a, b2Vec2 b);
   bool Clear(const Candidates& near, b2Vec2 p) const;
-  void PushOutOfShapes();
+  b2Vec2 AlongSurfaces(const Candidates& near, b2Vec2 from, b2Vec2 shift) const;
   void UpdateEvents();
   int32_t CellOf(float x, float y) const;
   bool InField(float x, float y) const;
