@@ -420,13 +420,17 @@ void ParticleWorld::BuildGrid(float minX, float minY, float maxX, float maxY) {
 
 namespace {
 
-// Two particles at one point have no direction between them; they part along a direction picked from their
-// slots, so the outcome repeats from run to run and a clump of several spreads apart instead of moving as one.
-b2Vec2 PartingDirection(int32_t slotA, int32_t slotB) {
-  constexpr float kGoldenAngle = 2.39996323f;
-  const uint32_t key = static_cast<uint32_t>(std::min(slotA, slotB)) * 31u + static_cast<uint32_t>(std::max(slotA, slotB));
-  const float angle = kGoldenAngle * static_cast<float>(key % 1024u);
-  const b2Vec2 d(std::cos(angle), std::sin(angle));
+// Two particles at one point have no direction between them. Moving, they part along their motion, so a
+// pour of drops spawned at one spout stays a stream; at rest, along a direction picked from their slots, so
+// the outcome repeats from run to run and a clump of several spreads apart instead of moving as one.
+b2Vec2 PartingDirection(int32_t slotA, int32_t slotB, b2Vec2 motion) {
+  b2Vec2 d = motion;
+  if (d.Normalize() < 1e-3f) {
+    constexpr float kGoldenAngle = 2.39996323f;
+    const uint32_t key = static_cast<uint32_t>(std::min(slotA, slotB)) * 31u + static_cast<uint32_t>(std::max(slotA, slotB));
+    const float angle = kGoldenAngle * static_cast<float>(key % 1024u);
+    d.Set(std::cos(angle), std::sin(angle));
+  }
   return slotA < slotB ? d : -d;
 }
 
@@ -471,10 +475,8 @@ void ParticleWorld::FindContacts() {
           c.nx = dx * inv;
           c.ny = dy * inv;
         } else {
-          const b2Vec2 n = PartingDirection(slotOf_[i], slotOf_[j]);
-          c.weight = 1.0f;
-          c.nx = n.x;
-          c.ny = n.y;
+          // No direction to push along: the hard core parts them, gently, at the end of the step.
+          c.weight = c.nx = c.ny = 0.0f;
         }
         const float u2 = c.weight * c.weight, u3 = u2 * c.weight;
         rho[i] += u2;
@@ -573,10 +575,7 @@ void ParticleWorld::MeasureContacts() {
       c.nx = dx / d;
       c.ny = dy / d;
     } else {
-      const b2Vec2 n = PartingDirection(slotOf_[c.a], slotOf_[c.b]);
-      c.weight = 1.0f;
-      c.nx = n.x;
-      c.ny = n.y;
+      c.weight = c.nx = c.ny = 0.0f;
     }
     const float u2 = c.weight * c.weight, u3 = u2 * c.weight;
     rho_[c.a] += u2;
@@ -615,7 +614,7 @@ void ParticleWorld::KeepCoresApart() {
       nx = dx / d;
       ny = dy / d;
     } else {
-      const b2Vec2 dir = PartingDirection(slotOf_[c.a], slotOf_[c.b]);
+      const b2Vec2 dir = PartingDirection(slotOf_[c.a], slotOf_[c.b], b2Vec2(wvx_[c.a] + wvx_[c.b], wvy_[c.a] + wvy_[c.b]));
       nx = dir.x;
       ny = dir.y;
     }
