@@ -588,7 +588,7 @@ void ParticleWorld::MeasureContacts() {
 // Pairs closer than the hard core are set apart: however hard a pile presses, its bottom row cannot squeeze
 // two particles into one or let one slip past another along a wall. Each pair too close is set half its
 // shortfall apart on either side, all from the same positions; a particle moves at most half a radius a step,
-// and never into a surface. The push moves positions only, after the velocities are taken, so it never
+// and never into a surface it touches. The push moves positions only, after the velocities are taken, so it never
 // launches a particle.
 void ParticleWorld::KeepCoresApart() {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
@@ -631,18 +631,18 @@ void ParticleWorld::KeepCoresApart() {
     if (!coreMoved_[w]) continue;
     const float len2 = sx[w] * sx[w] + sy[w] * sy[w];
     const float k = len2 > maxShift * maxShift ? maxShift / std::sqrt(len2) : 1.0f;
-    const b2Vec2 from(x[w], y[w]);
-    b2Vec2 to(from.x + k * sx[w], from.y + k * sy[w]);
+    b2Vec2 shift(k * sx[w], k * sy[w]);
+    // Only the part along the surfaces the particle touches is kept. Shorter than the radius, the push cannot
+    // carry a centre through any other surface; the next step's contacts settle what reaches into a skin.
     if (!shapes_.empty()) {
-      const Candidates near = NearbyShapes(n + w, from, to);
-      if (!Clear(near, to)) {
-        // Only the part of the push along the surfaces it meets is kept, and only if that part stays clear.
-        to = from + AlongSurfaces(near, from, to - from);
-        if (!Clear(near, to)) continue;
+      const Touches& t = touches_[w];
+      for (int i = 0; i < t.count; ++i) {
+        const float into = b2Dot(shift, t.normals[i]);
+        if (into < 0.0f) shift -= into * t.normals[i];
       }
     }
-    x[w] = to.x;
-    y[w] = to.y;
+    x[w] += shift.x;
+    y[w] += shift.y;
   }
 }
 
@@ -871,17 +871,6 @@ ParticleWorld::Candidates ParticleWorld::NearbyShapes(int32_t stamp, b2Vec2 a, b
   return out;
 }
 
-// The push `shift` from `from` without its part into each listed solid whose skin it would reach.
-b2Vec2 ParticleWorld::AlongSurfaces(const Candidates& near, b2Vec2 from, b2Vec2 shift) const {
-  for (int c = 0; c < near.solidCount; ++c) {
-    const ShapeProxy& s = shapes_[near.solid[c]];
-    const Closest hit = ShapeClosest(s, from + shift, from);
-    if (hit.distance >= settings_.radius + s.skin) continue;
-    const float into = b2Dot(shift, hit.normal);
-    if (into < 0.0f) shift -= into * hit.normal;
-  }
-  return shift;
-}
 
 // True when the centre at p keeps a radius (and skin) from every solid shape listed.
 bool ParticleWorld::Clear(const Candidates& near, b2Vec2 p) const {
@@ -901,6 +890,7 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
     return;
   }
   const int32_t n = static_cast<int32_t>(slotOf_.size());
+  touches_.resize(n);
   const float r = settings_.radius;
   const float particleMass = settings_.density * b2_pi * r * r;
   for (int32_t w = 0; w < n; ++w) {
@@ -909,6 +899,8 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
     b2Vec2 p(wx_[w], wy_[w]);
     b2Vec2 v(wvx_[w], wvy_[w]);
     const Candidates near = NearbyShapes(w, start, p);
+    Touches& touches = touches_[w];
+    touches.count = 0;
     const int solidCount = near.solidCount, sensorCount = near.sensorCount;
     const int32_t* solid = near.solid;
     const int32_t* sensors = near.sensors;
@@ -936,6 +928,7 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
         const Closest hit = ShapeClosest(s, p, start);
         const float reach = r + s.skin;
         if (hit.distance >= reach * (1.0f + kTouchSlop)) continue;
+        if (touches.count < Touches::kCapacity) touches.normals[touches.count++] = hit.normal;
         if (reports && !touchedNow.Contains(s.fixture)) {
           if (!fixturesTouched_[slot].Contains(s.fixture))
             fixtureEvents_.push_back({slot, s.fixture, {hit.point.x, hit.point.y}});

@@ -150,8 +150,13 @@ class ParticleWorld {
     int solidCount = 0, sensorCount = 0;
   };
   Candidates NearbyShapes(int32_t stamp, b2Vec2 a, b2Vec2 b);
+  // Outward normals of the surfaces a particle touched in this step's contacts.
+  struct Touches {
+    static constexpr int kCapacity = 4;
+    b2Vec2 normals[kCapacity];
+    int count = 0;
+  };
   bool Clear(const Candidates& near, b2Vec2 p) const;
-  b2Vec2 AlongSurfaces(const Candidates& near, b2Vec2 from, b2Vec2 shift) const;
   void UpdateEvents();
   int32_t CellOf(float x, float y) const;
   bool InField(float x, float y) const;
@@ -184,6 +189,7 @@ class ParticleWorld {
   std::vector<float> wx_, wy_, ox_, oy_, wvx_, wvy_, rho_, rhoNear_, press_, pressNear_;
   std::vector<float> smoothX_, smoothY_, smoothW_, coreShiftX_, coreShiftY_;
   std::vector<uint8_t> coreMoved_;
+  std::vector<Touches> touches_;
   std::vector<int32_t> cellStart_, cellFill_;
   std::vector<Contact> contacts_;
   int32_t gridW_ = 0, gridH_ = 0;
