@@ -62,7 +62,6 @@ void RegisterGameComponents(sluice::ComponentRegistry& r) {
   r.Register<DailyGiftElement>("DailyGiftElement");
   r.Register<UI_ChooseSkin>("UI_ChooseSkin");
   r.Register<UI_SkinElement>("UI_SkinElement");
-  r.Register<SkeletonGraphicScaleRatio>("SkeletonGraphicScaleRatio");
   r.Register<UI_TestLevel>("UI_TestLevel");
   r.Register<TestLevelHotkey>("TestLevelHotkey");
   r.Register<BaseDataUserUIShow>("BaseDataUserUIShow");

@@ -46,20 +46,6 @@ void UI_SkinElement::Deserialize(sluice::FieldReader& r) {
   r.Field("txtName", txtName);
 }
 
-void SkeletonGraphicScaleRatio::Start() {
-  rectransf = GetComponent<sluice::UIElement>();
-  StartCoroutine(FitAfterAFrame());
-}
-
-sluice::Routine SkeletonGraphicScaleRatio::FitAfterAFrame() {
-  co_await sluice::NextFrame{};
-  if (!rectransf || originalValue <= 0) co_return;
-  const float ratio = rectransf->ScreenRect().h / originalValue;
-  if (ratio <= 1) transform().localScale = {ratio, ratio, ratio};
-}
-
-void SkeletonGraphicScaleRatio::Deserialize(sluice::FieldReader& r) { r.Field("originalValue", originalValue); }
-
 void UI_ChooseSkin::StartLayer() {
   AbsUICanvas::StartLayer();
   for (auto& display : listBaseUserData)

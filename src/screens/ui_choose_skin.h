@@ -39,19 +39,6 @@ class UI_SkinElement : public sluice::Component {
   void Deserialize(sluice::FieldReader& reader) override;
 };
 
-// Shrinks a UI character drawn for a design height to fit a shorter rectangle; never enlarges it.
-class SkeletonGraphicScaleRatio : public sluice::Component {
- public:
-  float originalValue = 0;
-  sluice::UIElement* rectransf = nullptr;
-
-  void Start() override;
-  void Deserialize(sluice::FieldReader& reader) override;
-
- private:
-  sluice::Routine FitAfterAFrame();
-};
-
 class UI_ChooseSkin : public AbsUICanvas {
  public:
   std::vector<sluice::Ref<sluice::GameObject>> listPosition;
