@@ -100,9 +100,6 @@ class LocalRewardedAd : public RewardedAd {
 class LocalBanner : public BannerView {
  public:
   explicit LocalBanner(std::shared_ptr<Core> core) : core_(std::move(core)) {}
-  ~LocalBanner() override {
-    if (sluice::GameObject* o = banner_.Get(); o && sluice::Engine::Exists()) sluice::Engine::Get().Destroy(o);
-  }
   void Load() override { loaded_ = true; }  // a house banner: always there
   // The banner belongs to the screen that showed it, and goes with that screen's scene.
   void Show() override {
