@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_manager.h"
 #include "core/user_profile_controller.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/engine.h"
@@ -61,6 +62,16 @@ nlohmann::json Audio() {
           {"music", music != NameMusic::None ? nlohmann::json(ToString(music)) : nlohmann::json(nullptr)},
           {"musicMuted", audio && audio->mute},
           {"soundMuted", audio && audio->sfx_mode}};
+}
+
+nlohmann::json Ads() {
+  const AdManager* ads = DataManager::instance ? DataManager::instance->adManager : nullptr;
+  if (!ads) return nullptr;
+  return {{"ready", ads->loadedSlots()},
+          {"showing", ads->isShowingVideo()},
+          {"rewardsPaid", ads->rewardsPaid()},
+          {"bannerVisible", ads->bannerVisible()},
+          {"appOpenShown", ads->appOpenShown()}};
 }
 
 nlohmann::json PopupShown(const UICanvasController& controller) {
@@ -126,5 +137,6 @@ nlohmann::json GameSnapshot(sluice::Engine& engine) {
           {"analyticsReady", DataManager::instance ? DataManager::instance->isAnalyticsReady : false},
           {"level", LevelSnapshot()},
           {"audio", Audio()},
+          {"ads", Ads()},
           {"ui", UiSnapshot(engine)}};
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "ads/ad_manager.h"
+#include "ads/ads_settings.h"
 #include "core/user_profile_controller.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/mixer.h"
@@ -52,12 +54,15 @@ struct Options {
   int analyticsStatus = 0;
   std::string audioOut;
   int width = 540, height = 960;  // the window's (or headless surface's) pixels
+  double adsFill = 1.0;
+  double adsLatency = 0.5;
 };
 
 constexpr const char* kUsage =
     "usage: sluice [--headless] [--seed N] [--data-dir DIR] [--content-dir DIR] [--frames N]\n"
     "              [--screenshot FILE.png] [--script FILE] [--level N] [--analytics-status N]\n"
-    "              [--audio-out FILE.wav] [--size WxH] [--version]\n";
+    "              [--audio-out FILE.wav] [--size WxH] [--ads-fill 0..1] [--ads-latency SECONDS]\n"
+    "              [--version]\n";
 
 bool ParseWhole(const std::string& s, long long& out) {
   if (s.empty()) return false;
@@ -68,6 +73,12 @@ bool ParseWhole(const std::string& s, long long& out) {
     return false;
   }
   return used == s.size();
+}
+
+bool ParseFraction(const std::string& s, double& out, double max) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0' && out >= 0 && out <= max;
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -92,6 +103,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--analytics-status" && value(v) && ParseWhole(v, n)) o.analyticsStatus = static_cast<int>(n);
     else if (a == "--audio-out" && value(v)) o.audioOut = v;
     else if (a == "--size" && value(v) && sluice::ParsePixelSize(v, o.width, o.height)) continue;
+    else if (a == "--ads-fill" && value(v) && ParseFraction(v, o.adsFill, 1)) continue;
+    else if (a == "--ads-latency" && value(v) && ParseFraction(v, o.adsLatency, 3600)) continue;
     else {
       std::cerr << "sluice: bad option or value: " << a << "\n" << kUsage;
       return false;
@@ -162,6 +175,11 @@ int main(int argc, char** argv) {
   auto store = sluice::PrefStore::Open(dataDir / "prefs.sqlite3", [](const std::string& m) { sluice::LogWarning(m); });
   sluice::PlayerPrefs::SetStore(store.get());
   sluice::Random::Seed(options.seed);
+  LocalAdsConfig& ads = LocalAdsSettings();
+  ads.fillRate = options.adsFill;
+  ads.loadLatency = options.adsLatency;
+  ads.seed = options.seed;
+  ads.waitForWorkerEachFrame = options.headless;
 
   std::string error;
   std::unique_ptr<sluice::Video> video =
@@ -224,7 +242,10 @@ int main(int argc, char** argv) {
           case T::Quit: running = false; break;
           case T::Resize: engine.SetScreenSize(e.position); break;
           case T::Pause:
-          case T::Resume: break;
+          case T::Resume:
+            if (DataManager::instance && DataManager::instance->adManager)
+              DataManager::instance->adManager->OnApplicationPause(e.type == T::Pause);
+            break;
         }
       }
       if (!running) break;

@@ -8,6 +8,7 @@
 #include "engine/base/clock.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
+#include "ads/ad_manager.h"
 #include "core/user_profile_controller.h"
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
@@ -53,6 +54,30 @@ sluice::Vec2 WorldToScreen(sluice::Engine& engine, float x, float y, bool* ok) {
   *ok = cam != nullptr;
   return cam ? cam->WorldToScreenPoint({x, y, 0}) : sluice::Vec2{};
 }
+// "btnChoose" names the object; "skin3/btnChoose" also names an ancestor (the nearest one of that name
+// above, then above that), for buttons that share a name.
+bool NamedBy(const sluice::GameObject& object, const std::string& path) {
+  size_t end = path.size();
+  const sluice::GameObject* at = &object;
+  bool first = true;
+  while (at) {
+    const size_t slash = path.rfind('/', end == 0 ? 0 : end - 1);
+    const size_t begin = slash == std::string::npos ? 0 : slash + 1;
+    const std::string part = path.substr(begin, end - begin);
+    if (first) {
+      if (at->name != part) return false;
+      first = false;
+    } else {
+      while (at && at->name != part) at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr;
+      if (!at) return false;
+    }
+    if (slash == std::string::npos) return true;
+    end = slash;
+    at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
@@ -93,7 +118,7 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
     case K::Click: {
       sluice::UIButton* target = nullptr;
       for (sluice::UIButton* button : sluice::ClickableButtons(engine))
-        if (button->gameObject().name == c.text) {
+        if (NamedBy(button->gameObject(), c.text)) {
           target = button;
           break;
         }
@@ -152,6 +177,12 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
         return true;
       }
       DataManager::instance->userProfile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, static_cast<int>(c.number));
+      return true;
+    case K::FocusLost:
+    case K::FocusGained:
+      // What the window's focus events do: the application goes to the background and comes back.
+      if (DataManager::instance && DataManager::instance->adManager)
+        DataManager::instance->adManager->OnApplicationPause(c.kind == K::FocusLost);
       return true;
     case K::PlayLevel: {
       if (engine.sceneName() == "Start") {

@@ -158,6 +158,9 @@ std::optional<std::vector<QaCommand>> ParseQaScript(const std::string& source, s
         return fail("play-level takes a level number from 0 to " + Upto(kMaxLevelNumber));
       c.kind = QaCommand::Kind::PlayLevel;
       c.number = v;
+    } else if (verb == "focus-lost" || verb == "focus-gained") {
+      if (!needArgs(0)) return fail(verb + " takes no argument");
+      c.kind = verb == "focus-lost" ? QaCommand::Kind::FocusLost : QaCommand::Kind::FocusGained;
     } else if (verb == "add-gems") {
       double v;
       if (!needArgs(1) || !ParseNumber(w[1], v) || v != std::floor(v) || std::fabs(v) > 1e9)

@@ -5,21 +5,15 @@
 #include "core/user_profile_controller.h"
 #include "economy/base_data_user_ui_show.h"
 #include "engine/anim/tween.h"
-#include "engine/scene/content.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "flow/data_manager.h"
 #include "screens/audio_assistant.h"
+#include "screens/ui_daily_gift.h"
 #include "ui/ui_canvas_controller.h"
 #include "ui/ui_canvas_popup.h"
 
 namespace {
-
-// A key the template table names and whose template exists in the content.
-bool HasTemplate(const UICanvasController& controller, UICanvasKey key) {
-  const std::string* path = controller.data.TemplateFor(key);
-  return path && sluice::Engine::Get().content().Exists(*path);
-}
 
 Multicast<USER_DATA_SIMPLE>* Hub(DataManager* director) {
   return director && director->eventManager ? &director->eventManager->SendUpdateBaseDataUser : nullptr;
@@ -81,24 +75,19 @@ void UI_LobbyController::OnUpdateSkin(USER_DATA_SIMPLE dataSimple) {
 
 void UI_LobbyController::OnDoneAnimation() {
   if (auto* intro = animLobby.Get()) intro->SetEnabled(false);
-  UICanvasController* controller = UICanvasController::Instance();
-  // The daily gift opens by itself once the game has its layer; until then there is no gift to offer.
-  if (!controller || !HasTemplate(*controller, UICanvasKey::DAILY)) return;
-  controller->ShowLayer(UICanvasKey::DAILY);
+  if (UI_DailyGift::IsReceivedGiftToday()) return;
+  if (UICanvasController* controller = UICanvasController::Instance()) controller->ShowLayer(UICanvasKey::DAILY);
 }
 
-void UI_LobbyController::OpenOrComingSoon(UICanvasKey key, const std::string& title) {
+void UI_LobbyController::OpenLayer(UICanvasKey key) {
   AudioAssistant::Shot(NameSound::UI_Touch);
-  UICanvasController* controller = UICanvasController::Instance();
-  if (!controller) return;
-  if (HasTemplate(*controller, key)) controller->ShowLayer(key);
-  else UICanvasPopup::OpenPopup(title, "Coming soon!", true, false);
+  if (UICanvasController* controller = UICanvasController::Instance()) controller->ShowLayer(key);
 }
 
-void UI_LobbyController::OnClickGoToSetting() { OpenOrComingSoon(UICanvasKey::SETTING, "Settings"); }
-void UI_LobbyController::OnClickGoToAquarium() { OpenOrComingSoon(UICanvasKey::AQUARIUM, "Aquarium"); }
-void UI_LobbyController::OnClickGoToSkinChoose() { OpenOrComingSoon(UICanvasKey::SKIN_CHOOSE, "Skins"); }
-void UI_LobbyController::OnClickGoToDailyGift() { OpenOrComingSoon(UICanvasKey::DAILY, "Daily Gift"); }
+void UI_LobbyController::OnClickGoToSetting() { OpenLayer(UICanvasKey::SETTING); }
+void UI_LobbyController::OnClickGoToAquarium() { OpenLayer(UICanvasKey::AQUARIUM); }
+void UI_LobbyController::OnClickGoToSkinChoose() { OpenLayer(UICanvasKey::SKIN_CHOOSE); }
+void UI_LobbyController::OnClickGoToDailyGift() { OpenLayer(UICanvasKey::DAILY); }
 
 void UI_LobbyController::OnClickGoToPlay() {
   AudioAssistant::Shot(NameSound::UI_Touch);

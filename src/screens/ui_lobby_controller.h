@@ -44,7 +44,6 @@ class UI_LobbyController : public AbsUICanvas {
   void Deserialize(sluice::FieldReader& reader) override;
 
  private:
-  // Opens a layer, or says it is coming when the game has no template for it yet.
-  void OpenOrComingSoon(UICanvasKey key, const std::string& title);
+  void OpenLayer(UICanvasKey key);
   int skinSubscription_ = 0;
 };

@@ -139,6 +139,7 @@ TEST_F(UiStackTest, AKeyWithoutTemplateOpensNothing) {
   EXPECT_EQ(ui->ShowLayer(UICanvasKey::TUTORIAL), nullptr);
   EXPECT_EQ(ui->ShowLayer(UICanvasKey::NONE), nullptr);
   EXPECT_TRUE(LogHas("Obj no exits"));
+  std::filesystem::remove(content_ / "UI" / "Shop.json");
   EXPECT_EQ(ui->ShowLayer(UICanvasKey::SHOP), nullptr) << "a table entry whose file is missing";
   EXPECT_TRUE(ui->layersDict[P::Bottom].empty());
 }

@@ -1,0 +1,164 @@
+#include "screens/ui_choose_skin.h"
+
+#include "core/user_profile_controller.h"
+#include "economy/base_data_user_ui_show.h"
+#include "engine/anim/skeleton_graphic.h"
+#include "engine/base/random.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/ui_particle_effect.h"
+#include "flow/data_manager.h"
+#include "screens/audio_assistant.h"
+#include "ui/ui_canvas_popup.h"
+
+namespace {
+UserProfileController* Profile() { return DataManager::instance ? DataManager::instance->userProfile : nullptr; }
+std::string SkinName(int index) { return "s" + std::to_string(index); }
+}  // namespace
+
+void UI_SkinElement::SetUpdateData(int i, UI_ChooseSkin* owner, const std::string& name) {
+  index = i;
+  controller = owner;
+  if (sluice::SkeletonGraphic* graphic = skeletonGraphic.Get()) {
+    graphic->initialSkinName = SkinName(i);
+    graphic->Initialize(true);
+  }
+  if (auto* label = txtName.Get()) label->text = name;
+  if (auto* b = btnChoose.Get()) b->AddListener([this] { OnClickChooseIndex(); });
+}
+
+void UI_SkinElement::SetState(bool isBought, bool isBeChoose) {
+  if (auto* o = objDark.Get()) o->SetActive(!isBought);
+  if (auto* o = objBeChoosing.Get()) o->SetActive(isBeChoose);
+  if (auto* b = btnChoose.Get()) b->interactable = isBought && !isBeChoose;
+}
+
+void UI_SkinElement::OnClickChooseIndex() {
+  AudioAssistant::Shot(NameSound::UI_Touch);
+  if (controller) controller->OnClickSelect(index);
+}
+
+void UI_SkinElement::Deserialize(sluice::FieldReader& r) {
+  r.Field("objBeChoosing", objBeChoosing);
+  r.Field("objDark", objDark);
+  r.Field("skeletonGraphic", skeletonGraphic);
+  r.Field("btnChoose", btnChoose);
+  r.Field("txtName", txtName);
+}
+
+void UI_ChooseSkin::StartLayer() {
+  AbsUICanvas::StartLayer();
+  for (auto& display : listBaseUserData)
+    if (BaseDataUserUIShow* d = display.Get()) d->Init();
+  if (auto* b = btnClose.Get()) b->AddListener([this] { Close(); });
+  if (auto* b = btnUnlockRandom.Get()) b->AddListener([this] { OnClickBuyRandom(); });
+  const auto& skins = dataGlobal ? dataGlobal->dataShop.listDataSkin : std::vector<ShopDataSkin>{};
+  for (int i = 0; i < static_cast<int>(skins.size()); ++i) {
+    if (i >= static_cast<int>(listPosition.size()) || !listPosition[i].Get()) {
+      sluice::LogWarning("skins: no slot for skin " + std::to_string(i) + "; left out");
+      break;
+    }
+    sluice::GameObject* object = engine().Instantiate(ui_SkinElement, listPosition[i].Get());
+    UI_SkinElement* cell = object ? object->GetComponent<UI_SkinElement>() : nullptr;
+    if (!cell) {
+      sluice::LogWarning("skins: the cell template " + ui_SkinElement + " has no UI_SkinElement");
+      if (object) engine().Destroy(object);
+      break;
+    }
+    object->name = "skin" + std::to_string(i);
+    object->transform().localPosition = {0, 0, 0};
+    cell->SetUpdateData(i, this, skins[i].nameItem);
+    listElement.push_back(cell);
+  }
+  StartCoroutine(I_ChangeSkinOverTime());
+}
+
+void UI_ChooseSkin::ShowLayer() {
+  AbsUICanvas::ShowLayer();
+  UpdateState();
+}
+
+void UI_ChooseSkin::UpdateState() {
+  UserProfileController* profile = Profile();
+  if (!profile || !dataGlobal) return;
+  const auto& skins = dataGlobal->dataShop.listDataSkin;
+  const auto& prices = dataGlobal->dataShop.listPriceSkin;
+  const int chosen = profile->dataPlayer.currentChooseSkinIndex;
+  for (int i = 0; i < static_cast<int>(listElement.size()); ++i)
+    listElement[i]->SetState(profile->IsUnlockThisSkin(skins[i].id), chosen == i);
+  const int owned = profile->GetAmountSkinUnlocked();
+  const bool all = owned >= static_cast<int>(skins.size());
+  // A price list shorter than the skins would leave the next unlock without a price: it is not offered.
+  const bool priced = owned >= 1 && owned - 1 < static_cast<int>(prices.size());
+  if (auto* price = txtPriceBuyRandom.Get()) {
+    price->gameObject().SetActive(!all);
+    if (priced) price->text = std::to_string(prices[owned - 1]);
+  }
+  if (auto* done = objTextUnlockedAll.Get()) done->SetActive(all);
+  if (auto* b = btnUnlockRandom.Get()) b->interactable = !all && priced;
+  if (sluice::SkeletonGraphic* demo = skeletonGraphicDemo.Get()) {
+    demo->SetSkin(SkinName(chosen));
+    demo->SetSlotsToSetupPose();
+    demo->UpdateNow();
+  }
+}
+
+void UI_ChooseSkin::OnClickSelect(int index) {
+  if (UserProfileController* profile = Profile()) profile->UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_SKIN_INDEX, index);
+  UpdateState();
+}
+
+void UI_ChooseSkin::OnClickBuyRandom() {
+  AudioAssistant::Shot(NameSound::UI_Touch);
+  UserProfileController* profile = Profile();
+  if (!profile || !dataGlobal) return;
+  const auto& skins = dataGlobal->dataShop.listDataSkin;
+  const auto& prices = dataGlobal->dataShop.listPriceSkin;
+  const int owned = profile->GetAmountSkinUnlocked();
+  if (owned < 1 || owned - 1 >= static_cast<int>(prices.size())) return;
+  const int price = prices[owned - 1];
+  if (profile->dataPlayer.diamond < price) {
+    UICanvasPopup::OpenPopup("Oops!", "Not enough diamond\nplease buy more", true, false);
+    return;
+  }
+  std::vector<int> locked;
+  for (const ShopDataSkin& skin : skins)
+    if (!profile->IsUnlockThisSkin(skin.id)) locked.push_back(skin.id);
+  if (locked.empty()) return;
+  profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -price);
+  profile->UnlockSkin(locked[sluice::Random::Gameplay().Range(0, static_cast<int>(locked.size()))]);
+  if (sluice::UIParticleEffect* fx = congratulationFx.Get()) fx->Play();
+  UpdateState();
+}
+
+sluice::Routine UI_ChooseSkin::I_ChangeSkinOverTime() {
+  for (;;) {
+    sluice::SkeletonGraphic* demo = skeletonGraphicDemo.Get();
+    const UserProfileController* profile = Profile();
+    if (demo && profile && !resource.listDataAssetSkin.empty()) {
+      const auto& assets = resource.listDataAssetSkin;
+      demo->LoadSkeletonData(assets[sluice::Random::Effects().Range(0, static_cast<int>(assets.size()))]);
+      demo->initialSkinName = SkinName(profile->dataPlayer.currentChooseSkinIndex);
+      demo->Initialize(true);
+      if (!listAnimationDemo.empty())
+        demo->SetAnimation(listAnimationDemo[sluice::Random::Effects().Range(0, static_cast<int>(listAnimationDemo.size()))],
+                           true);
+    }
+    co_await sluice::WaitForSeconds{4};
+  }
+}
+
+void UI_ChooseSkin::Deserialize(sluice::FieldReader& r) {
+  AbsUICanvas::Deserialize(r);
+  r.Field("listPosition", listPosition);
+  r.Field("ui_SkinElement", ui_SkinElement);
+  r.Field("listDataAssetSkin", resource.listDataAssetSkin);
+  r.Field("btnClose", btnClose);
+  r.Field("btnUnlockRandom", btnUnlockRandom);
+  r.Field("txtPriceBuyRandom", txtPriceBuyRandom);
+  r.Field("objTextUnlockedAll", objTextUnlockedAll);
+  r.Field("listBaseUserData", listBaseUserData);
+  r.Field("congratulationFx", congratulationFx);
+  r.Field("skeletonGraphicDemo", skeletonGraphicDemo);
+  r.Field("listAnimationDemo", listAnimationDemo);
+}

@@ -1,0 +1,172 @@
+#include "screens/ui_daily_gift.h"
+
+#include <ctime>
+
+#include "core/packed_date.h"
+#include "core/user_profile_controller.h"
+#include "economy/base_data_user_ui_show.h"
+#include "engine/base/clock.h"
+#include "engine/base/random.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
+#include "flow/data_manager.h"
+#include "screens/audio_assistant.h"
+#include "ui/ui_canvas_popup.h"
+
+namespace {
+
+// The player's local date and time now, and the zone's offset at that moment.
+LocalDateTime LocalNow(int* offsetSeconds) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(sluice::Clock::Now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  *offsetSeconds = SystemZoneOffset(static_cast<int64_t>(now));
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+UserProfileController* Profile() { return DataManager::instance ? DataManager::instance->userProfile : nullptr; }
+
+void SetShown(const sluice::Ref<sluice::GameObject>& object, bool shown) {
+  if (sluice::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+void DailyGiftElement::SetBaseData(const std::string& day, const std::string& avatar, const std::string& valueContent) {
+  if (auto* label = txtDayText.Get()) label->text = day;
+  if (auto* label = txtValue.Get()) label->text = valueContent;
+  if (sluice::GameObject* slot = imgAvatar.Get(); slot && !avatar.empty()) engine().Instantiate(avatar, slot);
+}
+
+void DailyGiftElement::SetStateDailyGift(bool isReceived, bool isTodayGift, bool isReceivedToDay) {
+  SetShown(objHiden, !isReceived && !isTodayGift);
+  SetShown(objMark, isReceived);
+  SetShown(objExclamation, isTodayGift && !isReceivedToDay);
+}
+
+void DailyGiftElement::Deserialize(sluice::FieldReader& r) {
+  r.Field("txtDayText", txtDayText);
+  r.Field("imgAvatar", imgAvatar);
+  r.Field("txtValue", txtValue);
+  r.Field("objHiden", objHiden);
+  r.Field("objMark", objMark);
+  r.Field("objExclamation", objExclamation);
+}
+
+bool UI_DailyGift::IsReceivedGiftToday() {
+  if (!sluice::PlayerPrefs::HasKey(kDayCounterKey)) return false;
+  const auto claimed = PackedDate::Unpack(sluice::PlayerPrefs::GetString(kDayCounterKey));
+  if (!claimed) {
+    sluice::LogWarning("daily gift: the stored claim date is not a packed date; today's gift is offered");
+    return false;
+  }
+  int offset = 0;
+  const LocalDateTime today = LocalNow(&offset);
+  return claimed->year == today.year && claimed->month == today.month && claimed->day == today.day;
+}
+
+void UI_DailyGift::StartLayer() {
+  AbsUICanvas::StartLayer();
+  if (auto* b = btnClose.Get()) b->AddListener([this] { Close(); });
+  if (auto* b = btnClaim.Get()) b->AddListener([this] { OnClickClaim(); });
+  for (auto& display : listBaseUserData)
+    if (BaseDataUserUIShow* d = display.Get()) d->Init();
+  const auto& days = dataGlobal ? dataGlobal->dataShop.listGiftData : std::vector<DailyGiftData>{};
+  const int n = static_cast<int>(days.size());
+  for (int i = 0; i < n; ++i) {
+    if (i >= static_cast<int>(listPosition.size()) || !listPosition[i].Get()) {
+      sluice::LogWarning("daily gift: no slot for day " + std::to_string(i + 1) + "; left out");
+      break;
+    }
+    const std::string& templ = i == n - 1 ? dailyGiftBigElement : dailyGiftElement;
+    sluice::GameObject* object = engine().Instantiate(templ, listPosition[i].Get());
+    DailyGiftElement* element = object ? object->GetComponent<DailyGiftElement>() : nullptr;
+    if (!element) {
+      sluice::LogWarning("daily gift: the day template " + templ + " has no DailyGiftElement");
+      if (object) engine().Destroy(object);
+      break;
+    }
+    object->transform().localPosition = {0, 0, 0};
+    const RewardData& reward = days[i].rewardData;
+    const auto& avatars = dailyResource.listAvatarDailyGift;
+    element->SetBaseData("Day " + std::to_string(i + 1), i < static_cast<int>(avatars.size()) ? avatars[i] : "",
+                         reward.rewardType == RewardType::CHARACTER ? "Random Character" : std::to_string(reward.amount));
+    listDailyGift.push_back(element);
+  }
+  if (sluice::UIButton* claim = btnClaim.Get()) {
+    sluice::Transform* t = &claim->transform();
+    tweenButtonClaim = engine()
+                           .tweens()
+                           .To([t] { return t->localScale; }, [t](sluice::Vec3 s) { t->localScale = s; },
+                               sluice::Vec3{1.1f, 1.1f, 1}, 0.5f)
+                           .SetLoops(-1, sluice::LoopType::Yoyo)
+                           .SetUpdate(true)
+                           .SetTarget(claim->gameObject().LifeToken());
+  }
+}
+
+void UI_DailyGift::ShowLayer() {
+  AbsUICanvas::ShowLayer();
+  UpdateState();
+}
+
+int UI_DailyGift::DayToOffer(int stored, bool receivedToday) const {
+  const int n = static_cast<int>(listDailyGift.size());
+  // Past the last day: the day it was claimed shows the full list ticked, the next day starts it over.
+  if (stored >= n && !receivedToday) return 0;
+  return stored;
+}
+
+void UI_DailyGift::UpdateState() {
+  const UserProfileController* profile = Profile();
+  const bool received = IsReceivedGiftToday();
+  const int k = DayToOffer(profile ? profile->dataPlayer.indexDayDailyGift : 0, received);
+  for (int i = 0; i < static_cast<int>(listDailyGift.size()); ++i) listDailyGift[i]->SetStateDailyGift(i < k, i == k, received);
+  if (sluice::UIButton* claim = btnClaim.Get()) claim->gameObject().SetActive(!received && !listDailyGift.empty());
+}
+
+void UI_DailyGift::OnClickClaim() {
+  UserProfileController* profile = Profile();
+  if (!profile || !dataGlobal || IsReceivedGiftToday()) return;
+  const auto& days = dataGlobal->dataShop.listGiftData;
+  const int k = DayToOffer(profile->dataPlayer.indexDayDailyGift, false);
+  if (k < 0 || k >= static_cast<int>(days.size()) || k >= static_cast<int>(listDailyGift.size())) return;
+  AudioAssistant::Shot(NameSound::UI_Touch);
+  const RewardData& reward = days[k].rewardData;
+  if (reward.rewardType == RewardType::BASE_DATA) profile->UpdateBaseItem(reward.IndexReward, reward.amount);
+  else GrantCharacter(days[k]);
+  profile->UpdateBaseItem(USER_DATA_SIMPLE::INDEX_DAILY_GIFT, k + 1);
+  int offset = 0;
+  const LocalDateTime now = LocalNow(&offset);
+  sluice::PlayerPrefs::SetString(kDayCounterKey, PackedDate::Pack(now, offset));
+  tweenButtonClaim.Kill(false);
+  UpdateState();
+}
+
+// A character day gives one of the skins still locked, drawn at random (and worn at once, as any unlock);
+// with every skin owned it gives the day's gems instead, so the day is never empty.
+void UI_DailyGift::GrantCharacter(const DailyGiftData& day) {
+  UserProfileController* profile = Profile();
+  std::vector<const ShopDataSkin*> locked;
+  for (const ShopDataSkin& skin : dataGlobal->dataShop.listDataSkin)
+    if (!profile->IsUnlockThisSkin(skin.id)) locked.push_back(&skin);
+  if (locked.empty()) {
+    profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, day.rewardData.amount);
+    return;
+  }
+  const ShopDataSkin* skin = locked[sluice::Random::Gameplay().Range(0, static_cast<int>(locked.size()))];
+  profile->UnlockSkin(skin->id);
+  UICanvasPopup::OpenPopup("New character!", "You got " + skin->nameItem + "!", true, false);
+}
+
+void UI_DailyGift::Deserialize(sluice::FieldReader& r) {
+  AbsUICanvas::Deserialize(r);
+  r.Field("listAvatarDailyGift", dailyResource.listAvatarDailyGift);
+  r.Field("dailyGiftElement", dailyGiftElement);
+  r.Field("dailyGiftBigElement", dailyGiftBigElement);
+  r.Field("listPosition", listPosition);
+  r.Field("btnClose", btnClose);
+  r.Field("btnClaim", btnClaim);
+  r.Field("listBaseUserData", listBaseUserData);
+}
