@@ -161,8 +161,21 @@ void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, cons
     const Vec2 p = fit.ToPixels(v.position);
     vertexBuffer_[i] = SDL_Vertex{{p.x, p.y}, ToSdl(v.color), {0, 0}};
   }
-  SDL_RenderGeometry(renderer_, nullptr, vertexBuffer_.data(), count, nullptr, 0);
-  ++stats_.geometryCalls;
+  // Opaque triangles need no blending: runs of them are drawn straight, which the software renderer does
+  // without the scratch surface it fills and blends for every translucent triangle. Order is kept.
+  auto opaque = [&](int t) {
+    return vertexBuffer_[t].color.a == 255 && vertexBuffer_[t + 1].color.a == 255 && vertexBuffer_[t + 2].color.a == 255;
+  };
+  for (int start = 0; start < count;) {
+    const bool solid = opaque(start);
+    int stop = start + 3;
+    while (stop < count && opaque(stop) == solid) stop += 3;
+    SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, vertexBuffer_.data() + start, stop - start, nullptr, 0);
+    ++stats_.geometryCalls;
+    start = stop;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Video::DrawTextItem(const DrawText& text, const ScreenFit& fit) {
