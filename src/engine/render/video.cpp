@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
+#include "engine/render/software_raster.h"
 #include "engine/render/text_cache.h"
 
 namespace sluice {
@@ -155,23 +157,37 @@ void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, cons
   const int end = std::min(static_cast<int>(vertices.size()), command.firstVertex + command.vertexCount);
   const int count = (end - first) / 3 * 3;
   if (count <= 0) return;
-  vertexBuffer_.resize(count);
+  rasterBuffer_.resize(count);
   for (int i = 0; i < count; ++i) {
     const DrawVertex& v = vertices[first + i];
     const Vec2 p = fit.ToPixels(v.position);
-    vertexBuffer_[i] = SDL_Vertex{{p.x, p.y}, ToSdl(v.color), {0, 0}};
+    const SDL_Color c = ToSdl(v.color);
+    rasterBuffer_[i] = RasterVertex{p.x, p.y, c.r, c.g, c.b, c.a};
   }
-  // Opaque triangles need no blending: runs of them are drawn straight, which the software renderer does
-  // without the scratch surface it fills and blends for every translucent triangle. Order is kept.
+  // Opaque triangles need no blending, and runs of them go apart from the translucent ones, order kept:
+  // SDL's software renderer then skips the scratch surface it fills and blends for every translucent
+  // triangle, and a GPU renderer switches blending off for them.
   auto opaque = [&](int t) {
-    return vertexBuffer_[t].color.a == 255 && vertexBuffer_[t + 1].color.a == 255 && vertexBuffer_[t + 2].color.a == 255;
+    return rasterBuffer_[t].a == 255 && rasterBuffer_[t + 1].a == 255 && rasterBuffer_[t + 2].a == 255;
   };
+  if (surface_) SDL_RenderFlush(renderer_);  // what SDL queued lands first
   for (int start = 0; start < count;) {
     const bool solid = opaque(start);
     int stop = start + 3;
     while (stop < count && opaque(stop) == solid) stop += 3;
-    SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, vertexBuffer_.data() + start, stop - start, nullptr, 0);
+    const std::span<const RasterVertex> run(rasterBuffer_.data() + start, stop - start);
+    if (surface_) {
+      // Headless, we draw into the surface ourselves: the same pixels as SDL's renderer, far sooner.
+      RasterizeTriangles({static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4}, run);
+    } else {
+      vertexBuffer_.resize(run.size());
+      for (size_t i = 0; i < run.size(); ++i) {
+        const RasterVertex& v = run[i];
+        vertexBuffer_[i] = SDL_Vertex{{v.x, v.y}, {v.r, v.g, v.b, v.a}, {0, 0}};
+      }
+      SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(renderer_, nullptr, vertexBuffer_.data(), static_cast<int>(run.size()), nullptr, 0);
+    }
     ++stats_.geometryCalls;
     start = stop;
   }

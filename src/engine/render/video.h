@@ -11,6 +11,7 @@
 #include "engine/base/draw_list.h"
 #include "engine/base/math.h"
 #include "engine/render/screen_fit.h"
+#include "engine/render/software_raster.h"
 #include "engine/render/platform_event.h"
 
 struct SDL_Window;
@@ -29,7 +30,7 @@ inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/D
 // Counters since the Video was opened, for tools and tests that check the work a frame does.
 struct VideoStats {
   int frames = 0;
-  int geometryCalls = 0;  // SDL_RenderGeometry calls
+  int geometryCalls = 0;  // runs of triangles drawn (opaque and translucent apart)
   int textRenders = 0;    // strings rasterised by SDL_ttf (cache misses)
   int imageUploads = 0;
 };
@@ -76,6 +77,7 @@ class Video {
   bool videoInit_ = false, ttfInit_ = false;
   std::unique_ptr<TextCache> text_;
   std::vector<ImageSlot> images_;
+  std::vector<RasterVertex> rasterBuffer_;
   std::vector<SDL_Vertex> vertexBuffer_;
   // A window's back buffer is undefined after present, so SavePng redraws the last frame from these.
   DrawList lastList_;
