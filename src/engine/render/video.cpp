@@ -125,14 +125,34 @@ void Video::Draw(const DrawList& list, Color clear) {
 void Video::Render(const DrawList& list, Color clear) {
   const ScreenFit fit = Mapping();
   const SDL_Color background = ToSdl(clear);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  // The clear keeps its alpha, so a headless surface can start transparent (the icon); cameras clear opaque.
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // Headless, a frame starts from the kept pixels of the commands it shares with the frames before.
+  int start = 0;
+  if (surface_) {
+    const uint64_t setting = static_cast<uint64_t>(background.r) | background.g << 8 | background.b << 16 |
+                             static_cast<uint64_t>(background.a) << 24 | static_cast<uint64_t>(surface_->w) << 32 |
+                             static_cast<uint64_t>(surface_->h) << 48;
+    start = prefix_.Begin(list, setting);
+  }
+  if (start > 0) {
+    SDL_RenderFlush(renderer_);
+    prefix_.Restore(Target());
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // The clear keeps its alpha, so a headless surface can start transparent (the icon); cameras clear opaque.
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
 
   if (images_.size() < list.Images().size()) images_.resize(list.Images().size());
-  for (const DrawCommand& command : list.Commands()) {
+  const auto& commands = list.Commands();
+  for (int i = start; i <= static_cast<int>(commands.size()); ++i) {
+    if (surface_ && i == prefix_.KeepAfter()) {
+      SDL_RenderFlush(renderer_);
+      prefix_.Keep(Target());
+    }
+    if (i == static_cast<int>(commands.size())) break;
+    const DrawCommand& command = commands[i];
     switch (command.kind) {
       case DrawCommand::Kind::Triangles:
         DrawTriangles(list, command, fit);
@@ -149,6 +169,10 @@ void Video::Render(const DrawList& list, Color clear) {
         break;
     }
   }
+}
+
+PixelTarget Video::Target() const {
+  return {static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
 }
 
 void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, const ScreenFit& fit) {
@@ -178,7 +202,7 @@ void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, cons
     const std::span<const RasterVertex> run(rasterBuffer_.data() + start, stop - start);
     if (surface_) {
       // Headless, we draw into the surface ourselves: the same pixels as SDL's renderer, far sooner.
-      RasterizeTriangles({static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4}, run);
+      RasterizeTriangles(Target(), run);
     } else {
       vertexBuffer_.resize(run.size());
       for (size_t i = 0; i < run.size(); ++i) {

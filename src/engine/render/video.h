@@ -10,6 +10,7 @@
 
 #include "engine/base/draw_list.h"
 #include "engine/base/math.h"
+#include "engine/render/frame_prefix_cache.h"
 #include "engine/render/screen_fit.h"
 #include "engine/render/software_raster.h"
 #include "engine/render/platform_event.h"
@@ -70,6 +71,7 @@ class Video {
   void DrawTextItem(const DrawText& text, const ScreenFit& fit);
   void DrawImageItem(const DrawImage& image, int slot, const ScreenFit& fit);
   Vec2 WindowToLogical(float x, float y) const;
+  PixelTarget Target() const;  // the headless surface
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless target
@@ -77,6 +79,7 @@ class Video {
   bool videoInit_ = false, ttfInit_ = false;
   std::unique_ptr<TextCache> text_;
   std::vector<ImageSlot> images_;
+  FramePrefixCache prefix_;
   std::vector<RasterVertex> rasterBuffer_;
   std::vector<SDL_Vertex> vertexBuffer_;
   // A window's back buffer is undefined after present, so SavePng redraws the last frame from these.
