@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "engine/base/app_config.h"
 #include "engine/base/draw_list.h"
 #include "engine/base/clock.h"
+#include "engine/base/frame_profile.h"
 #include "engine/scene/content_dir.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
@@ -52,12 +54,13 @@ struct Options {
   int analyticsStatus = 0;
   std::string audioOut;
   int width = 540, height = 960;  // the window's (or headless surface's) pixels
+  bool profile = false;
 };
 
 constexpr const char* kUsage =
     "usage: sluice [--headless] [--seed N] [--data-dir DIR] [--content-dir DIR] [--frames N]\n"
     "              [--screenshot FILE.png] [--script FILE] [--level N] [--analytics-status N]\n"
-    "              [--audio-out FILE.wav] [--size WxH] [--version]\n";
+    "              [--audio-out FILE.wav] [--size WxH] [--profile] [--version]\n";
 
 bool ParseWhole(const std::string& s, long long& out) {
   if (s.empty()) return false;
@@ -82,6 +85,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     long long n;
     if (a == "--headless") o.headless = true;
     else if (a == "--version") o.version = true;
+    else if (a == "--profile") o.profile = true;
     else if (a == "--seed" && value(v) && ParseWhole(v, n) && n >= 0) o.seed = static_cast<uint64_t>(n);
     else if (a == "--data-dir" && value(v)) o.dataDir = v;
     else if (a == "--content-dir" && value(v)) o.contentDir = v;
@@ -189,9 +193,12 @@ int main(int argc, char** argv) {
     engine.SetScreenSize(video->OutputPixels());
     sluice::DrawList frame;
     auto draw = [&] {
+      sluice::ScopedPhase drawing(sluice::Phase::Draw);
       const sluice::Color clear = sluice::RenderPass::BuildFrame(engine, frame);
       video->Draw(frame, clear);
     };
+    sluice::FrameProfile& profile = sluice::FrameProfile::Get();
+    profile.Enable(options.profile);
     auto screenshot = [&](const std::string& file) {
       draw();
       std::string why;
@@ -236,7 +243,11 @@ int main(int argc, char** argv) {
         dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
       }
-      engine.Frame(dt);
+      const auto frameStart = std::chrono::steady_clock::now();
+      {
+        sluice::ScopedPhase logic(sluice::Phase::Logic);
+        engine.Frame(dt);
+      }
       sluice::Clock::AdvanceFrame(dt);
 #ifndef SLUICE_RELEASE
       if (engine.input.keyPressed(sluice::Key::F12))
@@ -245,14 +256,21 @@ int main(int argc, char** argv) {
       if (options.headless)
         if (auto* analytics = AnalyticHelper::Service()) analytics->WaitForChecks();
       ++frames;
+      // Headless frames are drawn only when asked for, except when profiling, which times the drawing too.
+      if (!options.headless || options.profile) draw();
+      profile.Add(sluice::Phase::Frame,
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+      profile.EndFrame();
       if (!options.headless) {
-        draw();
         const auto spent = std::chrono::steady_clock::now() - last;
         if (spent < std::chrono::milliseconds(16)) std::this_thread::sleep_for(std::chrono::milliseconds(16) - spent);
       }
       if (options.frames > 0 && frames >= options.frames) break;
     }
     if (!options.screenshot.empty() && !screenshot(options.screenshot)) exitCode = 1;
+    if (options.profile)
+      for (int i = 0; i < sluice::kPhaseCount; ++i)
+        std::printf("profile %s %.3f\n", sluice::kPhaseNames[i], profile.Median(static_cast<sluice::Phase>(i)));
     if (DataManager::instance && DataManager::instance->userProfile)
       DataManager::instance->userProfile->OnApplicationQuit();
     if (runner.errors() > 0 || runner.failures() > 0) exitCode = 1;
