@@ -62,12 +62,18 @@ uint64_t HashCommand(const DrawList& list, const DrawCommand& c) {
 }  // namespace
 
 int FramePrefixCache::Begin(const DrawList& list, uint64_t setting) {
-  current_.clear();
-  for (const DrawCommand& c : list.Commands()) current_.push_back(HashCommand(list, c));
-  // The leading commands this frame shares with the last one are the ones likely to stay.
+  // Only the leading commands matter: hashing stops one past the first that differs from the last frame,
+  // which is enough for the kept part to grow a command a frame while the frame holds still.
+  const auto& commands = list.Commands();
+  const bool sameSetting = setting == previousSetting_;
   size_t stable = 0;
-  if (setting == previousSetting_)
-    while (stable < current_.size() && stable < previous_.size() && current_[stable] == previous_[stable]) ++stable;
+  current_.clear();
+  for (const DrawCommand& c : commands) {
+    current_.push_back(HashCommand(list, c));
+    const size_t i = current_.size() - 1;
+    if (!sameSetting || i >= previous_.size() || current_[i] != previous_[i]) break;
+    stable = i + 1;
+  }
   const bool keptHolds = !kept_.empty() && setting == keptSetting_ && kept_.size() <= current_.size() &&
                          std::equal(kept_.begin(), kept_.end(), current_.begin());
   if (!keptHolds) kept_.clear();

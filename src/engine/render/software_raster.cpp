@@ -36,15 +36,35 @@ class ExactDivision {
     while ((int64_t{1} << shift_) < divisor) ++shift_;
     multiplier_ = ((uint64_t{1} << (31 + shift_)) / static_cast<uint64_t>(divisor)) + 1;
   }
+  static bool Fast(int64_t n) { return n >= 0 && n < (int64_t{1} << 31); }
+  uint32_t FastQuotient(uint64_t n) const { return static_cast<uint32_t>((n * multiplier_) >> (31 + shift_)); }
   int operator()(int64_t n) const {
-    if (n >= 0 && n < (int64_t{1} << 31)) return static_cast<int>((static_cast<uint64_t>(n) * multiplier_) >> (31 + shift_));
-    return static_cast<int>(n / divisor_);
+    return Fast(n) ? static_cast<int>(FastQuotient(static_cast<uint64_t>(n))) : static_cast<int>(n / divisor_);
   }
 
  private:
   int64_t divisor_;
   int shift_ = 0;
   uint64_t multiplier_ = 0;
+};
+
+// One translucent colour over many pixels: its own share of each channel is worked out once.
+class FlatBlend {
+ public:
+  explicit FlatBlend(uint32_t src) : keep_(255 - (src >> 24)) {
+    const uint32_t a = src >> 24;
+    for (int k = 0; k < 4; ++k) share_[k] = (((k == 3 ? 255 : (src >> (8 * k)) & 255)) * a) >> 8;
+  }
+  uint32_t Apply(uint32_t dst) const {
+    if (keep_ == 255) return dst;  // fully transparent
+    uint32_t out = 0;
+    for (int k = 0; k < 4; ++k) out |= (share_[k] + ((((dst >> (8 * k)) & 255) * keep_) >> 8)) << (8 * k);
+    return out;
+  }
+
+ private:
+  uint32_t keep_;
+  uint32_t share_[4];
 };
 
 int Cross(Point a, Point b, int cx, int cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
@@ -89,6 +109,8 @@ void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1,
   const bool uniform = SameColor(v0, v1) && SameColor(v1, v2);
   if (uniform && v0.a == 0) return;
   const uint32_t flat = Pack(v0.a, v0.r, v0.g, v0.b);
+  const FlatBlend over(flat);
+  const bool opaque = v0.a == 255 && v1.a == 255 && v2.a == 255;
   const ExactDivision quotient(area);
   for (int y = y0; y < y1; ++y, row0 += stepY0, row1 += stepY1, row2 += stepY2) {
     // The run of pixels where all three edge values are at least zero, solved per edge instead of tested.
@@ -110,7 +132,7 @@ void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1,
     if (uniform) {
       if (v0.a == 255) std::fill(out + first, out + last + 1, flat);
       else
-        for (int x = first; x <= last; ++x) out[x] = BlendTrianglePixel(out[x], flat);
+        for (int x = first; x <= last; ++x) out[x] = over.Apply(out[x]);
       continue;
     }
     // Each channel's weighted sum (weights without the tie bias) grows by a constant step along the row.
@@ -123,6 +145,18 @@ void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1,
       sum[k] = e0 * channel[0][k] + e1 * channel[1][k] + e2 * channel[2][k];
       step[k] = static_cast<int64_t>(stepX0) * channel[0][k] + static_cast<int64_t>(stepX1) * channel[1][k] +
                 static_cast<int64_t>(stepX2) * channel[2][k];
+    }
+    // Sums stay within the fast division's range over the row when both ends do (they change linearly).
+    bool fast = true;
+    for (int k = 0; k < 4; ++k) {
+      const int64_t end = sum[k] + step[k] * (last - first);
+      fast = fast && quotient.Fast(sum[k]) && quotient.Fast(end);
+    }
+    if (fast && opaque) {
+      uint64_t r = sum[1], g = sum[2], b = sum[3];
+      for (int x = first; x <= last; ++x, r += step[1], g += step[2], b += step[3])
+        out[x] = 0xff000000u | quotient.FastQuotient(r) << 16 | quotient.FastQuotient(g) << 8 | quotient.FastQuotient(b);
+      continue;
     }
     for (int x = first; x <= last; ++x) {
       int value[4];

@@ -16,7 +16,9 @@ namespace sluice {
 namespace {
 
 Uint8 ToByte(float channel) {
-  return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(channel) ? channel : 0.0f, 0.0f, 1.0f) * 255.0f));
+  // Rounds half away from zero like lround, without its call: in double, v + 0.5 is exact for any float.
+  const float v = std::clamp(std::isfinite(channel) ? channel : 0.0f, 0.0f, 1.0f) * 255.0f;
+  return static_cast<Uint8>(static_cast<double>(v) + 0.5);
 }
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
