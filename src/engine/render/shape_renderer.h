@@ -30,6 +30,7 @@ class ShapeRenderer : public Component {
   void Deserialize(FieldReader& reader) override;
   // The outline in local units, whatever the kind.
   std::vector<Vec2> Outline() const;
+  void Outline(std::vector<Vec2>& out) const;  // the same into `out` (replaced), reusing its storage
 };
 
 // The colour a particle or simple object carries; drawn like a ShapeRenderer when visible.
