@@ -108,6 +108,7 @@ int main() {
     std::printf("window   no display (run under xvfb-run for a window)\n");
     return 0;
   }
+  setenv("SDL_RENDER_VSYNC", "0", 1);  // the frame's own cost, not the wait for the display's refresh
   if (auto window = sluice::Video::OpenWindow("sluice frame budget", 540, 960, &error)) {
     Report("window", level, MeasureStage(*window, scene, level));
   } else {

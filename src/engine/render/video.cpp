@@ -118,7 +118,7 @@ void Video::Draw(const DrawList& list, Color clear) {
   Render(list, clear);
   ++stats_.frames;
   if (window_) {
-    lastList_ = list;
+    lastList_ = &list;
     lastClear_ = clear;
     SDL_RenderPresent(renderer_);
   }
@@ -283,7 +283,8 @@ void Video::DrawImageItem(const DrawImage& image, int slotIndex, const ScreenFit
 bool Video::SavePng(const std::filesystem::path& file, std::string* error) {
   SDL_Surface* frame = surface_;
   if (window_) {
-    Render(lastList_, lastClear_);
+    static const DrawList nothing;
+    Render(lastList_ ? *lastList_ : nothing, lastClear_);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

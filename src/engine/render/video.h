@@ -47,6 +47,8 @@ class Video {
   Video& operator=(const Video&) = delete;
 
   void Draw(const DrawList& list, Color clear);
+  // The last frame drawn. A window redraws it for the capture, so the list given to that Draw must still
+  // be there, unchanged (drawing a frame and saving it, as the game does, keeps it so).
   bool SavePng(const std::filesystem::path& file, std::string* error);
   void PollEvents(std::vector<PlatformEvent>& out);
   // The output in pixels (after high-density scaling) and the logical screen drawn onto it.
@@ -83,7 +85,7 @@ class Video {
   std::vector<RasterVertex> rasterBuffer_;
   std::vector<SDL_Vertex> vertexBuffer_;
   // A window's back buffer is undefined after present, so SavePng redraws the last frame from these.
-  DrawList lastList_;
+  const DrawList* lastList_ = nullptr;
   Color lastClear_{0, 0, 0, 1};
   VideoStats stats_;
 };
