@@ -6,6 +6,7 @@
 
 #include "core/user_profile_controller.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/frame_time_overlay.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/analytic_helper.h"
@@ -126,5 +127,6 @@ nlohmann::json GameSnapshot(sluice::Engine& engine) {
           {"analyticsReady", DataManager::instance ? DataManager::instance->isAnalyticsReady : false},
           {"level", LevelSnapshot()},
           {"audio", Audio()},
-          {"ui", UiSnapshot(engine)}};
+          {"ui", UiSnapshot(engine)},
+          {"frameOverlay", sluice::FrameTimeOverlay::Shared().visible()}};
 }

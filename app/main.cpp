@@ -28,6 +28,7 @@
 #include "engine/base/random.h"
 #include "engine/scene/registry.h"
 #include "engine/render/screen_fit.h"
+#include "engine/render/frame_time_overlay.h"
 #include "engine/render/video.h"
 #include "engine/render/render_pass.h"
 #include "flow/analytic_helper.h"
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
     auto draw = [&] {
       sluice::ScopedPhase drawing(sluice::Phase::Draw);
       const sluice::Color clear = sluice::RenderPass::BuildFrame(engine, frame);
+      sluice::FrameTimeOverlay::Shared().AppendTo(frame);
       video->Draw(frame, clear);
     };
     sluice::FrameProfile& profile = sluice::FrameProfile::Get();
@@ -217,6 +219,7 @@ int main(int argc, char** argv) {
     std::vector<sluice::PlatformEvent> events;
     long frames = 0;
     bool running = true;
+    auto lastFrameStart = std::chrono::steady_clock::now();
     while (running && !quitRequested && !engine.quitRequested()) {
       events.clear();
       video->PollEvents(events);
@@ -261,6 +264,10 @@ int main(int argc, char** argv) {
       profile.Add(sluice::Phase::Frame,
                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
       profile.EndFrame();
+      sluice::FrameTimeOverlay& overlay = sluice::FrameTimeOverlay::Shared();
+      if (engine.input.keyPressed(sluice::Key::F3)) overlay.Toggle();
+      overlay.Sample(profile, std::chrono::duration<double>(frameStart - lastFrameStart).count());
+      lastFrameStart = frameStart;
       if (!options.headless) {
         const auto spent = std::chrono::steady_clock::now() - last;
         if (spent < std::chrono::milliseconds(16)) std::this_thread::sleep_for(std::chrono::milliseconds(16) - spent);

@@ -348,6 +348,7 @@ void Video::PollEvents(std::vector<PlatformEvent>& out) {
         if (event.key.repeat) break;
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) out.push_back({Type::Back, {}});
         if (event.key.keysym.sym == SDLK_F2) out.push_back({Type::Key, {}, Key::F2});
+        if (event.key.keysym.sym == SDLK_F3) out.push_back({Type::Key, {}, Key::F3});
         if (event.key.keysym.sym == SDLK_F12) out.push_back({Type::Key, {}, Key::F12});
         break;
       case SDL_WINDOWEVENT:
