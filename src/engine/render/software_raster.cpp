@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 namespace sluice {
@@ -116,12 +117,17 @@ void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1,
     // The run of pixels where all three edge values are at least zero, solved per edge instead of tested.
     int first = 0, last = x1 - x0 - 1;
     auto clip = [&](int64_t value, int64_t step) {
+      // Divisions in 32 bits when the numbers fit (nearly always): several times cheaper than in 64.
+      auto divide = [](int64_t n, int64_t d) {
+        return n <= INT32_MAX && d <= INT32_MAX ? static_cast<int64_t>(static_cast<int32_t>(n) / static_cast<int32_t>(d))
+                                                : n / d;
+      };
       if (step == 0) {
         if (value < 0) last = -1;
       } else if (step > 0) {
-        if (value < 0) first = static_cast<int>(std::max<int64_t>(first, (-value + step - 1) / step));
+        if (value < 0) first = static_cast<int>(std::max<int64_t>(first, divide(-value + step - 1, step)));
       } else {
-        last = value < 0 ? -1 : static_cast<int>(std::min<int64_t>(last, value / -step));
+        last = value < 0 ? -1 : static_cast<int>(std::min<int64_t>(last, divide(value, -step)));
       }
     };
     clip(row0, stepX0);
@@ -156,6 +162,15 @@ void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1,
       uint64_t r = sum[1], g = sum[2], b = sum[3];
       for (int x = first; x <= last; ++x, r += step[1], g += step[2], b += step[3])
         out[x] = 0xff000000u | quotient.FastQuotient(r) << 16 | quotient.FastQuotient(g) << 8 | quotient.FastQuotient(b);
+      continue;
+    }
+    if (fast) {
+      uint64_t a = sum[0], r = sum[1], g = sum[2], b = sum[3];
+      for (int x = first; x <= last; ++x, a += step[0], r += step[1], g += step[2], b += step[3]) {
+        const uint32_t color = quotient.FastQuotient(a) << 24 | quotient.FastQuotient(r) << 16 |
+                               quotient.FastQuotient(g) << 8 | quotient.FastQuotient(b);
+        out[x] = BlendTrianglePixel(out[x], color);
+      }
       continue;
     }
     for (int x = first; x <= last; ++x) {
