@@ -180,9 +180,21 @@ void TriangulatePolygonInto(std::span<const Vec2> points, std::vector<int>& tria
   if (remaining == 3 && turnAt(node) > flat) clip(node);
 }
 
-std::vector<DrawVertex>& DrawList::Scratch() {
-  scratchVertices_.clear();
-  return scratchVertices_;
+std::vector<DrawVertex>& DrawList::BeginShape() {
+  shapeStart_ = vertices_.size();
+  return vertices_;
+}
+
+void DrawList::EndShape() {
+  const size_t first = shapeStart_;
+  const size_t count = vertices_.size() - first;
+  if (count == 0) return;
+  if (!commands_.empty() && commands_.back().kind == DrawCommand::Kind::Triangles &&
+      static_cast<size_t>(commands_.back().firstVertex + commands_.back().vertexCount) == first) {
+    commands_.back().vertexCount += static_cast<int>(count);
+    return;
+  }
+  commands_.push_back({DrawCommand::Kind::Triangles, static_cast<int>(first), static_cast<int>(count), 0});
 }
 
 void DrawList::Clear() {
@@ -216,18 +228,18 @@ void DrawList::FillPolygonGradient(std::span<const Vec2> points, Color top, Colo
   float minY = points[indices[0]].y, maxY = minY;
   for (int i : indices) minY = std::min(minY, points[i].y), maxY = std::max(maxY, points[i].y);
   const float span = maxY - minY;
-  std::vector<DrawVertex>& out = Scratch();
+  std::vector<DrawVertex>& out = BeginShape();
   for (int i : indices) {
     const float t = span > 0 ? (points[i].y - minY) / span : 0.0f;
     out.push_back({points[i], Lerp(top, bottom, t)});
   }
-  AddTriangles(out);
+  EndShape();
 }
 
 void DrawList::FillCircle(Vec2 center, float radius, Color color, int segments) {
   if (!(radius > 0)) return;
   segments = std::max(3, segments);
-  std::vector<DrawVertex>& out = Scratch();
+  std::vector<DrawVertex>& out = BeginShape();
   Vec2 prev = center + Vec2{radius, 0};
   for (int i = 1; i <= segments; ++i) {
     const float angle = 2 * kPi * static_cast<float>(i) / segments;
@@ -236,7 +248,7 @@ void DrawList::FillCircle(Vec2 center, float radius, Color color, int segments) 
     PushTriangle(out, center, prev, next, color);
     prev = next;
   }
-  AddTriangles(out);
+  EndShape();
 }
 
 void DrawList::FillRect(Rect rect, Color color) {
@@ -269,11 +281,11 @@ void DrawList::FillRoundedRect(Rect rect, float radius, Color color) {
     }
   }
   const Vec2 center = rect.Center();
-  std::vector<DrawVertex>& out = Scratch();
+  std::vector<DrawVertex>& out = BeginShape();
   for (size_t i = 0; i < outline.size(); ++i) {
     PushTriangle(out, center, outline[i], outline[(i + 1) % outline.size()], color);
   }
-  AddTriangles(out);
+  EndShape();
 }
 
 void DrawList::StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed) {
@@ -296,7 +308,7 @@ void DrawList::StrokePolyline(std::span<const Vec2> points, float width, Color c
   std::vector<Vec2>& outL = scratchEdges_[2];
   std::vector<Vec2>& outR = scratchEdges_[3];
   for (auto* edge : {&inL, &inR, &outL, &outR}) edge->resize(n);
-  std::vector<DrawVertex>& out = Scratch();
+  std::vector<DrawVertex>& out = BeginShape();
   for (int i = 0; i < n; ++i) {
     const bool hasIn = closed || i > 0, hasOut = closed || i < n - 1;
     if (!hasIn || !hasOut) {
@@ -335,14 +347,14 @@ void DrawList::StrokePolyline(std::span<const Vec2> points, float width, Color c
     PushTriangle(out, outL[s], outR[s], inR[j], color);
     PushTriangle(out, outL[s], inR[j], inL[j], color);
   }
-  AddTriangles(out);
+  EndShape();
 }
 
 void DrawList::StrokeCircle(Vec2 center, float radius, float width, Color color, int segments) {
   if (!(width > 0) || !(radius > 0)) return;
   segments = std::max(3, segments);
   const float inner = std::max(0.0f, radius - width * 0.5f), outer = radius + width * 0.5f;
-  std::vector<DrawVertex>& out = Scratch();
+  std::vector<DrawVertex>& out = BeginShape();
   for (int i = 0; i < segments; ++i) {
     const float a0 = 2 * kPi * static_cast<float>(i) / segments;
     const float a1 = 2 * kPi * static_cast<float>(i + 1 == segments ? 0 : i + 1) / segments;
@@ -352,7 +364,7 @@ void DrawList::StrokeCircle(Vec2 center, float radius, float width, Color color,
     PushTriangle(out, o0, o1, i1, color);
     if (inner > 0) PushTriangle(out, o0, i1, i0, color);
   }
-  AddTriangles(out);
+  EndShape();
 }
 
 void DrawList::AddText(DrawText text) {

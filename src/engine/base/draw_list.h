@@ -91,8 +91,10 @@ class DrawList {
   std::vector<DrawVertex> vertices_;
   std::vector<DrawText> texts_;
   std::vector<DrawImage> images_;
-  std::vector<DrawVertex>& Scratch();  // emptied
-  std::vector<DrawVertex> scratchVertices_;
+  // Shapes tessellate straight onto the end of the vertex list, in whole triangles; EndShape files them.
+  std::vector<DrawVertex>& BeginShape();
+  void EndShape();
+  size_t shapeStart_ = 0;
   std::vector<int> scratchIndices_;
   std::vector<Vec2> scratchPoints_, scratchDirections_;
   std::vector<Vec2> scratchEdges_[4];

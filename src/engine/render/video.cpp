@@ -184,10 +184,12 @@ void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, cons
   const int count = (end - first) / 3 * 3;
   if (count <= 0) return;
   rasterBuffer_.resize(count);
+  Color lastColor = vertices[first].color;
+  SDL_Color c = ToSdl(lastColor);
   for (int i = 0; i < count; ++i) {
     const DrawVertex& v = vertices[first + i];
     const Vec2 p = fit.ToPixels(v.position);
-    const SDL_Color c = ToSdl(v.color);
+    if (v.color != lastColor) lastColor = v.color, c = ToSdl(v.color);  // shapes run in one colour
     rasterBuffer_[i] = RasterVertex{p.x, p.y, c.r, c.g, c.b, c.a};
   }
   // Opaque triangles need no blending, and runs of them go apart from the translucent ones, order kept:
