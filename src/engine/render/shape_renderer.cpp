@@ -57,10 +57,24 @@ void ShapeRenderer::Draw(DrawContext& ctx) {
   Outline(screen);
   for (Vec2& p : screen) p = m.Apply(p);
   if (screen.size() < 3) return;
+  const float lineWidth = outlineWidth > 0 && outlineColor.a > 0 ? outlineWidth * m.UniformScale() : 0;
+  // A shape that stands still in the same colours makes the same triangles: reuse last frame's.
+  Tessellation& last = tessellation_;
+  if (last.valid && last.screen == screen && last.color == color && last.gradient == gradient &&
+      (!gradient || last.colorBottom == colorBottom) && last.lineWidth == lineWidth &&
+      (lineWidth == 0 || last.outlineColor == outlineColor)) {
+    ctx.list.AddTriangles(last.vertices);
+    return;
+  }
+  const size_t first = ctx.list.Vertices().size();
   if (gradient) ctx.list.FillPolygonGradient(screen, color, colorBottom);
   else ctx.list.FillPolygon(screen, color);
-  if (outlineWidth > 0 && outlineColor.a > 0)
-    ctx.list.StrokePolyline(screen, outlineWidth * m.UniformScale(), outlineColor, true);
+  if (lineWidth > 0) ctx.list.StrokePolyline(screen, lineWidth, outlineColor, true);
+  last.valid = true;
+  last.screen = screen;
+  last.color = color, last.gradient = gradient, last.colorBottom = colorBottom;
+  last.lineWidth = lineWidth, last.outlineColor = outlineColor;
+  last.vertices.assign(ctx.list.Vertices().begin() + static_cast<ptrdiff_t>(first), ctx.list.Vertices().end());
 }
 
 void ShapeRenderer::Deserialize(FieldReader& r) {
