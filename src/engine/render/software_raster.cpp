@@ -113,7 +113,21 @@ void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1,
   const FlatBlend over(flat);
   const bool opaque = v0.a == 255 && v1.a == 255 && v2.a == 255;
   const ExactDivision quotient(area);
+  // Each channel's weighted sum (weights without the tie bias) is linear across the box: set up once.
+  // Inside, the weights are at least zero and add up to the area, so every sum lies in [0, 255 * area].
+  const bool fast = int64_t{255} * area < (int64_t{1} << 31);
+  int64_t sumRow[4] = {}, sumStepX[4] = {}, sumStepY[4] = {};
+  if (!uniform) {
+    const uint8_t channel[3][4] = {{v0.a, v0.r, v0.g, v0.b}, {v1.a, v1.r, v1.g, v1.b}, {v2.a, v2.r, v2.g, v2.b}};
+    for (int k = 0; k < 4; ++k) {
+      sumRow[k] = (row0 - bias0) * channel[0][k] + (row1 - bias1) * channel[1][k] + (row2 - bias2) * channel[2][k];
+      sumStepX[k] = int64_t{stepX0} * channel[0][k] + int64_t{stepX1} * channel[1][k] + int64_t{stepX2} * channel[2][k];
+      sumStepY[k] = int64_t{stepY0} * channel[0][k] + int64_t{stepY1} * channel[1][k] + int64_t{stepY2} * channel[2][k];
+    }
+  }
   for (int y = y0; y < y1; ++y, row0 += stepY0, row1 += stepY1, row2 += stepY2) {
+    if (y > y0)
+      for (int k = 0; k < 4; ++k) sumRow[k] += sumStepY[k];
     // The run of pixels where all three edge values are at least zero, solved per edge instead of tested.
     int first = 0, last = x1 - x0 - 1;
     auto clip = [&](int64_t value, int64_t step) {
@@ -141,23 +155,9 @@ void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1,
         for (int x = first; x <= last; ++x) out[x] = over.Apply(out[x]);
       continue;
     }
-    // Each channel's weighted sum (weights without the tie bias) grows by a constant step along the row.
-    int64_t sum[4], step[4];
-    const uint8_t channel[3][4] = {{v0.a, v0.r, v0.g, v0.b}, {v1.a, v1.r, v1.g, v1.b}, {v2.a, v2.r, v2.g, v2.b}};
-    const int64_t e0 = row0 - bias0 + static_cast<int64_t>(stepX0) * first;
-    const int64_t e1 = row1 - bias1 + static_cast<int64_t>(stepX1) * first;
-    const int64_t e2 = row2 - bias2 + static_cast<int64_t>(stepX2) * first;
-    for (int k = 0; k < 4; ++k) {
-      sum[k] = e0 * channel[0][k] + e1 * channel[1][k] + e2 * channel[2][k];
-      step[k] = static_cast<int64_t>(stepX0) * channel[0][k] + static_cast<int64_t>(stepX1) * channel[1][k] +
-                static_cast<int64_t>(stepX2) * channel[2][k];
-    }
-    // Sums stay within the fast division's range over the row when both ends do (they change linearly).
-    bool fast = true;
-    for (int k = 0; k < 4; ++k) {
-      const int64_t end = sum[k] + step[k] * (last - first);
-      fast = fast && quotient.Fast(sum[k]) && quotient.Fast(end);
-    }
+    int64_t sum[4];
+    const int64_t* step = sumStepX;
+    for (int k = 0; k < 4; ++k) sum[k] = sumRow[k] + sumStepX[k] * first;
     if (fast && opaque) {
       uint64_t r = sum[1], g = sum[2], b = sum[3];
       for (int x = first; x <= last; ++x, r += step[1], g += step[2], b += step[3])
