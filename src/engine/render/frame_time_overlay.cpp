@@ -7,6 +7,7 @@ namespace {
 
 constexpr Phase kShown[4] = {Phase::Logic, Phase::Physics, Phase::Liquid, Phase::Draw};
 constexpr double kSmoothing = 0.1;  // the weight of the newest frame
+constexpr double kRefreshSeconds = 0.25;  // the numbers shown change this often, so they can be read
 
 }  // namespace
 
@@ -15,6 +16,12 @@ void FrameTimeOverlay::Sample(const FrameProfile& profile, double frameSeconds) 
   const double k = sampled_ ? kSmoothing : 1.0;
   fps_ += (fps - fps_) * k;
   for (int i = 0; i < 4; ++i) phaseMs_[i] += (profile.Last(kShown[i]) - phaseMs_[i]) * k;
+  sinceShown_ += frameSeconds;
+  if (!sampled_ || sinceShown_ >= kRefreshSeconds) {
+    shownFps_ = fps_;
+    for (int i = 0; i < 4; ++i) shownMs_[i] = phaseMs_[i];
+    sinceShown_ = 0;
+  }
   sampled_ = true;
 }
 
@@ -32,10 +39,10 @@ void FrameTimeOverlay::AppendTo(DrawList& list) const {
     label.align = TextAlign::Left;
     list.AddText(std::move(label));
   };
-  std::snprintf(line, sizeof line, "%.0f fps", fps_);
+  std::snprintf(line, sizeof line, "%.0f fps", shownFps_);
   text(0);
   for (int i = 0; i < 4; ++i) {
-    std::snprintf(line, sizeof line, "%-8s %6.2f ms", kPhaseNames[static_cast<int>(kShown[i])], phaseMs_[i]);
+    std::snprintf(line, sizeof line, "%-8s %6.2f ms", kPhaseNames[static_cast<int>(kShown[i])], shownMs_[i]);
     text(i + 1);
   }
 }

@@ -1,5 +1,6 @@
 // A small panel in the screen's top-left corner with the frame rate and the time of the frame's phases
-// (logic, physics, liquid, drawing), smoothed over the last frames so it can be read. F3 (or the QA
+// (logic, physics, liquid, drawing), smoothed over the last frames and refreshed a few times a second so it
+// can be read. F3 (or the QA
 // script's `key f3`) shows and hides it; it is drawn over everything else.
 #pragma once
 
@@ -28,6 +29,8 @@ class FrameTimeOverlay {
   bool sampled_ = false;
   double fps_ = 0;
   double phaseMs_[4] = {};  // logic, physics, liquid, draw
+  double shownFps_ = 0, shownMs_[4] = {};
+  double sinceShown_ = 0;
 };
 
 }  // namespace sluice
