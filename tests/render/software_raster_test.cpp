@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -103,6 +104,24 @@ TEST(SoftwareRaster, MatchesSdlsSoftwareRenderer) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+TEST(SoftwareRaster, FarAndBrokenVerticesStayInsideTheTarget) {
+  std::vector<uint32_t> pixels(kW * kH + 8, 0xff000000u);
+  const uint32_t guard = 0x12345678u;
+  for (size_t i = kW * kH; i < pixels.size(); ++i) pixels[i] = guard;
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  auto vertex = [](float x, float y, uint8_t r, uint8_t a = 255) { return RasterVertex{x, y, r, 0, 0, a}; };
+  const std::vector<RasterVertex> geometry = {
+      vertex(nan, 3, 255), vertex(40, 3, 255), vertex(20, 30, 255),          // not drawn
+      vertex(-inf, 0, 255), vertex(inf, 0, 255), vertex(0, inf, 255),        // not drawn
+      vertex(-3e9f, -3e9f, 10), vertex(3e9f, -3e9f, 200), vertex(0, 3e9f, 90),  // covers it all
+  };
+  RasterizeTriangles({pixels.data(), kW, kH, kW}, geometry);
+  for (size_t i = kW * kH; i < pixels.size(); ++i) EXPECT_EQ(pixels[i], guard) << "wrote past the target";
+  int covered = 0;
+  for (int i = 0; i < kW * kH; ++i) covered += (pixels[i] >> 16 & 255) > 0;
+  EXPECT_EQ(covered, kW * kH) << "the huge triangle covers every pixel";
 }
 
 }  // namespace

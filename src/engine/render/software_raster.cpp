@@ -1,6 +1,7 @@
 #include "engine/render/software_raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -68,14 +69,22 @@ class FlatBlend {
   uint32_t share_[4];
 };
 
-int Cross(Point a, Point b, int cx, int cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
+int64_t Cross(Point a, Point b, int cx, int cy) {
+  return int64_t{b.x - a.x} * (cy - a.y) - int64_t{b.y - a.y} * (cx - a.x);
+}
 
 bool IsTopLeft(Point a, Point b, bool clockwise) {
   if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
   return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-Point ToPoint(const RasterVertex& v) { return {static_cast<int>(v.x) * 2, static_cast<int>(v.y) * 2}; }
+// Output coordinates are kept within this many pixels of the origin, far past any screen, so the integer
+// steps below cannot overflow; what lies beyond is off screen anyway.
+constexpr float kCoordinateLimit = 1 << 20;
+float Limited(float v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit); }
+bool Finite(const RasterVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+Point ToPoint(const RasterVertex& v) { return {static_cast<int>(Limited(v.x)) * 2, static_cast<int>(Limited(v.y)) * 2}; }
 
 bool SameColor(const RasterVertex& a, const RasterVertex& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -83,8 +92,9 @@ bool SameColor(const RasterVertex& a, const RasterVertex& b) {
 bool SamePlace(const RasterVertex& a, const RasterVertex& b) { return a.x == b.x && a.y == b.y; }
 
 void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2) {
+  if (!Finite(v0) || !Finite(v1) || !Finite(v2)) return;  // no place to draw it
   const Point d0 = ToPoint(v0), d1 = ToPoint(v1), d2 = ToPoint(v2);
-  int area = Cross(d0, d1, d2.x, d2.y);
+  int64_t area = Cross(d0, d1, d2.x, d2.y);
   if (area == 0) return;
   const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
   const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
@@ -98,8 +108,8 @@ void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1,
   const bool clockwise = area > 0;
   const int sign = clockwise ? 1 : -1;
   area = std::abs(area);
-  const int stepX0 = sign * ((d1.y - d2.y) << 1), stepX1 = sign * ((d2.y - d0.y) << 1), stepX2 = sign * ((d0.y - d1.y) << 1);
-  const int stepY0 = sign * ((d2.x - d1.x) << 1), stepY1 = sign * ((d0.x - d2.x) << 1), stepY2 = sign * ((d1.x - d0.x) << 1);
+  const int64_t stepX0 = sign * ((d1.y - d2.y) << 1), stepX1 = sign * ((d2.y - d0.y) << 1), stepX2 = sign * ((d0.y - d1.y) << 1);
+  const int64_t stepY0 = sign * ((d2.x - d1.x) << 1), stepY1 = sign * ((d0.x - d2.x) << 1), stepY2 = sign * ((d1.x - d0.x) << 1);
   const int px = (x0 << 1) + 1, py = (y0 << 1) + 1;  // the first pixel's centre
   int64_t row0 = sign * Cross(d1, d2, px, py), row1 = sign * Cross(d2, d0, px, py), row2 = sign * Cross(d0, d1, px, py);
   const int bias0 = IsTopLeft(d1, d2, clockwise) ? 0 : -1;
@@ -186,7 +196,8 @@ void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1,
 
 // An axis-aligned rectangle of one colour: the position cut to whole pixels, the size too (at least one).
 void FillRectangle(PixelTarget t, float x, float y, float w, float h, const RasterVertex& c) {
-  if (c.a == 0) return;
+  if (c.a == 0 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
+  x = Limited(x), y = Limited(y), w = std::min(w, 2 * kCoordinateLimit), h = std::min(h, 2 * kCoordinateLimit);
   const int left = static_cast<int>(x), top = static_cast<int>(y);
   const int x0 = std::max(left, 0), y0 = std::max(top, 0);
   const int x1 = std::min(left + std::max(static_cast<int>(w), 1), t.width);
