@@ -30,22 +30,25 @@ uint32_t BlendTrianglePixel(uint32_t dst, uint32_t src) {
          channel(0, src & 255);
 }
 
-// Division of sums in [0, 2^31) by one divisor as a multiply and a shift, exact (Granlund and Montgomery);
-// larger sums take the plain division.
+// Division of sums in [0, 2^31) by one divisor below 2^31 as a multiply and a shift, exact (Granlund and
+// Montgomery); other sums and divisors take the plain division.
 class ExactDivision {
  public:
-  explicit ExactDivision(int64_t divisor) : divisor_(divisor) {
+  explicit ExactDivision(int64_t divisor) : divisor_(divisor), usable_(divisor > 0 && divisor < (int64_t{1} << 31)) {
+    if (!usable_) return;
     while ((int64_t{1} << shift_) < divisor) ++shift_;
     multiplier_ = ((uint64_t{1} << (31 + shift_)) / static_cast<uint64_t>(divisor)) + 1;
   }
   static bool Fast(int64_t n) { return n >= 0 && n < (int64_t{1} << 31); }
+  // Only for a usable divisor and a sum that is Fast.
   uint32_t FastQuotient(uint64_t n) const { return static_cast<uint32_t>((n * multiplier_) >> (31 + shift_)); }
   int operator()(int64_t n) const {
-    return Fast(n) ? static_cast<int>(FastQuotient(static_cast<uint64_t>(n))) : static_cast<int>(n / divisor_);
+    return usable_ && Fast(n) ? static_cast<int>(FastQuotient(static_cast<uint64_t>(n))) : static_cast<int>(n / divisor_);
   }
 
  private:
   int64_t divisor_;
+  bool usable_;
   int shift_ = 0;
   uint64_t multiplier_ = 0;
 };
