@@ -7,6 +7,7 @@
 #include "ads/ad_manager.h"
 #include "core/user_profile_controller.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/frame_time_overlay.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/analytic_helper.h"
@@ -138,5 +139,6 @@ nlohmann::json GameSnapshot(sluice::Engine& engine) {
           {"level", LevelSnapshot()},
           {"audio", Audio()},
           {"ads", Ads()},
-          {"ui", UiSnapshot(engine)}};
+          {"ui", UiSnapshot(engine)},
+          {"frameOverlay", sluice::FrameTimeOverlay::Shared().visible()}};
 }

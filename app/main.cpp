@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "engine/base/app_config.h"
 #include "engine/base/draw_list.h"
 #include "engine/base/clock.h"
+#include "engine/base/frame_profile.h"
 #include "engine/scene/content_dir.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
@@ -28,6 +30,7 @@
 #include "engine/base/random.h"
 #include "engine/scene/registry.h"
 #include "engine/render/screen_fit.h"
+#include "engine/render/frame_time_overlay.h"
 #include "engine/render/video.h"
 #include "engine/render/render_pass.h"
 #include "flow/analytic_helper.h"
@@ -56,13 +59,14 @@ struct Options {
   int width = 540, height = 960;  // the window's (or headless surface's) pixels
   double adsFill = 1.0;
   double adsLatency = 0.5;
+  bool profile = false;
 };
 
 constexpr const char* kUsage =
     "usage: sluice [--headless] [--seed N] [--data-dir DIR] [--content-dir DIR] [--frames N]\n"
     "              [--screenshot FILE.png] [--script FILE] [--level N] [--analytics-status N]\n"
     "              [--audio-out FILE.wav] [--size WxH] [--ads-fill 0..1] [--ads-latency SECONDS]\n"
-    "              [--version]\n";
+    "              [--profile] [--version]\n";
 
 bool ParseWhole(const std::string& s, long long& out) {
   if (s.empty()) return false;
@@ -93,6 +97,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     long long n;
     if (a == "--headless") o.headless = true;
     else if (a == "--version") o.version = true;
+    else if (a == "--profile") o.profile = true;
     else if (a == "--seed" && value(v) && ParseWhole(v, n) && n >= 0) o.seed = static_cast<uint64_t>(n);
     else if (a == "--data-dir" && value(v)) o.dataDir = v;
     else if (a == "--content-dir" && value(v)) o.contentDir = v;
@@ -207,9 +212,13 @@ int main(int argc, char** argv) {
     engine.SetScreenSize(video->OutputPixels());
     sluice::DrawList frame;
     auto draw = [&] {
+      sluice::ScopedPhase drawing(sluice::Phase::Draw);
       const sluice::Color clear = sluice::RenderPass::BuildFrame(engine, frame);
+      sluice::FrameTimeOverlay::Shared().AppendTo(frame);
       video->Draw(frame, clear);
     };
+    sluice::FrameProfile& profile = sluice::FrameProfile::Get();
+    profile.Enable(options.profile);
     auto screenshot = [&](const std::string& file) {
       draw();
       std::string why;
@@ -228,6 +237,7 @@ int main(int argc, char** argv) {
     std::vector<sluice::PlatformEvent> events;
     long frames = 0;
     bool running = true;
+    auto lastFrameStart = std::chrono::steady_clock::now();
     while (running && !quitRequested && !engine.quitRequested()) {
       events.clear();
       video->PollEvents(events);
@@ -257,7 +267,11 @@ int main(int argc, char** argv) {
         dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
       }
-      engine.Frame(dt);
+      const auto frameStart = std::chrono::steady_clock::now();
+      {
+        sluice::ScopedPhase logic(sluice::Phase::Logic);
+        engine.Frame(dt);
+      }
       sluice::Clock::AdvanceFrame(dt);
 #ifndef SLUICE_RELEASE
       if (engine.input.keyPressed(sluice::Key::F12))
@@ -266,14 +280,25 @@ int main(int argc, char** argv) {
       if (options.headless)
         if (auto* analytics = AnalyticHelper::Service()) analytics->WaitForChecks();
       ++frames;
+      // Headless frames are drawn only when asked for, except when profiling, which times the drawing too.
+      if (!options.headless || options.profile) draw();
+      profile.Add(sluice::Phase::Frame,
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+      profile.EndFrame();
+      sluice::FrameTimeOverlay& overlay = sluice::FrameTimeOverlay::Shared();
+      if (engine.input.keyPressed(sluice::Key::F3)) overlay.Toggle();
+      overlay.Sample(profile, std::chrono::duration<double>(frameStart - lastFrameStart).count());
+      lastFrameStart = frameStart;
       if (!options.headless) {
-        draw();
         const auto spent = std::chrono::steady_clock::now() - last;
         if (spent < std::chrono::milliseconds(16)) std::this_thread::sleep_for(std::chrono::milliseconds(16) - spent);
       }
       if (options.frames > 0 && frames >= options.frames) break;
     }
     if (!options.screenshot.empty() && !screenshot(options.screenshot)) exitCode = 1;
+    if (options.profile)
+      for (int i = 0; i < sluice::kPhaseCount; ++i)
+        std::printf("profile %s %.3f\n", sluice::kPhaseNames[i], profile.Median(static_cast<sluice::Phase>(i)));
     if (DataManager::instance && DataManager::instance->userProfile)
       DataManager::instance->userProfile->OnApplicationQuit();
     if (runner.errors() > 0 || runner.failures() > 0) exitCode = 1;

@@ -114,6 +114,7 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
     case K::Release: engine.input.QueuePointerUp(engine.input.pointerScreen()); return true;
     case K::KeyBack: engine.input.QueueBack(); return true;
     case K::KeyF2: engine.input.QueueKey(sluice::Key::F2); return true;
+    case K::KeyF3: engine.input.QueueKey(sluice::Key::F3); return true;
     case K::KeyF12: engine.input.QueueKey(sluice::Key::F12); return true;
     case K::Click: {
       sluice::UIButton* target = nullptr;

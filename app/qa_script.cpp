@@ -124,8 +124,12 @@ std::optional<std::vector<QaCommand>> ParseQaScript(const std::string& source, s
       if (!needArgs(0)) return fail("release takes no argument");
       c.kind = QaCommand::Kind::Release;
     } else if (verb == "key") {
-      if (!needArgs(1) || (w[1] != "back" && w[1] != "f2" && w[1] != "f12")) return fail("the keys are 'back', 'f2' and 'f12'");
-      c.kind = w[1] == "back" ? QaCommand::Kind::KeyBack : w[1] == "f2" ? QaCommand::Kind::KeyF2 : QaCommand::Kind::KeyF12;
+      if (!needArgs(1) || (w[1] != "back" && w[1] != "f2" && w[1] != "f3" && w[1] != "f12"))
+        return fail("the keys are 'back', 'f2', 'f3' and 'f12'");
+      c.kind = w[1] == "back" ? QaCommand::Kind::KeyBack
+               : w[1] == "f2" ? QaCommand::Kind::KeyF2
+               : w[1] == "f3" ? QaCommand::Kind::KeyF3
+                              : QaCommand::Kind::KeyF12;
     } else if (verb == "click" || verb == "dump" || verb == "screenshot") {
       if (!needArgs(1)) return fail(verb + " takes one argument");
       c.kind = verb == "click" ? QaCommand::Kind::Click : verb == "dump" ? QaCommand::Kind::Dump : QaCommand::Kind::Screenshot;

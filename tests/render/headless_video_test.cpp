@@ -281,6 +281,41 @@ TEST_F(HeadlessVideoTest, ImagesStretchIntoTheirRectangleAndReuseTheirTexture) {
   EXPECT_TRUE(Near(p.At(250, 250), 0, 0, 0));
 }
 
+TEST_F(HeadlessVideoTest, FramesStartedFromKeptPixelsMatchFramesDrawnInFull) {
+  // A still background, then a part that moves from frame to frame: the frames after the first start
+  // from the kept background, and must come out as a fresh back end draws them.
+  auto frameAt = [](int step) {
+    DrawList list;
+    list.FillRect({0, 0, 1080, 1920}, Color{0.2f, 0.6f, 0.9f, 1});
+    list.FillCircle({300, 400}, 120, Color{1, 1, 1, 0.5f});
+    list.AddText(Label("still", {540, 200}, 60, kRed));
+    list.FillRect({100.0f + 37 * step, 900, 200, 150}, Color{1, 0.5f, 0, 0.7f});
+    list.FillCircle({540, 1500}, 50.0f + 9 * step, kBlue);
+    return list;
+  };
+  auto kept = Open();
+  ASSERT_TRUE(kept);
+  for (int step = 0; step < 5; ++step) {
+    const DrawList list = frameAt(step);
+    kept->Draw(list, kBlack);
+    auto fresh = Open();
+    ASSERT_TRUE(fresh);
+    fresh->Draw(list, kBlack);
+    const test::Picture a = Capture(*kept), b = Capture(*fresh);
+    ASSERT_EQ(a.width, b.width);
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x) differing += !Near(a.At(x, y), b.At(x, y).r, b.At(x, y).g, b.At(x, y).b, 0);
+    EXPECT_EQ(differing, 0) << "frame " << step;
+  }
+  // A change of clear colour is a change of every pixel: nothing kept may show through.
+  const DrawList last = frameAt(4);
+  kept->Draw(last, kRed);
+  auto fresh = Open();
+  fresh->Draw(last, kRed);
+  EXPECT_EQ(Capture(*kept).At(5, 5).r, Capture(*fresh).At(5, 5).r);
+}
+
 TEST_F(HeadlessVideoTest, BadSizesAndPathsReportErrors) {
   std::string error;
   EXPECT_FALSE(Video::OpenHeadless(0, 960, &error));

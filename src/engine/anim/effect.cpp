@@ -315,6 +315,12 @@ void EffectInstance::Spawn(Layer& layer, int count) {
 }
 
 void EffectInstance::BuildShapes(const Affine2& toScreen, std::vector<VectorShape>& out) const {
+  ShapeBuffer shapes;
+  BuildShapes(toScreen, shapes);
+  for (VectorShape& shape : shapes.Shapes()) out.push_back(std::move(shape));
+}
+
+void EffectInstance::BuildShapes(const Affine2& toScreen, ShapeBuffer& out) const {
   for (const Layer& layer : layers_) {
     const EffectDef& def = *layer.def;
     for (const Particle& p : layer.particles) {
@@ -325,11 +331,10 @@ void EffectInstance::BuildShapes(const Affine2& toScreen, std::vector<VectorShap
       const float rotation = def.particle == ParticleShape::Drop && p.velocity.LengthSquared() > 0
                                  ? std::atan2(p.velocity.y, p.velocity.x)
                                  : p.rotation;
-      VectorShape shape;
+      VectorShape& shape = out.Next();
       AppendShape(shape.points, def.particle, p.position, size, rotation);
       for (Vec2& point : shape.points) point = toScreen.Apply(point);
       shape.fill = color;
-      out.push_back(std::move(shape));
     }
   }
 }

@@ -95,10 +95,12 @@ class EffectInstance {
   void Update(float dt);
 
   void BuildShapes(const Affine2& toScreen, std::vector<VectorShape>& out) const;
+  void BuildShapes(const Affine2& toScreen, ShapeBuffer& out) const;
   void Draw(const Affine2& toScreen, DrawList& out) const {
-    std::vector<VectorShape> shapes;
+    thread_local ShapeBuffer shapes;
+    shapes.Clear();
     BuildShapes(toScreen, shapes);
-    DrawShapes(shapes, out);
+    DrawShapes(shapes.Shapes(), out);
   }
 
   int ParticleCount() const;

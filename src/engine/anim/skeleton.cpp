@@ -430,14 +430,19 @@ const Attachment* Skeleton::FindAttachment(int slot, const std::string& name) co
 }
 
 void Skeleton::BuildShapes(const Affine2& toScreen, std::vector<VectorShape>& out) const {
+  ShapeBuffer shapes;
+  BuildShapes(toScreen, shapes);
+  for (VectorShape& shape : shapes.Shapes()) out.push_back(std::move(shape));
+}
+
+void Skeleton::BuildShapes(const Affine2& toScreen, ShapeBuffer& out) const {
   for (size_t i = 0; i < slots_.size(); ++i) {
     const Slot& slot = slots_[i];
     const Attachment* a = FindAttachment(static_cast<int>(i), slot.attachment);
     if (!a) continue;
     const Color tint = Multiply(slot.color, color);
     const Affine2 m = toScreen * bones_[slot.data->bone].world;
-    VectorShape shape;
-    shape.points.reserve(a->points.size());
+    VectorShape& shape = out.Next();
     for (const Vec2 p : a->points) shape.points.push_back(m.Apply(p));
     shape.filled = a->filled;
     shape.fill = Multiply(a->fill, tint);
@@ -445,8 +450,7 @@ void Skeleton::BuildShapes(const Affine2& toScreen, std::vector<VectorShape>& ou
     shape.fillBottom = Multiply(a->fillBottom, tint);
     shape.outline = Multiply(a->outline, tint);
     shape.outlineWidth = a->outlineWidth * m.UniformScale();
-    if (shape.fill.a <= 0 && !shape.gradient && (shape.outlineWidth <= 0 || shape.outline.a <= 0)) continue;
-    out.push_back(std::move(shape));
+    if (shape.fill.a <= 0 && !shape.gradient && (shape.outlineWidth <= 0 || shape.outline.a <= 0)) out.DropLast();
   }
 }
 

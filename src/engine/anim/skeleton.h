@@ -165,10 +165,12 @@ class Skeleton {
 
   // Appends the visible attachments in draw order; `toScreen` maps skeleton space (y up) to pixels.
   void BuildShapes(const Affine2& toScreen, std::vector<VectorShape>& out) const;
+  void BuildShapes(const Affine2& toScreen, ShapeBuffer& out) const;
   void Draw(const Affine2& toScreen, DrawList& out) const {
-    std::vector<VectorShape> shapes;
+    thread_local ShapeBuffer shapes;
+    shapes.Clear();
     BuildShapes(toScreen, shapes);
-    DrawShapes(shapes, out);
+    DrawShapes(shapes.Shapes(), out);
   }
 
   Bone* FindBone(std::string_view name);

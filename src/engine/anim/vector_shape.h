@@ -24,6 +24,28 @@ struct VectorShape {
 // Kept out of line on its own: only code that really draws links the DrawList back end.
 void DrawShapes(std::span<const VectorShape> shapes, DrawList& out);
 
+// Shapes built anew each frame into storage kept from the frames before, so a steady frame allocates none.
+class ShapeBuffer {
+ public:
+  void Clear() { used_ = 0; }
+  // A default shape whose point list keeps its storage.
+  VectorShape& Next() {
+    if (used_ == shapes_.size()) shapes_.emplace_back();
+    VectorShape& shape = shapes_[used_++];
+    std::vector<Vec2> points = std::move(shape.points);
+    points.clear();
+    shape = VectorShape{};
+    shape.points = std::move(points);
+    return shape;
+  }
+  void DropLast() { --used_; }  // the shape Next gave last is not drawn after all
+  std::span<VectorShape> Shapes() { return {shapes_.data(), used_}; }
+
+ private:
+  std::vector<VectorShape> shapes_;
+  size_t used_ = 0;
+};
+
 // Points of an ellipse around `center`, counter-clockwise in a y-up space.
 inline void AppendEllipse(std::vector<Vec2>& points, Vec2 center, Vec2 radii, float rotation, int segments) {
   for (int i = 0; i < segments; ++i) {

@@ -47,9 +47,8 @@ void PushArc(std::vector<DrawVertex>& out, Vec2 center, Vec2 from, Vec2 to, Colo
 }
 
 // Drops consecutive points closer than `epsilon`, including the wrap from last to first when closed.
-std::vector<Vec2> WithoutDuplicates(std::span<const Vec2> points, bool closed, float epsilon) {
-  std::vector<Vec2> out;
-  out.reserve(points.size());
+void WithoutDuplicates(std::span<const Vec2> points, bool closed, float epsilon, std::vector<Vec2>& out) {
+  out.clear();
   for (Vec2 p : points) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     if (out.empty() || Distance(out.back(), p) > epsilon) out.push_back(p);
@@ -57,22 +56,29 @@ std::vector<Vec2> WithoutDuplicates(std::span<const Vec2> points, bool closed, f
   if (closed) {
     while (out.size() > 1 && Distance(out.back(), out.front()) <= epsilon) out.pop_back();
   }
-  return out;
 }
 
 }  // namespace
 
 std::vector<int> TriangulatePolygon(std::span<const Vec2> points) {
   std::vector<int> triangles;
-  const int count = static_cast<int>(points.size());
-  if (count < 3) return triangles;
+  TriangulatePolygonInto(points, triangles);
+  return triangles;
+}
 
-  std::vector<P2> p(count);
+void TriangulatePolygonInto(std::span<const Vec2> points, std::vector<int>& triangles) {
+  triangles.clear();
+  const int count = static_cast<int>(points.size());
+  if (count < 3) return;
+  // Scratch kept across calls: a steady frame tessellates without touching the heap.
+  thread_local std::vector<P2> p;
+  thread_local std::vector<int> ring, next, prev;
+  p.resize(count);
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
   bool any = false;
   for (int i = 0; i < count; ++i) {
     p[i] = {points[i].x, points[i].y};
-    if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return triangles;
+    if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return;
     if (!any) {
       minX = maxX = p[i].x;
       minY = maxY = p[i].y;
@@ -82,30 +88,30 @@ std::vector<int> TriangulatePolygon(std::span<const Vec2> points) {
     minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
   }
   const double extent = std::max(maxX - minX, maxY - minY);
-  if (extent <= 0) return triangles;
+  if (extent <= 0) return;
   const double samePoint = extent * 1e-7;
   const double flat = extent * extent * 1e-10;  // |turn| below this counts as collinear
   auto same = [&](int a, int b) { return std::fabs(p[a].x - p[b].x) <= samePoint && std::fabs(p[a].y - p[b].y) <= samePoint; };
 
   // The remaining polygon as a doubly linked ring, so clipping an ear is O(1).
-  std::vector<int> ring;
-  ring.reserve(count);
+  ring.clear();
   for (int i = 0; i < count; ++i) {
     if (ring.empty() || !same(ring.back(), i)) ring.push_back(i);
   }
   while (ring.size() > 1 && same(ring.back(), ring.front())) ring.pop_back();
   int remaining = static_cast<int>(ring.size());
-  if (remaining < 3) return triangles;
+  if (remaining < 3) return;
 
   double area2 = 0;
   for (int i = 0; i < remaining; ++i) {
     const P2 a = p[ring[i]], b = p[ring[(i + 1) % remaining]];
     area2 += a.x * b.y - b.x * a.y;
   }
-  if (std::fabs(area2) <= flat) return triangles;
+  if (std::fabs(area2) <= flat) return;
   if (area2 < 0) std::reverse(ring.begin(), ring.end());  // clip as if counter-clockwise (positive area)
 
-  std::vector<int> next(remaining), prev(remaining);
+  next.resize(remaining);
+  prev.resize(remaining);
   for (int i = 0; i < remaining; ++i) {
     next[i] = (i + 1) % remaining;
     prev[i] = (i + remaining - 1) % remaining;
@@ -172,7 +178,23 @@ std::vector<int> TriangulatePolygon(std::span<const Vec2> points) {
     stalled = 0;
   }
   if (remaining == 3 && turnAt(node) > flat) clip(node);
-  return triangles;
+}
+
+std::vector<DrawVertex>& DrawList::BeginShape() {
+  shapeStart_ = vertices_.size();
+  return vertices_;
+}
+
+void DrawList::EndShape() {
+  const size_t first = shapeStart_;
+  const size_t count = vertices_.size() - first;
+  if (count == 0) return;
+  if (!commands_.empty() && commands_.back().kind == DrawCommand::Kind::Triangles &&
+      static_cast<size_t>(commands_.back().firstVertex + commands_.back().vertexCount) == first) {
+    commands_.back().vertexCount += static_cast<int>(count);
+    return;
+  }
+  commands_.push_back({DrawCommand::Kind::Triangles, static_cast<int>(first), static_cast<int>(count), 0});
 }
 
 void DrawList::Clear() {
@@ -200,25 +222,24 @@ void DrawList::FillPolygon(std::span<const Vec2> points, Color color) {
 }
 
 void DrawList::FillPolygonGradient(std::span<const Vec2> points, Color top, Color bottom) {
-  const std::vector<int> indices = TriangulatePolygon(points);
+  std::vector<int>& indices = scratchIndices_;
+  TriangulatePolygonInto(points, indices);
   if (indices.empty()) return;
   float minY = points[indices[0]].y, maxY = minY;
   for (int i : indices) minY = std::min(minY, points[i].y), maxY = std::max(maxY, points[i].y);
   const float span = maxY - minY;
-  std::vector<DrawVertex> out;
-  out.reserve(indices.size());
+  std::vector<DrawVertex>& out = BeginShape();
   for (int i : indices) {
     const float t = span > 0 ? (points[i].y - minY) / span : 0.0f;
     out.push_back({points[i], Lerp(top, bottom, t)});
   }
-  AddTriangles(out);
+  EndShape();
 }
 
 void DrawList::FillCircle(Vec2 center, float radius, Color color, int segments) {
   if (!(radius > 0)) return;
   segments = std::max(3, segments);
-  std::vector<DrawVertex> out;
-  out.reserve(segments * 3);
+  std::vector<DrawVertex>& out = BeginShape();
   Vec2 prev = center + Vec2{radius, 0};
   for (int i = 1; i <= segments; ++i) {
     const float angle = 2 * kPi * static_cast<float>(i) / segments;
@@ -227,7 +248,7 @@ void DrawList::FillCircle(Vec2 center, float radius, Color color, int segments) 
     PushTriangle(out, center, prev, next, color);
     prev = next;
   }
-  AddTriangles(out);
+  EndShape();
 }
 
 void DrawList::FillRect(Rect rect, Color color) {
@@ -250,8 +271,8 @@ void DrawList::FillRoundedRect(Rect rect, float radius, Color color) {
                            {rect.x + rect.w - r, rect.y + rect.h - r},
                            {rect.x + r, rect.y + rect.h - r},
                            {rect.x + r, rect.y + r}};
-  std::vector<Vec2> outline;
-  outline.reserve(4 * (steps + 1));
+  std::vector<Vec2>& outline = scratchPoints_;
+  outline.clear();
   for (int c = 0; c < 4; ++c) {
     const float start = -kPi * 0.5f + kPi * 0.5f * static_cast<float>(c);
     for (int k = 0; k <= steps; ++k) {
@@ -260,29 +281,34 @@ void DrawList::FillRoundedRect(Rect rect, float radius, Color color) {
     }
   }
   const Vec2 center = rect.Center();
-  std::vector<DrawVertex> out;
-  out.reserve(outline.size() * 3);
+  std::vector<DrawVertex>& out = BeginShape();
   for (size_t i = 0; i < outline.size(); ++i) {
     PushTriangle(out, center, outline[i], outline[(i + 1) % outline.size()], color);
   }
-  AddTriangles(out);
+  EndShape();
 }
 
 void DrawList::StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed) {
   if (!(width > 0)) return;
   const float half = width * 0.5f;
-  std::vector<Vec2> p = WithoutDuplicates(points, closed, 1e-4f);
+  std::vector<Vec2>& p = scratchPoints_;
+  WithoutDuplicates(points, closed, 1e-4f, p);
   const int n = static_cast<int>(p.size());
   if (n < 2) return;
   if (n == 2) closed = false;  // there and back again is one segment
   const int segmentCount = closed ? n : n - 1;
-  std::vector<Vec2> dir(segmentCount);
+  std::vector<Vec2>& dir = scratchDirections_;
+  dir.resize(segmentCount);
   for (int s = 0; s < segmentCount; ++s) dir[s] = Normalized(p[(s + 1) % n] - p[s]);
 
   // Per point: where the incoming segment ends and the outgoing one starts, on the left and right edges.
   // Shared corners between a segment and its join keep the outline free of cracks.
-  std::vector<Vec2> inL(n), inR(n), outL(n), outR(n);
-  std::vector<DrawVertex> out;
+  std::vector<Vec2>& inL = scratchEdges_[0];
+  std::vector<Vec2>& inR = scratchEdges_[1];
+  std::vector<Vec2>& outL = scratchEdges_[2];
+  std::vector<Vec2>& outR = scratchEdges_[3];
+  for (auto* edge : {&inL, &inR, &outL, &outR}) edge->resize(n);
+  std::vector<DrawVertex>& out = BeginShape();
   for (int i = 0; i < n; ++i) {
     const bool hasIn = closed || i > 0, hasOut = closed || i < n - 1;
     if (!hasIn || !hasOut) {
@@ -321,15 +347,14 @@ void DrawList::StrokePolyline(std::span<const Vec2> points, float width, Color c
     PushTriangle(out, outL[s], outR[s], inR[j], color);
     PushTriangle(out, outL[s], inR[j], inL[j], color);
   }
-  AddTriangles(out);
+  EndShape();
 }
 
 void DrawList::StrokeCircle(Vec2 center, float radius, float width, Color color, int segments) {
   if (!(width > 0) || !(radius > 0)) return;
   segments = std::max(3, segments);
   const float inner = std::max(0.0f, radius - width * 0.5f), outer = radius + width * 0.5f;
-  std::vector<DrawVertex> out;
-  out.reserve(segments * 6);
+  std::vector<DrawVertex>& out = BeginShape();
   for (int i = 0; i < segments; ++i) {
     const float a0 = 2 * kPi * static_cast<float>(i) / segments;
     const float a1 = 2 * kPi * static_cast<float>(i + 1 == segments ? 0 : i + 1) / segments;
@@ -339,7 +364,7 @@ void DrawList::StrokeCircle(Vec2 center, float radius, float width, Color color,
     PushTriangle(out, o0, o1, i1, color);
     if (inner > 0) PushTriangle(out, o0, i1, i0, color);
   }
-  AddTriangles(out);
+  EndShape();
 }
 
 void DrawList::AddText(DrawText text) {

@@ -56,7 +56,11 @@ struct DrawCommand {
 // Ear-clipping triangulation of a simple polygon of either winding: index triples into `points`.
 // Duplicate and collinear points are tolerated; a degenerate polygon yields no triangles.
 std::vector<int> TriangulatePolygon(std::span<const Vec2> points);
+// The same into `triangles` (replaced), reusing its storage.
+void TriangulatePolygonInto(std::span<const Vec2> points, std::vector<int>& triangles);
 
+// Clear keeps every buffer's storage, and shapes are built in scratch buffers the list keeps, so a frame
+// like the last one fills the list without touching the heap.
 class DrawList {
  public:
   void Clear();
@@ -87,6 +91,13 @@ class DrawList {
   std::vector<DrawVertex> vertices_;
   std::vector<DrawText> texts_;
   std::vector<DrawImage> images_;
+  // Shapes tessellate straight onto the end of the vertex list, in whole triangles; EndShape files them.
+  std::vector<DrawVertex>& BeginShape();
+  void EndShape();
+  size_t shapeStart_ = 0;
+  std::vector<int> scratchIndices_;
+  std::vector<Vec2> scratchPoints_, scratchDirections_;
+  std::vector<Vec2> scratchEdges_[4];
 };
 
 }  // namespace sluice

@@ -84,14 +84,16 @@ void LiquidSpawner::CollectParticles(std::vector<Vec2>& out) const {
 }
 
 void LiquidSpawner::Draw(DrawContext& ctx) {
-  std::vector<Vec2> world;
+  // Every buffer is the spawner's own and kept across frames, so a steady frame draws without allocating.
+  std::vector<Vec2>& world = drawWorld_;
+  world.clear();
   CollectParticles(world);
   if (world.empty()) return;
   constexpr float kImageScale = 0.25f;  // field resolution: a quarter of the logical pixels
   const float radiusPx = engine().physics().particles().Radius() * influence * ctx.pixelsPerUnit;
   Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-  std::vector<Vec2> screen;
-  screen.reserve(world.size());
+  std::vector<Vec2>& screen = drawScreen_;
+  screen.clear();
   for (Vec2 p : world) {
     const Vec2 s = ctx.worldToScreen.Apply(p);
     screen.push_back(s);
@@ -115,10 +117,11 @@ void LiquidSpawner::Draw(DrawContext& ctx) {
   layer.outline = outlineColor;
   layer.alphaCutoff = alphaCutoff;
   layer.outlineStrength = outlineStrength;
-  auto pixels = std::make_shared<std::vector<uint32_t>>();
-  RasterizeMetaballs(std::span<const MetaballLayer>(&layer, 1), w, h, *pixels);
+  // The last frame's image is free again once the list that showed it was cleared.
+  if (!drawPixels_ || drawPixels_.use_count() > 1) drawPixels_ = std::make_shared<std::vector<uint32_t>>();
+  RasterizeMetaballs(std::span<const MetaballLayer>(&layer, 1), w, h, *drawPixels_);
   DrawImage image;
-  image.pixels = std::move(pixels);
+  image.pixels = drawPixels_;
   image.width = w;
   image.height = h;
   image.destination = {lo.x, lo.y, w / kImageScale, h / kImageScale};

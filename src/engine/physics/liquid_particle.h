@@ -2,6 +2,7 @@
 // a spawner carries the render settings of one liquid and draws its particles as one fluid.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ class LiquidSpawner : public Component {
 
  private:
   float emitAccumulator_ = 0;
+  std::vector<Vec2> drawWorld_, drawScreen_;
+  std::shared_ptr<std::vector<uint32_t>> drawPixels_;
 };
 
 }  // namespace sluice

@@ -9,6 +9,7 @@
 #include "engine/scene/engine.h"
 #include "engine/physics/particle_world.h"
 #include "engine/physics/liquid_particle.h"
+#include "engine/base/frame_profile.h"
 #include "engine/base/log.h"
 #include "engine/scene/registry.h"
 
@@ -394,7 +395,10 @@ void Physics::Step(float dt) {
   SyncTransformsToBodies(dt);
   contacts_->pending.clear();
   world_->Step(dt, 8, 3);
-  particles_->Step(dt);
+  {
+    ScopedPhase liquidTime(Phase::Liquid);
+    particles_->Step(dt);
+  }
   SyncBodiesToTransforms();
   RetireLostParticles();
   DeliverContacts();

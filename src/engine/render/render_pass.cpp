@@ -35,8 +35,10 @@ void Visit(GameObject& o, std::vector<Item>& items, int& index) {
   for (Transform* child : o.transform().children()) Visit(child->gameObject(), items, index);
 }
 
-std::vector<Item> Collect(Engine& engine) {
-  std::vector<Item> items;
+// The frame's items in a list kept across frames, so collecting them allocates nothing once it has grown.
+const std::vector<Item>& Collect(Engine& engine) {
+  thread_local std::vector<Item> items;
+  items.clear();
   int index = 0;
   for (auto& o : engine.objects())
     if (!o->transform().parent()) Visit(*o, items, index);

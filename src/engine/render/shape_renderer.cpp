@@ -7,6 +7,12 @@ namespace sluice {
 
 std::vector<Vec2> ShapeRenderer::Outline() const {
   std::vector<Vec2> out;
+  Outline(out);
+  return out;
+}
+
+void ShapeRenderer::Outline(std::vector<Vec2>& out) const {
+  out.clear();
   const Vec2 h = size * 0.5f;
   auto arc = [&](Vec2 c, float r, float a0, float a1, int steps) {
     for (int i = 0; i <= steps; ++i) {
@@ -20,7 +26,7 @@ std::vector<Vec2> ShapeRenderer::Outline() const {
       break;
     case ShapeKind::Circle: arc({0, 0}, radius, 0, 2 * kPi * (1 - 1.0f / 40), 39); break;
     case ShapeKind::Rect:
-      out = {offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y}, offset + Vec2{-h.x, h.y}};
+      for (Vec2 corner : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}}) out.push_back(offset + corner);
       break;
     case ShapeKind::RoundedRect: {
       const float r = std::min({radius, h.x, h.y});
@@ -43,18 +49,32 @@ std::vector<Vec2> ShapeRenderer::Outline() const {
       break;
     }
   }
-  return out;
 }
 
 void ShapeRenderer::Draw(DrawContext& ctx) {
   const Affine2 m = ctx.worldToScreen * transform().LocalToWorld();
-  std::vector<Vec2> screen;
-  for (Vec2 p : Outline()) screen.push_back(m.Apply(p));
+  thread_local std::vector<Vec2> screen;  // storage kept across frames
+  Outline(screen);
+  for (Vec2& p : screen) p = m.Apply(p);
   if (screen.size() < 3) return;
+  const float lineWidth = outlineWidth > 0 && outlineColor.a > 0 ? outlineWidth * m.UniformScale() : 0;
+  // A shape that stands still in the same colours makes the same triangles: reuse last frame's.
+  Tessellation& last = tessellation_;
+  if (last.valid && last.screen == screen && last.color == color && last.gradient == gradient &&
+      (!gradient || last.colorBottom == colorBottom) && last.lineWidth == lineWidth &&
+      (lineWidth == 0 || last.outlineColor == outlineColor)) {
+    ctx.list.AddTriangles(last.vertices);
+    return;
+  }
+  const size_t first = ctx.list.Vertices().size();
   if (gradient) ctx.list.FillPolygonGradient(screen, color, colorBottom);
   else ctx.list.FillPolygon(screen, color);
-  if (outlineWidth > 0 && outlineColor.a > 0)
-    ctx.list.StrokePolyline(screen, outlineWidth * m.UniformScale(), outlineColor, true);
+  if (lineWidth > 0) ctx.list.StrokePolyline(screen, lineWidth, outlineColor, true);
+  last.valid = true;
+  last.screen = screen;
+  last.color = color, last.gradient = gradient, last.colorBottom = colorBottom;
+  last.lineWidth = lineWidth, last.outlineColor = outlineColor;
+  last.vertices.assign(ctx.list.Vertices().begin() + static_cast<ptrdiff_t>(first), ctx.list.Vertices().end());
 }
 
 void ShapeRenderer::Deserialize(FieldReader& r) {
@@ -80,7 +100,8 @@ void LineRenderer::SetPosition(int index, Vec3 p) {
 
 void LineRenderer::Draw(DrawContext& ctx) {
   if (positions.size() < 2) return;
-  std::vector<Vec2> screen;
+  thread_local std::vector<Vec2> screen;  // storage kept across frames
+  screen.clear();
   for (const Vec3& p : positions) screen.push_back(ctx.worldToScreen.Apply(p.xy()));
   const float w = width * ctx.pixelsPerUnit;
   if (glow) ctx.list.StrokePolyline(screen, w * 3.0f, startColor.WithAlpha(startColor.a * 0.25f));

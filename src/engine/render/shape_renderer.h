@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/base/draw_list.h"
 #include "engine/scene/game_object.h"
 
 namespace sluice {
@@ -30,6 +31,19 @@ class ShapeRenderer : public Component {
   void Deserialize(FieldReader& reader) override;
   // The outline in local units, whatever the kind.
   std::vector<Vec2> Outline() const;
+  void Outline(std::vector<Vec2>& out) const;  // the same into `out` (replaced), reusing its storage
+
+ private:
+  // The last frame's triangles and what they were made from.
+  struct Tessellation {
+    bool valid = false;
+    std::vector<Vec2> screen;
+    Color color, colorBottom, outlineColor;
+    bool gradient = false;
+    float lineWidth = 0;
+    std::vector<DrawVertex> vertices;
+  };
+  Tessellation tessellation_;
 };
 
 // The colour a particle or simple object carries; drawn like a ShapeRenderer when visible.

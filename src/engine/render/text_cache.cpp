@@ -1,6 +1,7 @@
 #include "engine/render/text_cache.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 namespace sluice {
@@ -39,6 +40,12 @@ std::vector<std::string> WrapLines(TTF_Font* font, const std::string& text, int 
     start = end + 1;
   }
   return lines;
+}
+
+void AppendNumber(std::string& out, int value) {
+  char digits[16];
+  const int length = std::snprintf(digits, sizeof digits, "%d", value);
+  out.append(digits, static_cast<size_t>(std::max(length, 0)));
 }
 
 }  // namespace
@@ -139,18 +146,23 @@ bool TextCache::Render(const std::string& text, const Style& style, Entry& out) 
 
 const TextCache::Entry* TextCache::Get(const std::string& text, const Style& style) {
   if (text.empty() || style.pixelSize <= 0) return nullptr;
-  std::string key;
-  key.reserve(text.size() + 32);
-  key += std::to_string(style.pixelSize);
+  // The key is built in a buffer kept across calls: a hit allocates nothing.
+  std::string& key = key_;
+  key.clear();
+  AppendNumber(key, style.pixelSize);
   key += style.bold ? 'b' : 'r';
   key += static_cast<char>(style.color.r);
   key += static_cast<char>(style.color.g);
   key += static_cast<char>(style.color.b);
   if (style.wrapWidth > 0 || text.find('\n') != std::string::npos) {
-    key += 'w' + std::to_string(style.wrapWidth) + 'a' + std::to_string(style.align);
+    key += 'w';
+    AppendNumber(key, style.wrapWidth);
+    key += 'a';
+    AppendNumber(key, style.align);
   }
   if (style.outline > 0) {
-    key += 'o' + std::to_string(style.outline);
+    key += 'o';
+    AppendNumber(key, style.outline);
     key += static_cast<char>(style.outlineColor.r);
     key += static_cast<char>(style.outlineColor.g);
     key += static_cast<char>(style.outlineColor.b);
@@ -172,7 +184,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, const Style& sty
     index_.erase(entries_.back().key);
     entries_.pop_back();
   }
-  entries_.push_front({std::move(key), std::move(entry)});
+  entries_.push_front({key, std::move(entry)});
   index_[entries_.front().key] = entries_.begin();
   return &entries_.front().entry;
 }

@@ -74,6 +74,7 @@ class TextCache {
   std::unordered_map<uint32_t, std::list<FontSlot>::iterator> fontIndex_;
   std::unordered_set<std::string> missingFonts_;  // reported once, never retried
   int renders_ = 0;
+  std::string key_;  // the look-up key, built in place
 };
 
 }  // namespace sluice

@@ -7,14 +7,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
+#include "engine/render/software_raster.h"
 #include "engine/render/text_cache.h"
 
 namespace sluice {
 namespace {
 
 Uint8 ToByte(float channel) {
-  return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(channel) ? channel : 0.0f, 0.0f, 1.0f) * 255.0f));
+  // Rounds half away from zero like lround, without its call: in double, v + 0.5 is exact for any float.
+  const float v = std::clamp(std::isfinite(channel) ? channel : 0.0f, 0.0f, 1.0f) * 255.0f;
+  return static_cast<Uint8>(static_cast<double>(v) + 0.5);
 }
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
@@ -114,7 +118,7 @@ void Video::Draw(const DrawList& list, Color clear) {
   Render(list, clear);
   ++stats_.frames;
   if (window_) {
-    lastList_ = list;
+    lastList_ = &list;
     lastClear_ = clear;
     SDL_RenderPresent(renderer_);
   }
@@ -123,14 +127,34 @@ void Video::Draw(const DrawList& list, Color clear) {
 void Video::Render(const DrawList& list, Color clear) {
   const ScreenFit fit = Mapping();
   const SDL_Color background = ToSdl(clear);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  // The clear keeps its alpha, so a headless surface can start transparent (the icon); cameras clear opaque.
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // Headless, a frame starts from the kept pixels of the commands it shares with the frames before.
+  int start = 0;
+  if (surface_) {
+    const uint64_t setting = static_cast<uint64_t>(background.r) | background.g << 8 | background.b << 16 |
+                             static_cast<uint64_t>(background.a) << 24 | static_cast<uint64_t>(surface_->w) << 32 |
+                             static_cast<uint64_t>(surface_->h) << 48;
+    start = prefix_.Begin(list, setting);
+  }
+  if (start > 0) {
+    SDL_RenderFlush(renderer_);
+    prefix_.Restore(Target());
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // The clear keeps its alpha, so a headless surface can start transparent (the icon); cameras clear opaque.
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
 
   if (images_.size() < list.Images().size()) images_.resize(list.Images().size());
-  for (const DrawCommand& command : list.Commands()) {
+  const auto& commands = list.Commands();
+  for (int i = start; i <= static_cast<int>(commands.size()); ++i) {
+    if (surface_ && i == prefix_.KeepAfter()) {
+      SDL_RenderFlush(renderer_);
+      prefix_.Keep(Target());
+    }
+    if (i == static_cast<int>(commands.size())) break;
+    const DrawCommand& command = commands[i];
     switch (command.kind) {
       case DrawCommand::Kind::Triangles:
         DrawTriangles(list, command, fit);
@@ -149,20 +173,53 @@ void Video::Render(const DrawList& list, Color clear) {
   }
 }
 
+PixelTarget Video::Target() const {
+  return {static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
+}
+
 void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, const ScreenFit& fit) {
   const auto& vertices = list.Vertices();
   const int first = std::max(0, command.firstVertex);
   const int end = std::min(static_cast<int>(vertices.size()), command.firstVertex + command.vertexCount);
   const int count = (end - first) / 3 * 3;
   if (count <= 0) return;
-  vertexBuffer_.resize(count);
+  rasterBuffer_.resize(count);
+  Color lastColor = vertices[first].color;
+  SDL_Color c = ToSdl(lastColor);
   for (int i = 0; i < count; ++i) {
     const DrawVertex& v = vertices[first + i];
     const Vec2 p = fit.ToPixels(v.position);
-    vertexBuffer_[i] = SDL_Vertex{{p.x, p.y}, ToSdl(v.color), {0, 0}};
+    if (v.color != lastColor) lastColor = v.color, c = ToSdl(v.color);  // shapes run in one colour
+    rasterBuffer_[i] = RasterVertex{p.x, p.y, c.r, c.g, c.b, c.a};
   }
-  SDL_RenderGeometry(renderer_, nullptr, vertexBuffer_.data(), count, nullptr, 0);
-  ++stats_.geometryCalls;
+  // Opaque triangles need no blending, and runs of them go apart from the translucent ones, order kept:
+  // SDL's software renderer then skips the scratch surface it fills and blends for every translucent
+  // triangle, and a GPU renderer switches blending off for them.
+  auto opaque = [&](int t) {
+    return rasterBuffer_[t].a == 255 && rasterBuffer_[t + 1].a == 255 && rasterBuffer_[t + 2].a == 255;
+  };
+  if (surface_) SDL_RenderFlush(renderer_);  // what SDL queued lands first
+  for (int start = 0; start < count;) {
+    const bool solid = opaque(start);
+    int stop = start + 3;
+    while (stop < count && opaque(stop) == solid) stop += 3;
+    const std::span<const RasterVertex> run(rasterBuffer_.data() + start, stop - start);
+    if (surface_) {
+      // Headless, we draw into the surface ourselves: the same pixels as SDL's renderer, far sooner.
+      RasterizeTriangles(Target(), run);
+    } else {
+      vertexBuffer_.resize(run.size());
+      for (size_t i = 0; i < run.size(); ++i) {
+        const RasterVertex& v = run[i];
+        vertexBuffer_[i] = SDL_Vertex{{v.x, v.y}, {v.r, v.g, v.b, v.a}, {0, 0}};
+      }
+      SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(renderer_, nullptr, vertexBuffer_.data(), static_cast<int>(run.size()), nullptr, 0);
+    }
+    ++stats_.geometryCalls;
+    start = stop;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Video::DrawTextItem(const DrawText& text, const ScreenFit& fit) {
@@ -228,7 +285,8 @@ void Video::DrawImageItem(const DrawImage& image, int slotIndex, const ScreenFit
 bool Video::SavePng(const std::filesystem::path& file, std::string* error) {
   SDL_Surface* frame = surface_;
   if (window_) {
-    Render(lastList_, lastClear_);
+    static const DrawList nothing;
+    Render(lastList_ ? *lastList_ : nothing, lastClear_);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -292,6 +350,7 @@ void Video::PollEvents(std::vector<PlatformEvent>& out) {
         if (event.key.repeat) break;
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) out.push_back({Type::Back, {}});
         if (event.key.keysym.sym == SDLK_F2) out.push_back({Type::Key, {}, Key::F2});
+        if (event.key.keysym.sym == SDLK_F3) out.push_back({Type::Key, {}, Key::F3});
         if (event.key.keysym.sym == SDLK_F12) out.push_back({Type::Key, {}, Key::F12});
         break;
       case SDL_WINDOWEVENT:

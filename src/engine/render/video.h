@@ -10,7 +10,9 @@
 
 #include "engine/base/draw_list.h"
 #include "engine/base/math.h"
+#include "engine/render/frame_prefix_cache.h"
 #include "engine/render/screen_fit.h"
+#include "engine/render/software_raster.h"
 #include "engine/render/platform_event.h"
 
 struct SDL_Window;
@@ -29,7 +31,7 @@ inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/D
 // Counters since the Video was opened, for tools and tests that check the work a frame does.
 struct VideoStats {
   int frames = 0;
-  int geometryCalls = 0;  // SDL_RenderGeometry calls
+  int geometryCalls = 0;  // runs of triangles drawn (opaque and translucent apart)
   int textRenders = 0;    // strings rasterised by SDL_ttf (cache misses)
   int imageUploads = 0;
 };
@@ -45,6 +47,8 @@ class Video {
   Video& operator=(const Video&) = delete;
 
   void Draw(const DrawList& list, Color clear);
+  // The last frame drawn. A window redraws it for the capture, so the list given to that Draw must still
+  // be there, unchanged (drawing a frame and saving it, as the game does, keeps it so).
   bool SavePng(const std::filesystem::path& file, std::string* error);
   void PollEvents(std::vector<PlatformEvent>& out);
   // The output in pixels (after high-density scaling) and the logical screen drawn onto it.
@@ -69,6 +73,7 @@ class Video {
   void DrawTextItem(const DrawText& text, const ScreenFit& fit);
   void DrawImageItem(const DrawImage& image, int slot, const ScreenFit& fit);
   Vec2 WindowToLogical(float x, float y) const;
+  PixelTarget Target() const;  // the headless surface
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless target
@@ -76,9 +81,11 @@ class Video {
   bool videoInit_ = false, ttfInit_ = false;
   std::unique_ptr<TextCache> text_;
   std::vector<ImageSlot> images_;
+  FramePrefixCache prefix_;
+  std::vector<RasterVertex> rasterBuffer_;
   std::vector<SDL_Vertex> vertexBuffer_;
   // A window's back buffer is undefined after present, so SavePng redraws the last frame from these.
-  DrawList lastList_;
+  const DrawList* lastList_ = nullptr;
   Color lastClear_{0, 0, 0, 1};
   VideoStats stats_;
 };

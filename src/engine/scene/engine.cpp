@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/content.h"
 #include "engine/physics/liquid_particle.h"
+#include "engine/base/frame_profile.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/screen_fit.h"
@@ -406,14 +407,17 @@ void Engine::Frame(float realDelta) {
     RunStarts();
     time.fixedAccumulator += time.deltaTime;
     const float frameDelta = time.deltaTime;
-    while (time.fixedAccumulator >= time.fixedDeltaTime - 1e-6) {
-      time.fixedAccumulator -= time.fixedDeltaTime;
-      time.inFixedStep = true;
-      time.deltaTime = time.fixedDeltaTime;
-      ForEachActiveComponent(&Component::FixedUpdate);
-      physics_->Step(time.fixedDeltaTime);
-      time.inFixedStep = false;
-      time.deltaTime = frameDelta;
+    {
+      ScopedPhase physicsTime(Phase::Physics);  // the fixed steps with their hooks
+      while (time.fixedAccumulator >= time.fixedDeltaTime - 1e-6) {
+        time.fixedAccumulator -= time.fixedDeltaTime;
+        time.inFixedStep = true;
+        time.deltaTime = time.fixedDeltaTime;
+        ForEachActiveComponent(&Component::FixedUpdate);
+        physics_->Step(time.fixedDeltaTime);
+        time.inFixedStep = false;
+        time.deltaTime = frameDelta;
+      }
     }
     input.BeginFrame();
     router_->Route(*this);

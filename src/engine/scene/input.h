@@ -9,7 +9,7 @@
 namespace sluice {
 
 // Keyboard keys the game listens to; a desktop keyboard only, so nothing a player needs may depend on one.
-enum class Key { F2, F12 };
+enum class Key { F2, F3, F12 };
 
 class Input {
  public:

@@ -9,9 +9,13 @@
 namespace sluice {
 namespace {
 
+// Outlines are built in storage kept across frames, so drawing allocates nothing once it has grown.
+thread_local std::vector<Vec2> outlinePoints;
+
 // The outline of a rounded rectangle, clockwise from the top-right corner.
-std::vector<Vec2> RoundedRectPoints(Rect r, float radius) {
-  std::vector<Vec2> points;
+const std::vector<Vec2>& RoundedRectPoints(Rect r, float radius) {
+  std::vector<Vec2>& points = outlinePoints;
+  points.clear();
   const Vec2 centres[4] = {{r.x + r.w - radius, r.y + radius}, {r.x + r.w - radius, r.y + r.h - radius},
                            {r.x + radius, r.y + r.h - radius}, {r.x + radius, r.y + radius}};
   const int steps = radius > 0.5f ? std::clamp(static_cast<int>(std::ceil(radius / 6.0f)), 2, 10) : 0;
@@ -28,10 +32,11 @@ std::vector<Vec2> RoundedRectPoints(Rect r, float radius) {
   return points;
 }
 
-std::vector<Vec2> EllipsePoints(Rect r) {
+const std::vector<Vec2>& EllipsePoints(Rect r) {
   const Vec2 c = r.Center(), half{r.w * 0.5f, r.h * 0.5f};
   const int segments = std::clamp(static_cast<int>(std::max(r.w, r.h) / 6.0f), 16, 64);
-  std::vector<Vec2> points(segments);
+  std::vector<Vec2>& points = outlinePoints;
+  points.resize(segments);
   for (int i = 0; i < segments; ++i) {
     const float a = 2 * kPi * i / segments;
     points[i] = {c.x + std::cos(a) * half.x, c.y + std::sin(a) * half.y};
@@ -56,8 +61,8 @@ void UIImage::Draw(DrawContext& ctx) {
     if (points.size() < 3 || !(size.x > 0) || !(size.y > 0)) return;
     const Vec2 stretch{r.w / size.x, r.h / size.y};
     const float turn = -transform().rotationZ() * kDegToRad;  // y runs down on screen: a positive angle turns anticlockwise
-    std::vector<Vec2> screen;
-    screen.reserve(points.size());
+    std::vector<Vec2>& screen = outlinePoints;
+    screen.clear();
     for (Vec2 p : points) screen.push_back(r.Center() + Rotate({p.x * stretch.x, p.y * stretch.y}, turn));
     ctx.list.FillPolygonGradient(screen, top, bottom);
     if (outlined) ctx.list.StrokePolyline(screen, lineWidth, line, true);

@@ -42,14 +42,15 @@ void UIParticleEffect::Draw(DrawContext& ctx) {
   const float scale = size.x > 0 ? r.w / size.x : 1;
   const float ppu = pixelsPerUnit * scale;
   const Affine2 toScreen = Affine2::Translation(r.Center()) * Affine2::Scale({ppu, -ppu});
-  std::vector<VectorShape> shapes;
+  thread_local ShapeBuffer shapes;  // storage kept across frames
+  shapes.Clear();
   instance_->BuildShapes(toScreen, shapes);
-  for (VectorShape& s : shapes) {
+  for (VectorShape& s : shapes.Shapes()) {
     s.fill = paint.Apply(s.fill);
     s.fillBottom = paint.Apply(s.fillBottom);
     s.outline = paint.Apply(s.outline);
   }
-  DrawShapes(shapes, ctx.list);
+  DrawShapes(shapes.Shapes(), ctx.list);
 }
 
 void UIParticleEffect::Deserialize(FieldReader& r) {
