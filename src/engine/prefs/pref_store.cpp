@@ -7,6 +7,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/prefs/data_dir.h"
+
 namespace sluice {
 namespace fs = std::filesystem;
 
@@ -347,6 +349,7 @@ void PrefStore::Flush() {
     return;
   }
   pending_.clear();
+  PersistDataDir();
 }
 
 bool PrefStore::WritePending(std::string& error) {

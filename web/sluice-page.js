@@ -1,0 +1,107 @@
+// The page around the game, run before it starts: the saved game lives in the browser's IndexedDB, a QA script
+// named in the address (sluice.html?script=PATH) is fetched and played, the browser's back gesture is the
+// game's back key, and leaving the page ends the run in order. Console lines for tools:
+//   sluice-first-frame MS     the first frame is on screen, MS milliseconds after navigation started
+//   sluice-dump NAME JSON     a QA `dump` (written by the game)
+//   sluice-exit CODE          the run ended (a script's end), with the desktop program's exit code
+(function () {
+  'use strict';
+  var dataDir = '/data';
+  var scriptFile = '/qa/script.qa';
+  var query = new URLSearchParams(location.search);
+
+  Module.arguments = ['--content-dir', '/content', '--data-dir', dataDir];
+  Module.preRun = Module.preRun || [];
+
+  // The data folder is in memory while the game runs and copied to IndexedDB after each store flush.
+  Module.preRun.push(function () {
+    FS.mkdir(dataDir);
+    FS.mount(IDBFS, {}, dataDir);
+    addRunDependency('sluice-data');
+    FS.syncfs(true, function (error) {
+      if (error) console.error('sluice: the saved game cannot be read from the browser storage (' + error + '); this session keeps nothing');
+      removeRunDependency('sluice-data');
+    });
+    // Asks the browser not to evict the saved game when space runs short; it may say no.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+  });
+
+  // True while a copy to IndexedDB is under way or queued.
+  Module.savingData = false;
+  var persistAgain = false;
+  Module.sluicePersistData = function () {
+    // One copy at a time; changes made meanwhile go out in one more.
+    if (Module.savingData) {
+      persistAgain = true;
+      return;
+    }
+    Module.savingData = true;
+    FS.syncfs(false, function (error) {
+      if (error) console.error('sluice: the saved game cannot be written to the browser storage (' + error + ')');
+      Module.savingData = false;
+      if (persistAgain) {
+        persistAgain = false;
+        Module.sluicePersistData();
+      }
+    });
+  };
+
+  // A QA script comes from this page's own site only; a script that cannot be fetched is reported by the
+  // game itself, as a missing script file is on the desktop.
+  var script = query.get('script');
+  if (script !== null) {
+    Module.arguments.push('--script', scriptFile);
+    Module.preRun.push(function () {
+      FS.mkdir('/qa');
+      addRunDependency('sluice-script');
+      var url = new URL(script, location.href);
+      var load = url.origin === location.origin ? fetch(url) : Promise.reject(new Error('not on this site'));
+      load.then(function (response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.text();
+      }).then(function (text) {
+        FS.writeFile(scriptFile, text);
+      }, function (error) {
+        console.error('sluice: cannot fetch the script ' + script + ': ' + error.message);
+      }).then(function () {
+        removeRunDependency('sluice-script');
+      });
+    });
+  }
+
+  Module.sluiceFirstFrame = function () {
+    Module.firstFrameMs = performance.now();
+    console.log('sluice-first-frame ' + Math.round(Module.firstFrameMs));
+    window.dispatchEvent(new Event('sluice-first-frame'));
+  };
+  Module.sluiceEnded = function (code) {
+    console.log('sluice-exit ' + code);
+    window.dispatchEvent(new CustomEvent('sluice-exit', {detail: code}));
+  };
+
+  // Browsers let a page keep a history entry of its own only after the player touched it: arm one at the
+  // first touch, key or click, and turn going back from it into the back key.
+  var armed = false;
+  function arm() {
+    if (armed || !Module.calledRun) return;
+    armed = true;
+    history.pushState({sluice: true}, '');
+  }
+  ['pointerdown', 'keydown'].forEach(function (type) { window.addEventListener(type, arm, true); });
+  window.addEventListener('popstate', function () {
+    if (!armed) return;
+    armed = false;
+    Module._sluice_page_back();
+  });
+
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && Module.calledRun) Module._sluice_page_hidden();
+  });
+  window.addEventListener('pagehide', function () {
+    if (Module.calledRun) Module._sluice_page_closed();
+  });
+  // A page brought back from the browser's page cache ended its run when it was left: start a new one.
+  window.addEventListener('pageshow', function (event) {
+    if (event.persisted) location.reload();
+  });
+})();
