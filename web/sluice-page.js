@@ -13,18 +13,43 @@
   Module.arguments = ['--content-dir', '/content', '--data-dir', dataDir];
   Module.preRun = Module.preRun || [];
 
-  // The data folder is in memory while the game runs and copied to IndexedDB after each store flush.
+  // The data folder is in memory while the game runs, read from IndexedDB before it starts and copied back
+  // after each store flush.
   Module.preRun.push(function () {
     FS.mkdir(dataDir);
     FS.mount(IDBFS, {}, dataDir);
     addRunDependency('sluice-data');
-    FS.syncfs(true, function (error) {
-      if (error) console.error('sluice: the saved game cannot be read from the browser storage (' + error + '); this session keeps nothing');
-      removeRunDependency('sluice-data');
+    onlyPage(function () {
+      FS.syncfs(true, function (error) {
+        if (error) console.error('sluice: the saved game cannot be read from the browser storage (' + error + '); this session keeps nothing');
+        removeRunDependency('sluice-data');
+      });
     });
     // Asks the browser not to evict the saved game when space runs short; it may say no.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
   });
+
+  // Calls `start` once no other page of the game plays: two would each copy their own data folder over the
+  // other's. A page waits for the one before it to close.
+  function onlyPage(start) {
+    if (!navigator.locks) {  // an old browser, or a page not served securely: no guard
+      start();
+      return;
+    }
+    function hold() {
+      start();
+      return new Promise(function () {});  // the lock is held while the page lives
+    }
+    navigator.locks.request('sluice-game', {ifAvailable: true}, function (lock) {
+      if (lock) return hold();
+      notice('Sluice is already open in another tab or window.\nIt starts here once that one is closed.');
+      navigator.locks.request('sluice-game', function () {
+        notice('');
+        return hold();
+      });
+      return null;
+    });
+  }
 
   // True while a copy to IndexedDB is under way or queued.
   Module.savingData = false;
@@ -67,6 +92,11 @@
         removeRunDependency('sluice-script');
       });
     });
+  }
+
+  // A line for the player, shown by the page (shell.html); empty clears it.
+  function notice(text) {
+    window.dispatchEvent(new CustomEvent('sluice-notice', {detail: text}));
   }
 
   Module.sluiceFirstFrame = function () {

@@ -2,7 +2,7 @@
 // (sluice.html?script=PATH), and checks what a player keeps: scripts/test-web.sh runs it.
 //   1. a fresh browser: from the lobby into level 1, won with its recorded solution (tests/levels/Level1.win)
 //   2. the page reloaded: the progress is kept; Escape and the browser's back gesture are the back key;
-//      a screenshot that is not blank
+//      a second tab waits for the first; a screenshot that is not blank
 //   3. the browser restarted on the same profile: the progress is still kept
 // Prints the download size (gzip) and the time to the first frame. Exits 1 on any failure.
 'use strict';
@@ -100,12 +100,18 @@ function launch(profile) {
   });
 }
 
-// Opens the page with a script and collects its console lines until the run ends; `onDump` may act on the
-// page when a dump arrives.
-async function play(browser, base, script, onDump = async () => {}) {
+async function newPage(browser) {
   const page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960 });
-  const run = { page, dumps: {}, errors: [], firstFrameMs: null, exitCode: null };
+  return page;
+}
+
+// Opens the page with a script and collects its console lines until the run ends; `onDump` may act on the
+// page when a dump arrives.
+async function play(page, base, script, onDump = async () => {}) {
+  const run = { dumps: {}, errors: [], firstFrameMs: null, exitCode: null };
+  page.removeAllListeners('console');
+  page.removeAllListeners('pageerror');
   let ended;
   const done = new Promise((resolve) => (ended = resolve));
   page.on('console', async (message) => {
@@ -176,21 +182,31 @@ async function main() {
   const base = `http://127.0.0.1:${server.address().port}`;
   let browser = await launch(profile);
   try {
-    const won = await play(browser, base, 'win.qa');
+    const page = await newPage(browser);
+    const won = await play(page, base, 'win.qa');
     const result = won.dumps.won;
     check(result && result.level && result.level.result === 'WIN', 'level 1 entered from the lobby is won');
     check(result && result.profile.lastLevelReached === 1 && result.profile.diamond === 5,
       'the win is stored: level 1 reached, 5 gems');
-    await won.page.screenshot({ path: path.join(out, 'won.png') });
-    await won.page.close();
+    await page.screenshot({ path: path.join(out, 'won.png') });
 
-    const reloaded = await play(browser, base, 'reload.qa', async (name, page) => {
+    let secondPage = null;
+    const reloaded = await play(page, base, 'reload.qa', async (name) => {
       if (name === 'kept') {
         await page.screenshot({ path: path.join(out, 'lobby.png') });
         await page.keyboard.press('Escape');
+        // Meanwhile a second tab opens the game: it waits for this one instead of playing on the same data.
+        secondPage = await newPage(browser);
+        await secondPage.goto(`${base}/sluice.html`);
+        await page.bringToFront();  // a page in the background gets no frames
       }
       if (name === 'ready-for-back') await Promise.race([page.goBack(), new Promise((r) => setTimeout(r, 2000))]);
     });
+    const waiting = await secondPage.waitForFunction(
+      () => /already open/.test(document.getElementById('status').textContent) && !Module.calledRun, { timeout: 5000 })
+      .then(() => true, () => false);
+    check(waiting, 'a second tab waits while the game plays in the first');
+    await secondPage.close();
     const kept = reloaded.dumps.kept;
     check(kept && kept.profile.diamond === result.profile.diamond && kept.prefs.keyDataUserDIAMOND === 5,
       'after a reload the gems and the progress are kept');
@@ -198,13 +214,13 @@ async function main() {
       const popup = reloaded.dumps[name] && reloaded.dumps[name].ui.popup;
       check(popup && /quit/i.test(popup.message), `${what} is the back key: the lobby asks whether to quit`);
     }
-    const shot = await distinctColours(reloaded.page, fs.readFileSync(path.join(out, 'lobby.png')));
+    const shot = await distinctColours(page, fs.readFileSync(path.join(out, 'lobby.png')));
     check(shot.colours >= 16 && shot.largestShare < 0.9,
       `the lobby's screenshot is not blank (${shot.colours} colours, the largest covers ${(100 * shot.largestShare).toFixed(0)}%)`);
     await browser.close();
 
     browser = await launch(profile);
-    const restarted = await play(browser, base, 'restart.qa');
+    const restarted = await play(await newPage(browser), base, 'restart.qa');
     check(restarted.dumps.restarted && restarted.dumps.restarted.profile.diamond === 5,
       'after a browser restart the progress is kept');
 
