@@ -22,7 +22,9 @@
     onlyPage(function () {
       FS.syncfs(true, function (error) {
         if (error) console.error('sluice: the saved game cannot be read from the browser storage (' + error + '); this session keeps nothing');
-        removeRunDependency('sluice-data');
+        restoreKeptAtExit(function () {
+          removeRunDependency('sluice-data');
+        });
       });
     });
     // Asks the browser not to evict the saved game when space runs short; it may say no.
@@ -71,6 +73,65 @@
     });
   };
 
+  // The page is being hidden or left, and may get no more time: no reading first what IndexedDB holds, as a
+  // copy does; every file of the folder goes out in one transaction asked for at once. This page is the only
+  // one writing there, so nothing is lost by not comparing.
+  function persistNow() {
+    var db = IDBFS.dbs[dataDir];
+    if (!db) return;
+    IDBFS.getLocalSet(FS.lookupPath(dataDir).node.mount, function (error, local) {
+      if (error) return;
+      IDBFS.reconcile(local, {type: 'remote', db: db, entries: {}}, function (error) {
+        if (error) console.error('sluice: the saved game cannot be written to the browser storage (' + error + ')');
+      });
+    });
+  }
+
+  // When a page closes, the browser drops the IndexedDB writes it asks for, but localStorage takes a write at
+  // once: the store's files go there as the page ends, and the next page puts them back before it starts.
+  var keptAtExit = 'sluice-store-at-exit';
+  var storeFile = /^prefs\.sqlite3/;
+
+  function keepAtExit() {
+    try {
+      var files = {};
+      FS.readdir(dataDir).filter(function (name) { return storeFile.test(name); }).forEach(function (name) {
+        var bytes = FS.readFile(dataDir + '/' + name), text = '';
+        for (var at = 0; at < bytes.length; at += 32768) text += String.fromCharCode.apply(null, bytes.subarray(at, at + 32768));
+        files[name] = btoa(text);
+      });
+      localStorage.setItem(keptAtExit, JSON.stringify(files));
+    } catch (error) {
+      console.error('sluice: the last changes cannot be kept as the page closes (' + error + ')');
+    }
+  }
+
+  // Puts back what the last page kept as it closed (newer than IndexedDB's copy), and forgets it only once
+  // IndexedDB holds it too.
+  function restoreKeptAtExit(done) {
+    var kept = null;
+    try {
+      kept = JSON.parse(localStorage.getItem(keptAtExit));
+    } catch (error) {
+      console.error('sluice: what the last page kept as it closed cannot be read (' + error + '); it is left out');
+    }
+    if (!kept || typeof kept !== 'object') return done();
+    Object.keys(kept).forEach(function (name) {
+      if (!storeFile.test(name) || typeof kept[name] !== 'string') return;
+      try {
+        var text = atob(kept[name]), bytes = new Uint8Array(text.length);
+        for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+        FS.writeFile(dataDir + '/' + name, bytes);
+      } catch (error) {
+        console.error('sluice: ' + name + ' as kept by the last page cannot be read (' + error + '); it is left out');
+      }
+    });
+    FS.syncfs(false, function (error) {
+      if (!error) localStorage.removeItem(keptAtExit);  // it was readable, so it can be removed
+      done();
+    });
+  }
+
   // A QA script comes from this page's own site only; a script that cannot be fetched is reported by the
   // game itself, as a missing script file is on the desktop.
   var script = query.get('script');
@@ -108,6 +169,11 @@
     console.log('sluice-exit ' + code);
     window.dispatchEvent(new CustomEvent('sluice-exit', {detail: code}));
   };
+  // main returned without starting its frame loop (a bad script, missing content): its exit code.
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(function () {
+    if (!Browser.mainLoop.func) Module.sluiceEnded(EXITSTATUS);
+  });
 
   // Browsers let a page keep a history entry of its own only after the player touched it: arm one at the
   // first touch, key or click, and turn going back from it into the back key.
@@ -125,10 +191,14 @@
   });
 
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && Module.calledRun) Module._sluice_page_hidden();
+    if (document.visibilityState !== 'hidden' || !Module.calledRun) return;
+    Module._sluice_page_hidden();
+    persistNow();
   });
   window.addEventListener('pagehide', function () {
-    if (Module.calledRun) Module._sluice_page_closed();
+    if (!Module.calledRun) return;
+    Module._sluice_page_closed();
+    keepAtExit();
   });
   // A page brought back from the browser's page cache ended its run when it was left: start a new one.
   window.addEventListener('pageshow', function (event) {

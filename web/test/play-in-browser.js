@@ -4,6 +4,7 @@
 //   2. the page reloaded: the progress is kept; Escape and the browser's back gesture are the back key;
 //      a second tab waits for the first; a screenshot that is not blank
 //   3. the browser restarted on the same profile: the progress is still kept
+//   4. a page left while playing: what it writes as it ends is kept
 // Prints the download size (gzip) and the time to the first frame. Exits 1 on any failure.
 'use strict';
 const fs = require('fs');
@@ -67,6 +68,7 @@ function scripts() {
       'wait 30',
     ],
     'restart.qa': ['# The browser started again on the same profile', ...kept, 'dump restarted'],
+    'after-close.qa': ['# What the page before this one wrote as it closed', 'wait 10', 'dump after-close'],
   };
 }
 
@@ -223,6 +225,21 @@ async function main() {
     const restarted = await play(await newPage(browser), base, 'restart.qa');
     check(restarted.dumps.restarted && restarted.dumps.restarted.profile.diamond === 5,
       'after a browser restart the progress is kept');
+
+    await browser.close();
+
+    // A page left while playing ends its run in order: its quit-time writes (the play time) are kept.
+    fs.rmSync(profile, { recursive: true, force: true });
+    browser = await launch(profile);
+    const left = await newPage(browser);
+    const started = new Promise((resolve) => left.on('console', (m) => /^sluice-first-frame /.test(m.text()) && resolve()));
+    await left.goto(`${base}/sluice.html`);
+    await started;
+    await new Promise((resolve) => setTimeout(resolve, 4000));
+    await left.goto('about:blank');
+    const closed = await play(left, base, 'after-close.qa');
+    const played = closed.dumps['after-close'] && closed.dumps['after-close'].prefs.keyDataUserTIME_PLAY_SAVED;
+    check(played >= 1, `a page left while playing keeps its play time (${played} s)`);
 
     downloadSize();
     console.log(`web: first frame ${won.firstFrameMs} ms after navigation (fresh browser), ` +
