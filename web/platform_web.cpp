@@ -6,7 +6,6 @@
 
 #include <iostream>
 
-#include "engine/prefs/data_dir.h"
 #include "engine/prefs/player_prefs.h"
 #include "platform.h"
 
@@ -71,11 +70,9 @@ EMSCRIPTEN_KEEPALIVE void sluice_page_back() {
   SDL_PushEvent(&event);
 }
 
-// The page is hidden (another tab, another app) and may be discarded unseen: make what is stored durable.
-EMSCRIPTEN_KEEPALIVE void sluice_page_hidden() {
-  sluice::PlayerPrefs::Save();
-  sluice::PersistDataDir();
-}
+// The page is hidden (another tab, another app) and may be discarded unseen: everything set goes into the
+// store's files, which the page then copies to its storage.
+EMSCRIPTEN_KEEPALIVE void sluice_page_hidden() { sluice::PlayerPrefs::Save(); }
 
 // The page is going away (closed, reloaded, left): the orderly end of the run, as closing the window is.
 EMSCRIPTEN_KEEPALIVE void sluice_page_closed() { EndRun(); }
