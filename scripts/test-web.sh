@@ -10,7 +10,7 @@ require_packages chromium
 command -v node >/dev/null || require_packages nodejs
 command -v npm >/dev/null || require_packages npm
 
-scripts/build-web.sh >/dev/null
+scripts/build-web.sh
 build=${SLUICE_WEB_BUILD_DIR:-build-web}
 # The browser driver, without the browser it would download: Debian's chromium drives it.
 puppeteer=puppeteer-core@24.43.1

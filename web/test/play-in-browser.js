@@ -20,10 +20,12 @@ const chromium = process.env.SLUICE_CHROMIUM || '/usr/bin/chromium';
 const out = path.join(build, 'web-test');
 const runTimeoutMs = 180000;
 
+let passes = 0;
 let failures = 0;
 function check(ok, what) {
   console.log(`web: ${ok ? 'ok' : 'FAILED'}: ${what}`);
-  if (!ok) failures++;
+  if (ok) passes++;
+  else failures++;
 }
 
 // The QA scripts the pages fetch, served beside the page. Level 1 is entered from the lobby's play button
@@ -97,8 +99,9 @@ function launch(profile) {
     executablePath: chromium,
     headless: true,
     userDataDir: profile,
-    // Root has no sandbox; WebGL runs on the software renderer of a machine without a GPU.
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--window-size=540,960'],
+    // Root has no sandbox; WebGL runs on the software renderer of a machine without a GPU; a container's
+    // small /dev/shm would crash the renderer.
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage', '--window-size=540,960'],
   });
 }
 
@@ -249,11 +252,12 @@ async function main() {
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
-  console.log(`web: ${failures === 0 ? 'all checks passed' : failures + ' checks failed'}`);
+  console.log(`web: ${passes} passed, ${failures} failed`);
   process.exit(failures === 0 ? 0 : 1);
 }
 
 main().catch((error) => {
   console.log(`web: FAILED: ${error.stack || error}`);
+  console.log(`web: ${passes} passed, ${failures + 1} failed`);
   process.exit(1);
 });
