@@ -1,10 +1,10 @@
 // Plays the web build in headless Chromium as a player would, through the page's QA driver
 // (sluice.html?script=PATH), and checks what a player keeps: scripts/test-web.sh runs it.
 //   1. a fresh browser: from the lobby into level 1, won with its recorded solution (tests/levels/Level1.win)
-//   2. the page reloaded: the progress is kept; Escape and the browser's back gesture are the back key;
-//      a second tab waits for the first; a screenshot that is not blank
+//   2. the tab crashed and opened again: the progress is kept; Escape and the browser's back gesture are the
+//      back key; a second tab waits for the first; a screenshot that is not blank
 //   3. the browser restarted on the same profile: the progress is still kept
-//   4. a page left while playing: what it writes as it ends is kept
+//   4. a page left while playing and the page loaded again: what it wrote as it ended is kept
 // Prints the download size (gzip) and the time to the first frame. Exits 1 on any failure.
 'use strict';
 const fs = require('fs');
@@ -54,8 +54,8 @@ function scripts() {
       'wait 1s',
       'dump won',
     ],
-    'reload.qa': [
-      '# The page loaded again: the progress is there; the test presses Escape, then goes back in the browser',
+    'reopen.qa': [
+      '# The page opened again after a crash: the progress is there; the test presses Escape, then goes back',
       ...kept,
       'dump kept',
       'wait-real 4s',
@@ -187,16 +187,22 @@ async function main() {
   const base = `http://127.0.0.1:${server.address().port}`;
   let browser = await launch(profile);
   try {
-    const page = await newPage(browser);
+    let page = await newPage(browser);
     const won = await play(page, base, 'win.qa');
     const result = won.dumps.won;
     check(result && result.level && result.level.result === 'WIN', 'level 1 entered from the lobby is won');
     check(result && result.profile.lastLevelReached === 1 && result.profile.diamond === 5,
       'the win is stored: level 1 reached, 5 gems');
     await page.screenshot({ path: path.join(out, 'won.png') });
+    // The tab dies without a word (its renderer crashes): what was copied to IndexedDB during play is all
+    // the next page finds.
+    const session = await page.target().createCDPSession();
+    await session.send('Page.crash').catch(() => {});
+    await page.close().catch(() => {});
 
+    page = await newPage(browser);
     let secondPage = null;
-    const reloaded = await play(page, base, 'reload.qa', async (name) => {
+    const reopened = await play(page, base, 'reopen.qa', async (name) => {
       if (name === 'kept') {
         await page.screenshot({ path: path.join(out, 'lobby.png') });
         await page.keyboard.press('Escape');
@@ -212,11 +218,11 @@ async function main() {
       .then(() => true, () => false);
     check(waiting, 'a second tab waits while the game plays in the first');
     await secondPage.close();
-    const kept = reloaded.dumps.kept;
+    const kept = reopened.dumps.kept;
     check(kept && kept.profile.diamond === result.profile.diamond && kept.prefs.keyDataUserDIAMOND === 5,
-      'after a reload the gems and the progress are kept');
+      'after a crash the page opened again keeps the gems and the progress');
     for (const [name, what] of [['after-escape', 'Escape'], ['after-back-gesture', "the browser's back gesture"]]) {
-      const popup = reloaded.dumps[name] && reloaded.dumps[name].ui.popup;
+      const popup = reopened.dumps[name] && reopened.dumps[name].ui.popup;
       check(popup && /quit/i.test(popup.message), `${what} is the back key: the lobby asks whether to quit`);
     }
     const shot = await distinctColours(page, fs.readFileSync(path.join(out, 'lobby.png')));
@@ -246,7 +252,8 @@ async function main() {
 
     downloadSize();
     console.log(`web: first frame ${won.firstFrameMs} ms after navigation (fresh browser), ` +
-      `${reloaded.firstFrameMs} ms (reload), ${restarted.firstFrameMs} ms (restarted browser)`);
+      `${reopened.firstFrameMs} ms (reopened after a crash), ${restarted.firstFrameMs} ms (restarted browser), ` +
+      `${closed.firstFrameMs} ms (reloaded)`);
   } finally {
     await browser.close();
     server.close();
