@@ -161,8 +161,7 @@
   }
 
   Module.sluiceFirstFrame = function () {
-    Module.firstFrameMs = performance.now();
-    console.log('sluice-first-frame ' + Math.round(Module.firstFrameMs));
+    console.log('sluice-first-frame ' + Math.round(performance.now()));
     window.dispatchEvent(new Event('sluice-first-frame'));
   };
   Module.sluiceEnded = function (code) {
