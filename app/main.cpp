@@ -37,6 +37,7 @@
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"
 #include "flow/game_components.h"
+#include "platform.h"
 #include "qa_runner.h"
 
 namespace {
@@ -238,7 +239,9 @@ int main(int argc, char** argv) {
     long frames = 0;
     bool running = true;
     auto lastFrameStart = std::chrono::steady_clock::now();
-    while (running && !quitRequested && !engine.quitRequested()) {
+    // One frame of the game loop; false ends the run.
+    auto step = [&]() -> bool {
+      if (!running || quitRequested || engine.quitRequested()) return false;
       events.clear();
       video->PollEvents(events);
       for (const auto& e : events) {
@@ -258,9 +261,9 @@ int main(int argc, char** argv) {
             break;
         }
       }
-      if (!running) break;
+      if (!running) return false;
       // A script ends the run when it ends; --level alone just opens the level for play.
-      if (scripted && !runner.BeforeFrame(engine) && !options.script.empty()) break;
+      if (scripted && !runner.BeforeFrame(engine) && !options.script.empty()) return false;
       float dt = 1.0f / 60.0f;
       if (!options.headless) {
         const auto now = std::chrono::steady_clock::now();
@@ -290,18 +293,26 @@ int main(int argc, char** argv) {
       overlay.Sample(profile, std::chrono::duration<double>(frameStart - lastFrameStart).count());
       lastFrameStart = frameStart;
       if (!options.headless) {
+        // A browser page paces itself; a window sleeps out the rest of its 16 ms.
         const auto spent = std::chrono::steady_clock::now() - last;
-        if (spent < std::chrono::milliseconds(16)) std::this_thread::sleep_for(std::chrono::milliseconds(16) - spent);
+        if (!kBrowserPage && spent < std::chrono::milliseconds(16))
+          std::this_thread::sleep_for(std::chrono::milliseconds(16) - spent);
       }
-      if (options.frames > 0 && frames >= options.frames) break;
-    }
-    if (!options.screenshot.empty() && !screenshot(options.screenshot)) exitCode = 1;
-    if (options.profile)
-      for (int i = 0; i < sluice::kPhaseCount; ++i)
-        std::printf("profile %s %.3f\n", sluice::kPhaseNames[i], profile.Median(static_cast<sluice::Phase>(i)));
-    if (DataManager::instance && DataManager::instance->userProfile)
-      DataManager::instance->userProfile->OnApplicationQuit();
-    if (runner.errors() > 0 || runner.failures() > 0) exitCode = 1;
+      return !(options.frames > 0 && frames >= options.frames);
+    };
+    // The orderly end of the run, whatever ended it.
+    auto finish = [&] {
+      if (!options.screenshot.empty() && !screenshot(options.screenshot)) exitCode = 1;
+      if (options.profile)
+        for (int i = 0; i < sluice::kPhaseCount; ++i)
+          std::printf("profile %s %.3f\n", sluice::kPhaseNames[i], profile.Median(static_cast<sluice::Phase>(i)));
+      if (DataManager::instance && DataManager::instance->userProfile)
+        DataManager::instance->userProfile->OnApplicationQuit();
+      if (runner.errors() > 0 || runner.failures() > 0) exitCode = 1;
+      store->Flush();  // a browser page ends here: it never reaches the code after the loop
+      return exitCode;
+    };
+    RunMainLoop(step, finish);
   }
   store->Flush();
   if (audioOut && !audioOut->Close()) {

@@ -1,7 +1,6 @@
 #include "qa_runner.h"
 
 #include <ctime>
-#include <fstream>
 #include <iostream>
 
 #include "engine/render/camera.h"
@@ -13,6 +12,7 @@
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
 #include "game_snapshot.h"
+#include "platform.h"
 
 QaRunner::QaRunner(std::vector<QaCommand> commands, std::function<bool(const std::string&)> screenshot)
     : commands_(std::move(commands)), screenshot_(std::move(screenshot)) {}
@@ -135,10 +135,9 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
       return false;
     }
     case K::Dump: {
-      std::ofstream out(c.text);
-      out << GameSnapshot(engine).dump(2) << "\n";
-      if (!out) {
-        Fail(c, "cannot write " + c.text);
+      std::string why;
+      if (!WriteSnapshot(c.text, GameSnapshot(engine), &why)) {
+        Fail(c, why);
         ++errors_;
       }
       return true;

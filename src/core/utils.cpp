@@ -1,15 +1,22 @@
 #include "core/utils.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <locale>
 #include <stdexcept>
 
 namespace {
 std::string OneDecimal(double value, const char* suffix, char decimalPoint) {
   char buffer[64];
+#ifdef __cpp_lib_to_chars
   // to_chars ignores the C locale, so the separator is exactly the one asked for.
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1).ptr;
   std::string text(buffer, end);
+#else
+  // The web build's libc++ formats no floating point with to_chars; its C library has only the "C" locale.
+  std::string text(buffer, static_cast<size_t>(std::max(0, std::snprintf(buffer, sizeof buffer, "%.1f", value))));
+#endif
   if (auto at = text.find('.'); at != std::string::npos) text[at] = decimalPoint;
   return text + suffix;
 }

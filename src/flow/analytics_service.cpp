@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/base/clock.h"
+#include "engine/base/worker_threads.h"
 
 AnalyticsService::AnalyticsService(std::filesystem::path eventFile, int dependencyStatus, DependencyCheck check)
     : eventFile_(std::move(eventFile)), dependencyStatus_(dependencyStatus), check_(std::move(check)) {}
@@ -23,10 +24,13 @@ bool AnalyticsService::StartDependencyCheck() {
   ++checksStarted_;
   checkDone_ = false;
   const int configured = dependencyStatus_;
-  worker_ = std::thread([this, configured] {
+  auto check = [this, configured] {
     checkStatus_ = check_ ? check_(configured) : configured;
     checkDone_ = true;
-  });
+  };
+  // Without worker threads (a browser page) the check runs here; its result is still taken later, as usual.
+  if constexpr (sluice::kWorkerThreads) worker_ = std::thread(check);
+  else check();
   return true;
 }
 

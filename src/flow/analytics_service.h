@@ -1,5 +1,6 @@
-// The local analytics service: a dependency check on a worker thread, and events appended as JSON lines
-// ({"time": <unix seconds>, "event": "<name>"}) to analytics.jsonl in the data directory.
+// The local analytics service: a dependency check on a worker thread (on the calling thread where there are
+// none, see worker_threads.h), and events appended as JSON lines ({"time": <unix seconds>, "event": "<name>"})
+// to analytics.jsonl in the data directory.
 #pragma once
 
 #include <atomic>

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace sluice {
 namespace {
 const char* NonEmptyEnv(const char* name) {
@@ -15,5 +19,16 @@ std::filesystem::path DefaultDataDir() {
   if (const char* home = NonEmptyEnv("HOME")) return std::filesystem::path(home) / ".local" / "share" / "sluice";
   return std::filesystem::path(".") / "sluice-data";
 }
+
+#ifdef __EMSCRIPTEN__
+// The page mounts the data folder on IndexedDB and queues the copy (web/sluice-page.js).
+void PersistDataDir() {
+  EM_ASM({
+    if (Module.sluicePersistData) Module.sluicePersistData();
+  });
+}
+#else
+void PersistDataDir() {}
+#endif
 
 }  // namespace sluice

@@ -10,4 +10,8 @@ namespace sluice {
 // Only computes the path; the caller creates it when it first writes there.
 std::filesystem::path DefaultDataDir();
 
+// Makes the latest writes in the data directory outlast this process: a desktop's file system already does;
+// a browser page keeps the folder in memory and copies it to the browser's own storage in the background.
+void PersistDataDir();
+
 }  // namespace sluice

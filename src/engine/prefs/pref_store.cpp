@@ -7,6 +7,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/prefs/data_dir.h"
+
 namespace sluice {
 namespace fs = std::filesystem;
 
@@ -169,6 +171,12 @@ std::optional<PrefStore::OpenFailure> PrefStore::Prepare() {
   if (rc != SQLITE_DONE) return sqlFailure(rc, "journal_mode=WAL");
   if (journalMode != "wal") Log("prefs: " + path_.string() + " runs in journal mode '" + journalMode + "', not WAL");
   if ((rc = Exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return sqlFailure(rc, "synchronous=FULL");
+#ifdef __EMSCRIPTEN__
+  // A browser page copies the store's files whole to the browser's storage after each flush: keep the log
+  // to a few pages instead of SQLite's thousand. Tuning only; the store works without it.
+  Exec(db_, "PRAGMA wal_autocheckpoint=16");
+  Exec(db_, "PRAGMA journal_size_limit=0");
+#endif
   if ((rc = Exec(db_, kCreateTable)) != SQLITE_OK) return sqlFailure(rc, "creating the prefs table");
 
   const char* upsertSql =
@@ -347,6 +355,7 @@ void PrefStore::Flush() {
     return;
   }
   pending_.clear();
+  PersistDataDir();
 }
 
 bool PrefStore::WritePending(std::string& error) {

@@ -3,7 +3,17 @@
 // NextFrame{}, WaitUntil{[]{ return ready; }}.
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// libc++ before 14 (the web build's Emscripten) has the coroutine types only under their Coroutines TS names.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <functional>
 #include <memory>

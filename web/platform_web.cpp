@@ -1,0 +1,80 @@
+// The browser side of platform.h. The page must hand control back to the browser after every frame, so the
+// browser calls the frame at each display refresh; the page's script (sluice-page.js) reaches the game
+// through the exported functions below.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <iostream>
+
+#include "engine/prefs/player_prefs.h"
+#include "platform.h"
+
+const bool kBrowserPage = true;
+
+extern "C" {
+// In sluice-library.js.
+void sluice_page_first_frame();
+void sluice_page_ended(int exitCode);
+}
+
+namespace {
+
+std::function<bool()> runFrame;
+std::function<int()> finishRun;
+bool running = false;
+bool firstFrameShown = false;
+
+void EndRun() {
+  if (!running) return;
+  running = false;
+  emscripten_cancel_main_loop();
+  const int exitCode = finishRun();
+  sluice_page_ended(exitCode);
+}
+
+void BrowserFrame() {
+  if (!running) return;
+  if (!runFrame()) {
+    EndRun();
+    return;
+  }
+  if (!firstFrameShown) {
+    firstFrameShown = true;
+    sluice_page_first_frame();
+  }
+}
+
+}  // namespace
+
+void RunMainLoop(std::function<bool()> frame, std::function<int()> finish) {
+  runFrame = std::move(frame);
+  finishRun = std::move(finish);
+  running = true;
+  // Simulating an endless loop leaves main's stack, and so everything the frame refers to, in place.
+  emscripten_set_main_loop(BrowserFrame, 0, 1);
+}
+
+bool WriteSnapshot(const std::string& name, const nlohmann::json& snapshot, std::string*) {
+  std::cout << "sluice-dump " << name << " " << snapshot.dump() << std::endl;
+  return true;
+}
+
+extern "C" {
+
+// The browser's back gesture is the device's back key.
+EMSCRIPTEN_KEEPALIVE void sluice_page_back() {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = SDLK_AC_BACK;
+  SDL_PushEvent(&event);
+}
+
+// The page is hidden (another tab, another app) and may be discarded unseen: everything set goes into the
+// store's files, which the page then copies to its storage.
+EMSCRIPTEN_KEEPALIVE void sluice_page_hidden() { sluice::PlayerPrefs::Save(); }
+
+// The page is going away (closed, reloaded, left): the orderly end of the run, as closing the window is.
+EMSCRIPTEN_KEEPALIVE void sluice_page_closed() { EndRun(); }
+
+}  // extern "C"

@@ -1,0 +1,206 @@
+// The page around the game, run before it starts: the saved game lives in the browser's IndexedDB, a QA script
+// named in the address (sluice.html?script=PATH) is fetched and played, the browser's back gesture is the
+// game's back key, and leaving the page ends the run in order. Console lines for tools:
+//   sluice-first-frame MS     the first frame is on screen, MS milliseconds after navigation started
+//   sluice-dump NAME JSON     a QA `dump` (written by the game)
+//   sluice-exit CODE          the run ended (a script's end), with the desktop program's exit code
+(function () {
+  'use strict';
+  var dataDir = '/data';
+  var scriptFile = '/qa/script.qa';
+  var query = new URLSearchParams(location.search);
+
+  Module.arguments = ['--content-dir', '/content', '--data-dir', dataDir];
+  Module.preRun = Module.preRun || [];
+
+  // The data folder is in memory while the game runs, read from IndexedDB before it starts and copied back
+  // after each store flush.
+  Module.preRun.push(function () {
+    FS.mkdir(dataDir);
+    FS.mount(IDBFS, {}, dataDir);
+    addRunDependency('sluice-data');
+    onlyPage(function () {
+      FS.syncfs(true, function (error) {
+        if (error) console.error('sluice: the saved game cannot be read from the browser storage (' + error + '); this session keeps nothing');
+        restoreKeptAtExit(function () {
+          removeRunDependency('sluice-data');
+        });
+      });
+    });
+    // Asks the browser not to evict the saved game when space runs short; it may say no.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+  });
+
+  // Calls `start` once no other page of the game plays: two would each copy their own data folder over the
+  // other's. A page waits for the one before it to close.
+  function onlyPage(start) {
+    if (!navigator.locks) {  // an old browser, or a page not served securely: no guard
+      start();
+      return;
+    }
+    function hold() {
+      start();
+      return new Promise(function () {});  // the lock is held while the page lives
+    }
+    navigator.locks.request('sluice-game', {ifAvailable: true}, function (lock) {
+      if (lock) return hold();
+      notice('Sluice is already open in another tab or window.\nIt starts here once that one is closed.');
+      navigator.locks.request('sluice-game', function () {
+        notice('');
+        return hold();
+      });
+      return null;
+    });
+  }
+
+  // True while a copy to IndexedDB is under way or queued.
+  Module.savingData = false;
+  var persistAgain = false;
+  Module.sluicePersistData = function () {
+    // One copy at a time; changes made meanwhile go out in one more.
+    if (Module.savingData) {
+      persistAgain = true;
+      return;
+    }
+    Module.savingData = true;
+    FS.syncfs(false, function (error) {
+      if (error) console.error('sluice: the saved game cannot be written to the browser storage (' + error + ')');
+      Module.savingData = false;
+      if (persistAgain) {
+        persistAgain = false;
+        Module.sluicePersistData();
+      }
+    });
+  };
+
+  // The page is being hidden or left, and may get no more time: no reading first what IndexedDB holds, as a
+  // copy does; every file of the folder goes out in one transaction asked for at once. This page is the only
+  // one writing there, so nothing is lost by not comparing.
+  function persistNow() {
+    var db = IDBFS.dbs[dataDir];
+    if (!db) return;
+    IDBFS.getLocalSet(FS.lookupPath(dataDir).node.mount, function (error, local) {
+      if (error) return;
+      IDBFS.reconcile(local, {type: 'remote', db: db, entries: {}}, function (error) {
+        if (error) console.error('sluice: the saved game cannot be written to the browser storage (' + error + ')');
+      });
+    });
+  }
+
+  // When a page closes, the browser drops the IndexedDB writes it asks for, but localStorage takes a write at
+  // once: the store's files go there as the page ends, and the next page puts them back before it starts.
+  var keptAtExit = 'sluice-store-at-exit';
+  var storeFile = /^prefs\.sqlite3/;
+
+  function keepAtExit() {
+    try {
+      var files = {};
+      FS.readdir(dataDir).filter(function (name) { return storeFile.test(name); }).forEach(function (name) {
+        var bytes = FS.readFile(dataDir + '/' + name), text = '';
+        for (var at = 0; at < bytes.length; at += 32768) text += String.fromCharCode.apply(null, bytes.subarray(at, at + 32768));
+        files[name] = btoa(text);
+      });
+      localStorage.setItem(keptAtExit, JSON.stringify(files));
+    } catch (error) {
+      console.error('sluice: the last changes cannot be kept as the page closes (' + error + ')');
+    }
+  }
+
+  // Puts back what the last page kept as it closed (newer than IndexedDB's copy), and forgets it only once
+  // IndexedDB holds it too.
+  function restoreKeptAtExit(done) {
+    var kept = null;
+    try {
+      kept = JSON.parse(localStorage.getItem(keptAtExit));
+    } catch (error) {
+      console.error('sluice: what the last page kept as it closed cannot be read (' + error + '); it is left out');
+    }
+    if (!kept || typeof kept !== 'object') return done();
+    Object.keys(kept).forEach(function (name) {
+      if (!storeFile.test(name) || typeof kept[name] !== 'string') return;
+      try {
+        var text = atob(kept[name]), bytes = new Uint8Array(text.length);
+        for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+        FS.writeFile(dataDir + '/' + name, bytes);
+      } catch (error) {
+        console.error('sluice: ' + name + ' as kept by the last page cannot be read (' + error + '); it is left out');
+      }
+    });
+    FS.syncfs(false, function (error) {
+      if (!error) localStorage.removeItem(keptAtExit);  // it was readable, so it can be removed
+      done();
+    });
+  }
+
+  // A QA script comes from this page's own site only; a script that cannot be fetched is reported by the
+  // game itself, as a missing script file is on the desktop.
+  var script = query.get('script');
+  if (script !== null) {
+    Module.arguments.push('--script', scriptFile);
+    Module.preRun.push(function () {
+      FS.mkdir('/qa');
+      addRunDependency('sluice-script');
+      var url = new URL(script, location.href);
+      var load = url.origin === location.origin ? fetch(url) : Promise.reject(new Error('not on this site'));
+      load.then(function (response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.text();
+      }).then(function (text) {
+        FS.writeFile(scriptFile, text);
+      }, function (error) {
+        console.error('sluice: cannot fetch the script ' + script + ': ' + error.message);
+      }).then(function () {
+        removeRunDependency('sluice-script');
+      });
+    });
+  }
+
+  // A line for the player, shown by the page (shell.html); empty clears it.
+  function notice(text) {
+    window.dispatchEvent(new CustomEvent('sluice-notice', {detail: text}));
+  }
+
+  Module.sluiceFirstFrame = function () {
+    console.log('sluice-first-frame ' + Math.round(performance.now()));
+    window.dispatchEvent(new Event('sluice-first-frame'));
+  };
+  Module.sluiceEnded = function (code) {
+    console.log('sluice-exit ' + code);
+    window.dispatchEvent(new CustomEvent('sluice-exit', {detail: code}));
+  };
+  // main returned without starting its frame loop (a bad script, missing content): its exit code.
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(function () {
+    if (!Browser.mainLoop.func) Module.sluiceEnded(EXITSTATUS);
+  });
+
+  // Browsers let a page keep a history entry of its own only after the player touched it: arm one at the
+  // first touch, key or click, and turn going back from it into the back key.
+  var armed = false;
+  function arm() {
+    if (armed || !Module.calledRun) return;
+    armed = true;
+    history.pushState({sluice: true}, '');
+  }
+  ['pointerdown', 'keydown'].forEach(function (type) { window.addEventListener(type, arm, true); });
+  window.addEventListener('popstate', function () {
+    if (!armed) return;
+    armed = false;
+    Module._sluice_page_back();
+  });
+
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState !== 'hidden' || !Module.calledRun) return;
+    Module._sluice_page_hidden();
+    persistNow();
+  });
+  window.addEventListener('pagehide', function () {
+    if (!Module.calledRun) return;
+    Module._sluice_page_closed();
+    keepAtExit();
+  });
+  // A page brought back from the browser's page cache ended its run when it was left: start a new one.
+  window.addEventListener('pageshow', function (event) {
+    if (event.persisted) location.reload();
+  });
+})();

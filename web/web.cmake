@@ -1,0 +1,31 @@
+# The browser page (included by app/CMakeLists.txt under Emscripten): the game as WebAssembly in
+# sluice.html/.js/.wasm, the content and fonts packed into sluice.data, the page around it from web/.
+set(web_dir "${CMAKE_SOURCE_DIR}/web")
+target_sources(sluice PRIVATE "${web_dir}/platform_web.cpp")
+target_include_directories(sluice PRIVATE "${CMAKE_SOURCE_DIR}/app")
+# The page and its files sit at the top of the build folder, ready to serve.
+set_target_properties(sluice PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+
+# The fonts go in at the paths the renderer opens them from (engine/render/video.h).
+set(web_fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# SHELL: keeps each repeated --preload-file with its file (CMake would merge repeated options).
+set(web_preload "SHELL:--preload-file ${SLUICE_CONTENT_DIR}@/content")
+foreach(font ${web_fonts})
+  list(APPEND web_preload "SHELL:--preload-file ${font}@${font}")
+endforeach()
+
+target_link_options(sluice PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  # Debian's HTML minifier crashes on the shell page.
+  -sMINIFY_HTML=0
+  "-sEXPORTED_FUNCTIONS=_main,_sluice_page_back,_sluice_page_hidden,_sluice_page_closed"
+  -lidbfs.js
+  --shell-file "${web_dir}/shell.html"
+  --pre-js "${web_dir}/sluice-page.js"
+  --js-library "${web_dir}/sluice-library.js"
+  ${web_preload})
+
+file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${SLUICE_CONTENT_DIR}/*")
+set_property(TARGET sluice APPEND PROPERTY LINK_DEPENDS
+             "${web_dir}/shell.html" "${web_dir}/sluice-page.js" "${web_dir}/sluice-library.js" ${web_fonts} ${web_content})
