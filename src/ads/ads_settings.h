@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/worker_threads.h"
+
 struct LocalAdsConfig {
   double fillRate = 1.0;      // chance that a rewarded-video load fills, 0..1
   double loadLatency = 0.5;   // seconds from a load request to its answer
   double startLatency = 0.1;  // seconds the service takes to start
-  bool useWorkerThread = true;
+  bool useWorkerThread = sluice::kWorkerThreads;  // a page without threads does the work inline
   bool waitForWorkerEachFrame = false;  // headless runs wait for the worker each frame, so they repeat exactly
   uint64_t seed = 1;
   // Content templates; an empty path leaves that overlay out (the events still happen), which unit tests use.
