@@ -11,6 +11,7 @@
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"
+#include "minigame/mini_game_snapshot.h"
 #include "puzzle/level_snapshot.h"
 #include "screens/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
@@ -125,6 +126,7 @@ nlohmann::json GameSnapshot(sluice::Engine& engine) {
           {"analytics", analytics},
           {"analyticsReady", DataManager::instance ? DataManager::instance->isAnalyticsReady : false},
           {"level", LevelSnapshot()},
+          {"minigame", MiniGameSnapshot()},
           {"audio", Audio()},
           {"ui", UiSnapshot(engine)}};
 }

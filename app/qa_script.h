@@ -12,7 +12,7 @@
 struct QaCommand {
   enum class Kind {
     WaitFrames, WaitSeconds, WaitReal, Tap, Press, Move, Release, TapWorld, PressWorld, MoveWorld,
-    KeyBack, KeyF2, KeyF12, Click, Dump, Screenshot, Expect, SetClock, AdvanceClock, PlayLevel, AddGems,
+    KeyBack, KeyF2, KeyF12, Click, Dump, Screenshot, Expect, SetClock, AdvanceClock, PlayLevel, AddGems, PlayStage, PlayMiniGame,
   };
   Kind kind;
   int line = 0;

@@ -40,8 +40,8 @@ void AnimationHandle::SetAnimation(AnimState newState) {
     case AnimState::SHOT:
       if (auto* entry = tracks->SetAnimation(1, animShot, true)) entry->timeScale = 3;
       break;
-    case AnimState::DIE: tracks->SetAnimation(0, lose(), false); break;
-    case AnimState::WIN: tracks->SetAnimation(0, win(), true); break;
+    case AnimState::DIE: tracks->SetAnimation(0, animDie.empty() ? lose() : animDie.c_str(), false); break;
+    case AnimState::WIN: tracks->SetAnimation(0, animWin.empty() ? win() : animWin.c_str(), true); break;
   }
 }
 
@@ -71,4 +71,6 @@ void AnimationHandle::Deserialize(sluice::FieldReader& r) {
   r.Field("animIdle", animIdle);
   r.Field("animRun", animRun);
   r.Field("animShot", animShot);
+  r.Field("animDie", animDie);
+  r.Field("animWin", animWin);
 }

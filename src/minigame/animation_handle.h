@@ -16,6 +16,9 @@ class AnimationHandle : public sluice::Component {
   std::string animIdle = "idle";
   std::string animRun = "run";
   std::string animShot = "shot";
+  // The death and victory animations; left empty, one of `lose` or `win` is drawn at each use.
+  std::string animDie;
+  std::string animWin;
   AnimState state = AnimState::IDLE;
 
   void SetAnimation(AnimState newState);

@@ -40,8 +40,9 @@ void ShotController::Update() {
 }
 
 void ShotController::FireVolley() {
-  const Vec3 p = transform().position();
-  const Vec2 origin{p.x + muzzleOffset.x, p.y + muzzleOffset.y};
+  const GameObject* from = muzzle.Get();
+  const Vec3 p = from ? from->transform().position() : transform().position();
+  const Vec2 origin = from ? p.xy() : Vec2{p.x + muzzleOffset.x, p.y + muzzleOffset.y};
   const int count = std::max(bulletsPerShot, 1);
   for (int i = 0; i < count; ++i) {
     BulletBase* bullet = TakeBullet();
@@ -87,6 +88,7 @@ void ShotController::Deserialize(FieldReader& r) {
   r.Field("bulletsPerShot", bulletsPerShot);
   r.Field("spreadAngle", spreadAngle);
   r.Field("loop", loop);
+  r.Field("muzzle", muzzle);
   r.Field("muzzleOffset", muzzleOffset);
   r.Field("prewarm", prewarm);
 }

@@ -5,7 +5,8 @@
 //
 // Content fields: "bulletTemplate" (content path), "bulletSpeed" (units/s), "angle" (degrees, 90 = up),
 // "interval" (s between volleys), "bulletsPerShot", "spreadAngle" (degrees between neighbours of a volley),
-// "loop" (repeat volleys until stopped; false fires one), "muzzleOffset" ([x, y] from the object), "prewarm".
+// "loop" (repeat volleys until stopped; false fires one), "muzzle" (a reference: bullets leave from that
+// object, which may turn and mirror with the art), else "muzzleOffset" ([x, y] from this object), "prewarm".
 #pragma once
 
 #include <string>
@@ -26,6 +27,7 @@ class ShotController : public Component {
   int bulletsPerShot = 1;
   float spreadAngle = 0;
   bool loop = true;
+  Ref<GameObject> muzzle;
   Vec2 muzzleOffset;
   int prewarm = 0;
 
