@@ -106,7 +106,7 @@ def main():
         print(f"level {level}: {game['result']} after {t:.1f}s, health {game['player']['health']}")
     lines = [l for l in lines if not l.startswith("dump")]
     with open(out, "w") as f:
-        f.write(f"# Mini-game level {level + 1}: the finger stays down and follows the lowest, nearest ball\n")
+        f.write(f"# Mini-game level {level + 1}: the finger stays down, under a ball to shoot and away from those coming down\n")
         f.write("\n".join(lines) + "\nrelease\nwait 3s\n")
         f.write("expect minigame.state == over\nexpect minigame.result == WIN\nexpect minigame.isOutOfEnemy == true\n")
         f.write("expect minigame.balls == []\nexpect ui.stacks.Bottom[1] == GAME_OVER\n")
