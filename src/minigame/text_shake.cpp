@@ -13,7 +13,7 @@ void TextShake::SetValue(int value) {
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
     label->text.assign(digits, result.ptr);  // short enough to stay inside the string: no allocation
   }
-  shakeLeft_ = shakeDuration;
+  shakeLeft_ = shakeDuration > 0 ? shakeDuration : 0;
 }
 
 void TextShake::Update() {

@@ -108,6 +108,24 @@ TEST_F(ShooterTest, TheCharacterWearsTheSkinNamedByItsIndex) {
   EXPECT_EQ(anim.state, AnimState::IDLE) << "a first request for IDLE changes nothing";
 }
 
+TEST_F(ShooterTest, EverySkinHasTheShootersAnimationsAndShowsTheGun) {
+  AnimationHandle& anim = *player().animHandle.Get();
+  for (int skin = 0; skin < 15; ++skin) {
+    anim.SetSkin(skin);
+    sluice::SkeletonAnimation& skeleton = *anim.skeletonAnimation.Get();
+    ASSERT_EQ(skeleton.skeleton()->SkinName(), "s" + std::to_string(skin));
+    for (const std::string& name : {anim.animIdle, anim.animRun, anim.animShot, anim.animDie, anim.animWin}) {
+      ASSERT_NE(skeleton.state()->SetAnimation(0, name, true), nullptr) << name << " in s" << skin;
+      skeleton.state()->Update(0.1f);
+      skeleton.state()->Apply(*skeleton.skeleton());
+      const sluice::Slot* gun = skeleton.skeleton()->FindSlot("gun");
+      ASSERT_NE(gun, nullptr);
+      const int slot = static_cast<int>(gun - skeleton.skeleton()->Slots().data());
+      EXPECT_NE(skeleton.skeleton()->FindAttachment(slot, gun->attachment), nullptr) << name << " in s" << skin;
+    }
+  }
+}
+
 TEST(ObjectPoolingTest, ThePoolHandsBackTheLastStoredFirstAndNeverMakesObjects) {
   int a = 1, b = 2, resets = 0, empties = 0;
   sluice::ObjectPooling<int> pool(4, [&](int*) { ++resets; }, [&](int* none) { empties += none == nullptr; });

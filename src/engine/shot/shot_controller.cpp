@@ -10,6 +10,16 @@
 namespace sluice {
 
 void ShotController::Start() {
+  if (prewarm > kMaxPrewarm) {
+    LogWarning("shot: prewarm " + std::to_string(prewarm) + " is more than " + std::to_string(kMaxPrewarm) + " bullets; making " +
+               std::to_string(kMaxPrewarm));
+    prewarm = kMaxPrewarm;
+  }
+  if (bulletsPerShot > kMaxBulletsPerShot) {
+    LogWarning("shot: " + std::to_string(bulletsPerShot) + " bullets a volley is more than " +
+               std::to_string(kMaxBulletsPerShot) + "; firing " + std::to_string(kMaxBulletsPerShot));
+    bulletsPerShot = kMaxBulletsPerShot;
+  }
   stored_.reserve(static_cast<size_t>(std::max(prewarm, 0)) + 16);
   for (int i = 0; i < prewarm; ++i)
     if (BulletBase* bullet = MakeBullet()) stored_.push_back(bullet);

@@ -20,6 +20,10 @@ class BulletBase;
 
 class ShotController : public Component {
  public:
+  // Content asking for more is cut down to these, with a log line.
+  static constexpr int kMaxPrewarm = 1000;
+  static constexpr int kMaxBulletsPerShot = 64;
+
   std::string bulletTemplate;
   float bulletSpeed = 15;
   float angle = 90;
