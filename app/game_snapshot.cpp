@@ -13,6 +13,7 @@
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"
+#include "minigame/mini_game_snapshot.h"
 #include "puzzle/level_snapshot.h"
 #include "screens/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
@@ -137,6 +138,7 @@ nlohmann::json GameSnapshot(sluice::Engine& engine) {
           {"analytics", analytics},
           {"analyticsReady", DataManager::instance ? DataManager::instance->isAnalyticsReady : false},
           {"level", LevelSnapshot()},
+          {"minigame", MiniGameSnapshot()},
           {"audio", Audio()},
           {"ads", Ads()},
           {"ui", UiSnapshot(engine)},

@@ -55,6 +55,7 @@ struct Options {
   std::string screenshot;
   std::string script;
   int level = -1;
+  int stage = -1;
   int analyticsStatus = 0;
   std::string audioOut;
   int width = 540, height = 960;  // the window's (or headless surface's) pixels
@@ -65,7 +66,7 @@ struct Options {
 
 constexpr const char* kUsage =
     "usage: sluice [--headless] [--seed N] [--data-dir DIR] [--content-dir DIR] [--frames N]\n"
-    "              [--screenshot FILE.png] [--script FILE] [--level N] [--analytics-status N]\n"
+    "              [--screenshot FILE.png] [--script FILE] [--level N] [--stage N] [--analytics-status N]\n"
     "              [--audio-out FILE.wav] [--size WxH] [--ads-fill 0..1] [--ads-latency SECONDS]\n"
     "              [--profile] [--version]\n";
 
@@ -106,6 +107,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--screenshot" && value(v)) o.screenshot = v;
     else if (a == "--script" && value(v)) o.script = v;
     else if (a == "--level" && value(v) && ParseWhole(v, n) && n >= 0) o.level = static_cast<int>(n);
+    else if (a == "--stage" && value(v) && ParseWhole(v, n) && n >= 0 && n <= 1000000) o.stage = static_cast<int>(n);
     else if (a == "--analytics-status" && value(v) && ParseWhole(v, n)) o.analyticsStatus = static_cast<int>(n);
     else if (a == "--audio-out" && value(v)) o.audioOut = v;
     else if (a == "--size" && value(v) && sluice::ParsePixelSize(v, o.width, o.height)) continue;
@@ -154,6 +156,12 @@ int main(int argc, char** argv) {
       return 2;
     }
     commands = std::move(*parsed);
+  }
+  if (options.stage >= 0) {
+    QaCommand play{};
+    play.kind = QaCommand::Kind::PlayStage;
+    play.number = options.stage;
+    commands.insert(commands.begin(), play);
   }
   if (options.level >= 0) {
     QaCommand play{};
@@ -228,7 +236,7 @@ int main(int argc, char** argv) {
       return false;
     };
     QaRunner runner(std::move(commands), screenshot);
-    const bool scripted = !options.script.empty() || options.level >= 0;
+    const bool scripted = !options.script.empty() || options.level >= 0 || options.stage >= 0;
 
     if (!engine.LoadScene("Start")) {
       std::cerr << "sluice: cannot load the start scene from " << contentDir->string() << "\n";
@@ -262,7 +270,7 @@ int main(int argc, char** argv) {
         }
       }
       if (!running) return false;
-      // A script ends the run when it ends; --level alone just opens the level for play.
+      // A script ends the run when it ends; --level or --stage alone just opens the level for play.
       if (scripted && !runner.BeforeFrame(engine) && !options.script.empty()) return false;
       float dt = 1.0f / 60.0f;
       if (!options.headless) {

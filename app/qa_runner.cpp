@@ -11,6 +11,7 @@
 #include "core/user_profile_controller.h"
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
+#include "minigame/mini_game_manager.h"
 #include "game_snapshot.h"
 #include "platform.h"
 
@@ -34,9 +35,10 @@ bool QaRunner::BeforeFrame(sluice::Engine& engine) {
   waitUntilFrame_ = -1;
   waitUntilTime_ = waitUntilReal_ = -1;
   if (loadPending_) {
-    if (engine.sceneName() != "GamePlay_Tugline" && frame < loadDeadline_) return true;
+    const bool loaded = engine.sceneName() == pendingScene_ && !leaving_.Get();
+    if (!loaded && frame < loadDeadline_) return true;
     loadPending_ = false;
-    if (engine.sceneName() != "GamePlay_Tugline") {
+    if (!loaded) {
       Fail(commands_[next_ - 1], "the level scene did not load");
       ++errors_;
     }
@@ -46,6 +48,15 @@ bool QaRunner::BeforeFrame(sluice::Engine& engine) {
     if (!Execute(c, engine)) return true;
   }
   return false;
+}
+
+void QaRunner::AwaitScene(sluice::Engine& engine, const std::string& scene) {
+  pendingScene_ = scene;
+  const sluice::Camera* camera = engine.mainCamera();
+  leaving_.Reset(camera ? &camera->gameObject() : nullptr);
+  loadPending_ = true;
+  loadDeadline_ = engine.time.frameCount + 600;
+  waitUntilFrame_ = engine.time.frameCount + 2;  // the load, then the level's first frame
 }
 
 namespace {
@@ -193,10 +204,47 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
       }
       GameManager::overrideLevelContent = "Level/Level" + std::to_string(static_cast<long>(c.number));
       if (DataManager::instance) DataManager::instance->fisrtLayer = UICanvasKey::INGAME;
+      AwaitScene(engine, "GamePlay_Tugline");
       engine.LoadSceneAsync("GamePlay_Tugline");
-      loadPending_ = true;
-      loadDeadline_ = engine.time.frameCount + 600;
-      waitUntilFrame_ = engine.time.frameCount + 2;  // the load, then the level's first frame
+      return false;
+    }
+    case K::PlayMiniGame: {
+      if (engine.sceneName() == "Start") {
+        --next_;
+        waitUntilFrame_ = engine.time.frameCount + 1;
+        return false;
+      }
+      MiniGameManager::overrideLevelIndex = static_cast<int>(c.number);
+      if (DataManager::instance) DataManager::instance->fisrtLayer = UICanvasKey::INGAME;
+      AwaitScene(engine, "GamePlay_BallBlast");
+      engine.LoadSceneAsync("GamePlay_BallBlast");
+      return false;
+    }
+    case K::PlayStage: {
+      if (engine.sceneName() == "Start") {
+        --next_;
+        waitUntilFrame_ = engine.time.frameCount + 1;
+        return false;
+      }
+      DataManager* director = DataManager::instance;
+      const int stage = static_cast<int>(c.number);
+      if (!director || !director->userProfile || stage >= director->amountLevel()) {
+        Fail(c, "no stage " + std::to_string(stage) + " in the catalogue (" +
+                    std::to_string(director ? director->amountLevel() : 0) + " stages)");
+        ++errors_;
+        return true;
+      }
+      // As the level chooser does: the stage becomes the player's stage in progress, and the director
+      // loads it the way the lobby's play button does.
+      UserProfileController& profile = *director->userProfile;
+      if (profile.dataPlayer.lastLevelReached < director->amountLevel())
+        profile.UpdateBaseItem(USER_DATA_SIMPLE::LAST_LEVEL_REACHED, stage - profile.dataPlayer.lastLevelReached);
+      profile.UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_LEVEL, stage);
+      GameManager::overrideLevelContent.clear();
+      MiniGameManager::overrideLevelIndex = -1;
+      const bool blast = director->dataShop.listDataStage[stage].stageType == StageData::StageType::Ball_Blast;
+      AwaitScene(engine, blast ? "GamePlay_BallBlast" : "GamePlay_Tugline");
+      director->LoadLevelWithIndex();
       return false;
     }
   }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/scene/game_object.h"
 #include "qa_script.h"
 
 namespace sluice {
@@ -23,6 +24,8 @@ class QaRunner {
  private:
   bool Execute(const QaCommand& c, sluice::Engine& engine);  // false: wait before the next command
   void Fail(const QaCommand& c, const std::string& message);
+  // Waits before the next command until `scene` has replaced the current one (at most 600 frames).
+  void AwaitScene(sluice::Engine& engine, const std::string& scene);
   std::vector<QaCommand> commands_;
   std::function<bool(const std::string&)> screenshot_;
   size_t next_ = 0;
@@ -31,6 +34,8 @@ class QaRunner {
   double waitUntilReal_ = -1;
   bool releasePending_ = false;
   bool loadPending_ = false;
+  std::string pendingScene_;                // the scene a play command waits for
+  sluice::Ref<sluice::GameObject> leaving_;  // an object of the scene being left: gone once the load is done
   long loadDeadline_ = 0;
   int failures_ = 0;
   int errors_ = 0;

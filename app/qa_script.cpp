@@ -165,6 +165,13 @@ std::optional<std::vector<QaCommand>> ParseQaScript(const std::string& source, s
     } else if (verb == "focus-lost" || verb == "focus-gained") {
       if (!needArgs(0)) return fail(verb + " takes no argument");
       c.kind = verb == "focus-lost" ? QaCommand::Kind::FocusLost : QaCommand::Kind::FocusGained;
+    } else if (verb == "play-stage" || verb == "play-minigame") {
+      double v;
+      if (!needArgs(1) || !ParseNumber(w[1], v) || v < 0 || v != std::floor(v) || v > kMaxLevelNumber)
+        return fail(verb + " takes a " + (verb == "play-stage" ? "stage" : "mini-game level") + " number from 0 to " +
+                    Upto(kMaxLevelNumber));
+      c.kind = verb == "play-stage" ? QaCommand::Kind::PlayStage : QaCommand::Kind::PlayMiniGame;
+      c.number = v;
     } else if (verb == "add-gems") {
       double v;
       if (!needArgs(1) || !ParseNumber(w[1], v) || v != std::floor(v) || std::fabs(v) > 1e9)

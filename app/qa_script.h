@@ -12,7 +12,8 @@
 struct QaCommand {
   enum class Kind {
     WaitFrames, WaitSeconds, WaitReal, Tap, Press, Move, Release, TapWorld, PressWorld, MoveWorld,
-    KeyBack, KeyF2, KeyF3, KeyF12, Click, Dump, Screenshot, Expect, SetClock, AdvanceClock, PlayLevel, AddGems, FocusLost, FocusGained,
+    KeyBack, KeyF2, KeyF3, KeyF12, Click, Dump, Screenshot, Expect, SetClock, AdvanceClock, PlayLevel, AddGems, FocusLost, FocusGained, PlayStage,
+    PlayMiniGame,
   };
   Kind kind;
   int line = 0;

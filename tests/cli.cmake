@@ -21,6 +21,11 @@ expect_exit(2 --headless --ads-latency soon)
 expect_exit(0 --headless --data-dir "${WORK}/data" --ads-fill 0.25 --ads-latency 2 --frames 5)
 file(WRITE "${WORK}/focus.qa" "focus-lost now\n")
 expect_exit(2 --headless --data-dir "${WORK}/data" --script "${WORK}/focus.qa")
+expect_exit(2 --headless --stage -1)
+expect_exit(2 --headless --stage 99999999999)
+# A stage beyond the catalogue is an error of the run, not a crash.
+file(WRITE "${WORK}/stage.qa" "play-stage 999999\nwait 3\n")
+expect_exit(1 --headless --data-dir "${WORK}/data" --script "${WORK}/stage.qa")
 file(WRITE "${WORK}/bad.qa" "wait 3\nexpect scene ~= Lobby\n")
 expect_exit(2 --headless --data-dir "${WORK}/data" --script "${WORK}/bad.qa")
 file(WRITE "${WORK}/fail.qa" "wait 3\nexpect profile.diamond == 5\n")
@@ -54,7 +59,7 @@ endif()
 # Numbers past a command's range are malformed lines: exit 2 before anything runs, naming the line.
 foreach(line "wait 1e300" "wait 10000001" "wait 1e300s" "wait-real 1e300s" "play-level 1e300"
              "advance-clock 1e300s" "set-clock 2263-01-01T00:00:00" "set-clock 1969-12-31T23:59:59"
-             "tap 1e300 0" "movew 0 -1e300")
+             "tap 1e300 0" "movew 0 -1e300" "play-stage 1e300" "play-minigame -1" "play-stage 1.5")
   file(WRITE "${WORK}/range.qa" "wait 1\n${line}\n")
   execute_process(COMMAND "${SLUICE}" --headless --data-dir "${WORK}/data" --script "${WORK}/range.qa"
                   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)

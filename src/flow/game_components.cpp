@@ -11,6 +11,7 @@
 #include "flow/loading_panel.h"
 #include "flow/start_scene_manager.h"
 #include "minigame/character_movement_controller.h"
+#include "minigame/mini_game_components.h"
 #include "puzzle/container_fill.h"
 #include "puzzle/hazard_components.h"
 #include "puzzle/hide_on_press.h"
@@ -77,4 +78,5 @@ void RegisterGameComponents(sluice::ComponentRegistry& r) {
   RegisterPinComponents(r);
   RegisterHazardComponents(r);
   RegisterUiComponents(r);
+  RegisterMiniGameComponents(r);
 }

@@ -203,6 +203,13 @@ void EffectInstance::Stop() {
   for (Layer& layer : layers_) layer.emitting = false;
 }
 
+void EffectInstance::Clear() {
+  for (Layer& layer : layers_) {
+    layer.emitting = false;
+    layer.particles.clear();
+  }
+}
+
 void EffectInstance::SetLooping(bool looping) {
   for (Layer& layer : layers_) layer.looping = looping;
 }

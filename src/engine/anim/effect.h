@@ -80,6 +80,10 @@ class EffectInstance {
   void Play();
   // Stops emitting; particles already out live out their lives.
   void Stop();
+  // Stops emitting and removes every particle at once (an effect put away for re-use).
+  void Clear();
+  // One emission cycle of the root layer, seconds.
+  float Duration() const { return def_ ? def_->duration : 0; }
   // Not looping: the current cycle finishes, then emission stops.
   void SetLooping(bool looping);
   bool IsPlaying() const;  // still emitting

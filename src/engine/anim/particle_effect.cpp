@@ -31,6 +31,10 @@ void ParticleEffect::Stop() {
   if (instance_) instance_->Stop();
 }
 
+void ParticleEffect::Clear() {
+  if (instance_) instance_->Clear();
+}
+
 void ParticleEffect::SetLooping(bool value) {
   looping = value;
   if (instance_) instance_->SetLooping(value);

@@ -20,6 +20,10 @@ class ParticleEffect : public Component {
 
   void Play();
   void Stop();
+  // Stops and removes every particle: the effect shows nothing until played again.
+  void Clear();
+  // One emission cycle, seconds (0 without an effect).
+  float Duration() const { return instance_ ? instance_->Duration() : 0; }
   void SetLooping(bool value);
   bool IsAlive() const { return instance_ && instance_->IsAlive(); }
   bool IsPlaying() const { return instance_ && instance_->IsPlaying(); }

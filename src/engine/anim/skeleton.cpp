@@ -477,7 +477,18 @@ AnimationState::~AnimationState() = default;
 std::unique_ptr<TrackEntry> AnimationState::MakeEntry(std::string_view name, bool loop) const {
   const Animation* animation = data_->FindAnimation(name);
   if (!animation) return nullptr;
-  auto entry = std::make_unique<TrackEntry>();
+  // Entries are recycled, so switching animations every frame allocates nothing once a few exist.
+  std::unique_ptr<TrackEntry> entry;
+  if (!spare_.empty()) {
+    entry = std::move(spare_.back());
+    spare_.pop_back();
+    entry->trackTime = 0;
+    entry->timeScale = 1;
+    entry->onEnd = nullptr;
+    entry->onComplete = nullptr;
+  } else {
+    entry = std::make_unique<TrackEntry>();
+  }
   entry->animation = animation;
   entry->animationName = animation->name;
   entry->loop = loop;
@@ -494,8 +505,12 @@ void AnimationState::Retire(std::unique_ptr<TrackEntry> entry) {
 void AnimationState::EmptyTrack(Track& track) {
   // Detach everything first so a callback that touches this track sees it already empty.
   std::unique_ptr<TrackEntry> current = std::move(track.current);
-  std::deque<std::unique_ptr<TrackEntry>> queue = std::move(track.queue);
-  track.queue.clear();
+  if (track.queue.empty()) {  // the usual case; a fresh deque allocates, so make one only for a queue
+    Retire(std::move(current));
+    return;
+  }
+  std::deque<std::unique_ptr<TrackEntry>> queue;
+  queue.swap(track.queue);
   Retire(std::move(current));
   for (auto& entry : queue) Retire(std::move(entry));
 }
@@ -538,6 +553,7 @@ TrackEntry* AnimationState::GetCurrent(int track) {
 }
 
 void AnimationState::Update(float dt) {
+  for (auto& entry : retired_) spare_.push_back(std::move(entry));
   retired_.clear();
   for (int i = 0; i < static_cast<int>(tracks_.size()); ++i) UpdateTrack(i, dt);
 }

@@ -246,6 +246,7 @@ class AnimationState {
   std::shared_ptr<const SkeletonData> data_;
   std::vector<Track> tracks_;
   std::vector<std::unique_ptr<TrackEntry>> retired_;
+  mutable std::vector<std::unique_ptr<TrackEntry>> spare_;  // retired entries kept for re-use
 };
 
 }  // namespace sluice

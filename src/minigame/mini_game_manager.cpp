@@ -1,0 +1,174 @@
+#include "minigame/mini_game_manager.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/render/camera.h"
+#include "engine/scene/content.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
+#include "flow/data_manager.h"
+#include "minigame/ball_obstacle.h"
+#include "minigame/object_pool_manager.h"
+#include "minigame/player_shooter.h"
+#include "screens/ui_game_over.h"
+#include "screens/ui_in_game.h"
+
+void MiniGameManager::Awake() {
+  instance = this;
+  objectPoolManager = GetComponent<ObjectPoolManager>();
+  if (objectPoolManager) objectPoolManager->gameManager = this;
+  else sluice::LogWarning("mini-game: no ObjectPoolManager beside the controller; no balls can be made");
+  listLivingObjstacle.clear();
+  listLivingObjstacle.reserve(kLivingReserve);
+  if (auto json = engine().content().LoadJson(resourcePath_)) resource = MiniGameResource::FromJson(*json, resourcePath_);
+  else sluice::LogWarning("mini-game: no data asset at '" + resourcePath_ + "'");
+}
+
+// The entry points and the HUD need the scene's references and camera, which are ready by the first frame.
+void MiniGameManager::Start() {
+  SetSpawnPositionByCameraWidth();
+  StartCoroutine(I_StartBoard());
+}
+
+void MiniGameManager::OnDestroy() {
+  if (UI_InGame* hud = hud_.Get()) {
+    hud->OnInputDown.Remove(downSubscription_);
+    hud->OnInputUp.Remove(upSubscription_);
+  }
+  if (instance == this) instance = nullptr;
+}
+
+void MiniGameManager::SetSpawnPositionByCameraWidth() {
+  const sluice::Camera* camera = engine().mainCamera();
+  if (!camera) return;
+  const sluice::Vec2 screen = engine().logicalSize();
+  const float cameraX = camera->transform().position().x;
+  const float halfWidth = camera->ScreenToWorldPoint({screen.x, screen.y * 0.5f}).x - cameraX;
+  if (sluice::GameObject* left = spawnPositionLeft.Get()) {
+    const sluice::Vec3 p = left->transform().position();
+    left->transform().SetPosition({cameraX - halfWidth, p.y, 0});
+  }
+  if (sluice::GameObject* right = spawnPositionRight.Get()) {
+    const sluice::Vec3 p = right->transform().position();
+    right->transform().SetPosition({cameraX + halfWidth, p.y, 0});
+  }
+}
+
+sluice::Vec3 MiniGameManager::SpawnPoint(const sluice::Ref<sluice::GameObject>& point) const {
+  const sluice::GameObject* object = point.Get();
+  return object ? object->transform().position() : sluice::Vec3{};
+}
+float MiniGameManager::spawnPositionLeftX() const { return SpawnPoint(spawnPositionLeft).x; }
+float MiniGameManager::spawnPositionRightX() const { return SpawnPoint(spawnPositionRight).x; }
+
+sluice::Routine MiniGameManager::I_StartBoard() {
+  co_await sluice::NextFrame{};
+  UI_InGame* hud = engine().FindObjectOfType<UI_InGame>();
+  while (!hud) {
+    co_await sluice::NextFrame{};
+    hud = engine().FindObjectOfType<UI_InGame>();
+  }
+  hud_.Reset(hud);
+  hud->SetStateInput(true);
+  isDisableTutorial = false;
+  hud->SetStateTutorialBallBlast(true);
+  downSubscription_ = hud->OnInputDown.Add([this] { OnPointerDown(); });
+  upSubscription_ = hud->OnInputUp.Add([this] { OnPointerUp(); });
+}
+
+void MiniGameManager::OnPointerDown() {
+  if (isGameOver) return;
+  if (PlayerShooter* shooter = player.Get()) {
+    shooter->isFollowMouse = true;
+    shooter->SetShootState(true);
+  }
+  if (isDisableTutorial) return;
+  isDisableTutorial = true;
+  if (UI_InGame* hud = hud_.Get()) hud->SetStateTutorialBallBlast(false);
+  coGamePlay = StartCoroutine(I_BeginLevel());
+}
+
+void MiniGameManager::OnPointerUp() {
+  if (isGameOver) return;
+  if (PlayerShooter* shooter = player.Get()) {
+    shooter->isFollowMouse = false;
+    shooter->SetShootState(false);
+  }
+}
+
+void MiniGameManager::StartGame() { coGamePlay = StartCoroutine(I_BeginLevel()); }
+
+int MiniGameManager::LevelIndex() const {
+  const int count = static_cast<int>(resource.listLevels.size());
+  int index = overrideLevelIndex >= 0 ? overrideLevelIndex : DataManager::instance ? DataManager::instance->IndexLevelBallBlast() : 0;
+  if (count > 0 && (index < 0 || index >= count)) {
+    sluice::LogWarning("mini-game: level " + std::to_string(index) + " is not in listLevels (" + std::to_string(count) +
+                       " levels); playing the last one");
+    index = count - 1;
+  }
+  return index;
+}
+
+sluice::Routine MiniGameManager::I_BeginLevel() {
+  isOutOfEnemy = false;
+  if (resource.listLevels.empty()) {
+    // Without levels nothing can be won: the stage stays open rather than paying for an empty schedule.
+    sluice::LogWarning("mini-game: the data asset has no levels");
+    co_return;
+  }
+  const MiniGameLevelData& level = resource.listLevels[LevelIndex()];
+  for (size_t step = 0; step < level.listBallDrop.size(); ++step) {
+    const BallDropData& d = level.listBallDrop[step];
+    if (BallObstacle* ball = objectPoolManager ? objectPoolManager->GetBallObstacle(static_cast<int>(d.ballSize)) : nullptr) {
+      listLivingObjstacle.push_back(ball);
+      ball->SetHealth(d.ballHealth);
+      auto& random = sluice::Random::Gameplay();
+      const int side = random.Range(0, 2);
+      const float radius = ball->GetRadius();
+      const sluice::Vec3 entry = SpawnPoint(side == 0 ? spawnPositionLeft : spawnPositionRight);
+      ball->transform().SetPosition({side == 0 ? entry.x - radius : entry.x + radius, entry.y, entry.z});
+      const float speed = random.Range(2.0f, 3.0f);
+      ball->SetIndexSprite(random.Range(0, static_cast<int>(resource.listSpriteBall.size())));
+      ball->SetDirection(side == 0 ? speed : -speed, static_cast<BALL_DIRECTION>(side), d.delayBeforeActive);
+    }
+    co_await sluice::WaitForSeconds{d.delayTime};
+  }
+  isOutOfEnemy = true;
+  CheckIfWin();
+}
+
+void MiniGameManager::RemoveLivingBall(BallObstacle* ball) {
+  if (auto it = std::find(listLivingObjstacle.begin(), listLivingObjstacle.end(), ball); it != listLivingObjstacle.end())
+    listLivingObjstacle.erase(it);
+  CheckIfWin();
+}
+
+void MiniGameManager::CheckIfWin() {
+  if (!isOutOfEnemy || !listLivingObjstacle.empty() || isGameOver) return;
+  OnPointerUp();
+  if (PlayerShooter* shooter = player.Get()) shooter->WinAction();
+  isGameOver = true;
+  StartCoroutine(I_ShowGameOver(GameOverState::WIN));
+}
+
+void MiniGameManager::LoseGame() {
+  OnPointerUp();
+  isGameOver = true;
+  StartCoroutine(I_ShowGameOver(GameOverState::LOSE));
+}
+
+sluice::Routine MiniGameManager::I_ShowGameOver(GameOverState state) {
+  hasResult_ = true;
+  result_ = state;
+  co_await sluice::WaitForSeconds{2};
+  UI_GameOver::OpenGameOver(state);
+}
+
+void MiniGameManager::Deserialize(sluice::FieldReader& r) {
+  r.Field("resource", resourcePath_);
+  r.Field("player", player);
+  r.Field("spawnPositionLeft", spawnPositionLeft);
+  r.Field("spawnPositionRight", spawnPositionRight);
+}

@@ -1,0 +1,70 @@
+// The controller of one mini-game stage: waits for the HUD, shows the hint, starts the ball-drop schedule
+// on the first touch, keeps the living balls, decides the win and the loss and opens the game-over layer.
+// It writes nothing to the player's profile (the game-over layer pays and advances).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+#include "minigame/mini_game_resource.h"
+
+class BallObstacle;
+class ObjectPoolManager;
+class PlayerShooter;
+class UI_InGame;
+enum class GameOverState : int32_t;
+
+class MiniGameManager : public sluice::Component {
+ public:
+  // The most balls alive at once that the living list holds without growing.
+  static constexpr size_t kLivingReserve = 256;
+
+  static inline MiniGameManager* instance = nullptr;
+  // A QA aid: the next mini-game scene plays this level instead of the stage's (negative: the stage's).
+  static inline int overrideLevelIndex = -1;
+
+  MiniGameResource resource;
+  ObjectPoolManager* objectPoolManager = nullptr;
+  sluice::Ref<PlayerShooter> player;
+  sluice::Ref<sluice::GameObject> spawnPositionLeft;
+  sluice::Ref<sluice::GameObject> spawnPositionRight;
+  std::vector<BallObstacle*> listLivingObjstacle;
+  bool isGameOver = false;
+  sluice::RoutineId coGamePlay;
+  bool isDisableTutorial = false;
+  bool isOutOfEnemy = false;
+
+  void OnPointerDown();
+  void OnPointerUp();
+  void StartGame();
+  void RemoveLivingBall(BallObstacle* ball);
+  void CheckIfWin();
+  void LoseGame();
+  void SetSpawnPositionByCameraWidth();
+
+  // The level the schedule plays: the stage's mini-game level (or the QA override), kept within the list.
+  int LevelIndex() const;
+  float spawnPositionLeftX() const;
+  float spawnPositionRightX() const;
+  // Set once the game-over delay has begun: the result the layer will show.
+  const GameOverState* result() const { return hasResult_ ? &result_ : nullptr; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void Deserialize(sluice::FieldReader& reader) override;
+
+ private:
+  sluice::Routine I_StartBoard();
+  sluice::Routine I_BeginLevel();
+  sluice::Routine I_ShowGameOver(GameOverState state);
+  sluice::Vec3 SpawnPoint(const sluice::Ref<sluice::GameObject>& point) const;
+
+  std::string resourcePath_ = "Data/MiniGameResource";
+  sluice::Ref<UI_InGame> hud_;
+  int downSubscription_ = 0;
+  int upSubscription_ = 0;
+  bool hasResult_ = false;
+  GameOverState result_{};
+};

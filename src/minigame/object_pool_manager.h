@@ -1,0 +1,39 @@
+// The mini-game's pools: balls by size, effects by index and the shadows. An empty pool makes a new
+// object from the template the controller's data asset names, as a child of this manager's object, so
+// pooled objects live exactly as long as the mini-game scene.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "engine/pool/object_pooling.h"
+#include "engine/scene/game_object.h"
+#include "minigame/ball_size_level.h"
+#include "minigame/fx_recycle_after_time.h"
+
+class BallObstacle;
+class MiniGameManager;
+class ShadowObject;
+
+class ObjectPoolManager : public sluice::Component {
+ public:
+  // Created on first use, as the maps of the design; a fixed table since the keys are the enumerations.
+  std::array<std::optional<sluice::ObjectPooling<BallObstacle>>, kBallSizeCount> ballObstaclePools;
+  std::array<std::optional<sluice::ObjectPooling<FxRecycleAfterTime>>, kFxMiniConfigCount> fxPools;
+  sluice::ObjectPooling<ShadowObject> shadowObjectPool;
+  MiniGameManager* gameManager = nullptr;
+
+  void Init(MiniGameManager* manager) { gameManager = manager; }
+  // Active; null only when the size has no usable template.
+  BallObstacle* GetBallObstacle(int ballLevelSize);
+  void RecycleBall(int ballSize, BallObstacle* ballObstacle);
+  // Not yet active (PlayFX shows it); null only when the index has no usable template.
+  FxRecycleAfterTime* GetFX(int indexConfig);
+  void RecycleFX(int indexConfig, FxRecycleAfterTime* fxToRecycle);
+  // In whatever active state it was stored.
+  ShadowObject* GetShadow();
+  void RecycleShadow(ShadowObject* sdObject);
+
+ private:
+  sluice::GameObject* Make(const std::string& path, const char* what);
+};

@@ -1,0 +1,39 @@
+// The mini-game's character: slides after the finger along the ground while it is held, fires upward
+// through its shot controller, wears the player's chosen skin, and loses the stage when its health is gone.
+#pragma once
+
+#include "engine/physics/physics.h"
+#include "engine/shot/shot_controller.h"
+
+class AnimationHandle;
+class Health;
+
+class PlayerShooter : public sluice::Component {
+ public:
+  sluice::Rigidbody2D* rig2D = nullptr;
+  sluice::CircleCollider2D* cirl2D = nullptr;
+  Health* health = nullptr;
+  float speedMoving = 5;
+  bool isFollowMouse = false;
+  sluice::Ref<sluice::ShotController> shotController;
+  sluice::Ref<AnimationHandle> animHandle;
+  float tempMousePosX = 0;
+  sluice::Vec2 currentPos;
+  bool isFacingRight = false;
+  float idleThreshold = 0.1f;
+  bool isDie = false;
+
+  void Init();
+  void SetShootState(bool isShoot);
+  void WinAction();
+  void MoveFollowMouseClick();
+  void OnDie();
+
+  void Start() override { Init(); }
+  void FixedUpdate() override { MoveFollowMouseClick(); }
+  void OnDestroy() override;
+  void Deserialize(sluice::FieldReader& reader) override;
+
+ private:
+  int dieSubscription_ = 0;
+};
