@@ -1,5 +1,8 @@
 // Checks every shipped level template: it builds, its references resolve, every component has what it
-// needs, colours are set, and nothing lies inside the level's catch area where liquid must rest.
+// needs, colours are set, nothing lies inside the level's catch area where liquid must rest, the catch area
+// frames the picture so that liquid leaving it is removed, the level fits the narrowest window and a pulled
+// pin ends either wholly in the picture or wholly out of it. Then the stage catalogue: every stage's level
+// exists, every level is a stage once, and the catalogue is the layout of `DataShopController.Test()`.
 // Prints every fault with the file and the object; exits 1 on any.
 //   sluice_validate [--content-dir DIR | DIR]   (the game's content folder when neither is given)
 #include <iostream>
@@ -12,6 +15,8 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
 #include "engine/physics/liquid_particle.h"
+#include "engine/render/shape_renderer.h"
+#include "economy/data_shop_controller.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
@@ -19,6 +24,9 @@
 #include "puzzle/level_manager.h"
 #include "puzzle/pull_trigger_base.h"
 #include "puzzle/pull_trigger_manager.h"
+#include "puzzle/pull_trigger_point.h"
+#include "puzzle/hand_point_swipe_tutorial.h"
+#include "puzzle/tutorial_manager.h"
 #include "puzzle/pull_trigger_slide.h"
 #include "puzzle/spaw_tube.h"
 #include "puzzle/throw_object.h"
@@ -51,6 +59,47 @@ bool InsideAny(const std::vector<b2Fixture*>& fixtures, sluice::Vec2 p) {
   for (b2Fixture* f : fixtures)
     if (f->TestPoint({p.x, p.y})) return true;
   return false;
+}
+
+
+// The world seen by the gameplay camera in the window shapes the game is laid out for, as half extents in
+// units of the camera's size: 9:16 (the reference), 9:20 (a tall phone), 3:4 (a tablet).
+struct View {
+  float halfWidth, halfHeight;
+};
+constexpr View kNarrowView{0.5625f, 1.0f};
+constexpr View kWidestView{0.75f, 1.25f};
+// The top of the picture is the HUD's: level parts stay below this share of the camera's size.
+constexpr float kHudTop = 0.92f;
+
+struct Box {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  bool empty() const { return x0 > x1; }
+  void Add(sluice::Vec2 p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+};
+
+// Where an object and its children are drawn, in world units, with the object moved by `shift`.
+Box DrawnBox(const sluice::GameObject& object, sluice::Vec2 shift = {}) {
+  Box box;
+  std::vector<sluice::ShapeRenderer*> shapes;
+  object.GetComponentsInChildren(shapes, false);
+  for (const sluice::ShapeRenderer* shape : shapes) {
+    if (!shape->visible) continue;
+    const sluice::Affine2 toWorld = shape->transform().LocalToWorld();
+    for (sluice::Vec2 p : shape->Outline()) box.Add(toWorld.Apply(p) + shift);
+  }
+  return box;
+}
+
+bool Inside(const Box& b, View v, float size) {
+  return b.x0 >= -v.halfWidth * size && b.x1 <= v.halfWidth * size && b.y0 >= -v.halfHeight * size &&
+         b.y1 <= v.halfHeight * size;
+}
+bool Outside(const Box& b, View v, float size) {
+  return b.x1 < -v.halfWidth * size || b.x0 > v.halfWidth * size || b.y1 < -v.halfHeight * size ||
+         b.y0 > v.halfHeight * size;
 }
 
 void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report) {
@@ -139,6 +188,44 @@ void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report)
   if (inside) report.Fault(root, std::to_string(inside) + " particles start inside the catch area");
   for (Water_holder* h : holders)
     if (InsideAny(catchArea, h->transform().position().xy())) report.Fault(&h->gameObject(), "lies inside the catch area");
+
+  const float size = level ? level->Cam_Size() : 10;
+  // Liquid that leaves the picture at the sides or the bottom of the narrowest window meets the catch area
+  // at once, instead of drifting along the picture's edge.
+  if (!catchArea.empty()) {
+    const float side = kNarrowView.halfWidth * size + 0.4f, bottom = kWidestView.halfHeight * size + 0.5f;
+    int open = 0;
+    for (float y = -bottom; y <= kNarrowView.halfHeight * size; y += 0.5f)
+      open += !InsideAny(catchArea, {-side, y}) + !InsideAny(catchArea, {side, y});
+    for (float x = -side; x <= side; x += 0.5f) open += !InsideAny(catchArea, {x, -bottom});
+    if (open) report.Fault(root, "the catch area leaves " + std::to_string(open) +
+                                     " points just outside the picture open (it must frame the sides and the bottom)");
+  }
+  // Everything but the pins (which may start outside and slide in) fits the narrowest window, below the HUD.
+  for (auto& child : root->transform().children()) {
+    const sluice::GameObject& part = child->gameObject();
+    if (part.GetComponent<Pull_trigger_manager>() || part.GetComponent<Pull_trigger_base>()) continue;
+    if (part.GetComponent<TutorialManager>() || part.GetComponentInChildren<HandPointSwipeTutorial>()) continue;
+    if (!part.activeSelf()) continue;
+    Box box = DrawnBox(part);
+    if (box.empty()) continue;
+    const bool fits = box.x0 >= -kNarrowView.halfWidth * size && box.x1 <= kNarrowView.halfWidth * size &&
+                      box.y0 >= -kNarrowView.halfHeight * size && box.y1 <= kHudTop * size;
+    if (!fits)
+      report.Fault(&part, "is drawn outside the narrowest picture (" + std::to_string(box.x0) + ", " +
+                              std::to_string(box.y0) + ") .. (" + std::to_string(box.x1) + ", " + std::to_string(box.y1) + ")");
+  }
+  // A pulled point pin ends wholly in the picture or wholly out of every window's picture, never half off.
+  for (Pull_trigger_base* pin : pins) {
+    auto* point = dynamic_cast<Pull_trigger_point*>(pin);
+    if (!point || pin->List_poitns.size() < 2) continue;
+    const sluice::Vec2 at = pin->transform().position().xy();
+    const sluice::Vec2 open{pin->List_poitns[1].x, pin->List_poitns[1].y};
+    const Box pulled = DrawnBox(pin->gameObject(), open - at);
+    if (!Inside(pulled, kNarrowView, size) && !Outside(pulled, kWidestView, size))
+      report.Fault(&pin->gameObject(), "ends half off the picture when pulled (its open point must take it wholly "
+                                       "out of the widest picture, or keep it wholly in the narrowest)");
+  }
   engine.Destroy(root);
   engine.Frame(0);
 }
