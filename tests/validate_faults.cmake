@@ -23,3 +23,21 @@ string(FIND "${out}" "WhollyOut" at)
 if(NOT at EQUAL -1)
   message(FATAL_ERROR "the validator faulted a pin that leaves the picture whole:\n${out}")
 endif()
+
+# A catalogue out of its layout, with a stage whose level does not exist.
+file(REMOVE_RECURSE "${WORK}/content/Level/LevelBadGadgets.json" "${WORK}/content/Level/LevelBadLayout.json")
+file(READ "${WORK}/content/Data/DataShop.json" shop)
+string(REGEX REPLACE "\"listDataStage\": \\[" "\"listDataStage\": [{\"stageType\": 0, \"indexLevelToLoad\": 99}, " shop "${shop}")
+file(WRITE "${WORK}/content/Data/DataShop.json" "${shop}")
+execute_process(COMMAND "${VALIDATE}" "${WORK}/content" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "the validator exited with ${rc} on a faulty catalogue:\n${out}")
+endif()
+foreach(fault
+    "stage 1 loads pin-pulling level index 99, which Levels does not have"
+    "stage 2 is not where the layout puts it")
+  string(FIND "${out}" "${fault}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the validator did not report '${fault}':\n${out}")
+  endif()
+endforeach()

@@ -5,6 +5,7 @@
 // exists, every level is a stage once, and the catalogue is the layout of `DataShopController.Test()`.
 // Prints every fault with the file and the object; exits 1 on any.
 //   sluice_validate [--content-dir DIR | DIR]   (the game's content folder when neither is given)
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <string>
@@ -230,6 +231,80 @@ void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report)
   engine.Frame(0);
 }
 
+// The director's `Levels` list in the start scene (the numbers n of "Level/Level{n}"), or nothing.
+const nlohmann::json* DirectorLevels(const nlohmann::json& node) {
+  for (const char* key : {"objects", "children", "components"})
+    if (auto list = node.find(key); list != node.end() && list->is_array())
+      for (const auto& item : *list) {
+        if (item.is_object() && item.contains("Levels") && item["Levels"].is_array()) return &item["Levels"];
+        if (const nlohmann::json* found = DirectorLevels(item)) return found;
+      }
+  return nullptr;
+}
+
+// The stage catalogue against the levels it names: every stage's level exists, every shipped level is one
+// stage's, and the stages are laid out as `DataShopController.Test()` lays them out.
+int CheckCatalogue(sluice::Engine& engine, const std::string& contentDir) {
+  Report report(contentDir + "/Data/DataShop.json");
+  const auto shopJson = engine.content().LoadJson("Data/DataShop");
+  const auto startJson = engine.content().LoadJson("scenes/Start");
+  const nlohmann::json* levels = startJson ? DirectorLevels(*startJson) : nullptr;
+  if (!shopJson || !levels) {
+    report.Fault(nullptr, !shopJson ? "the catalogue does not load" : "the start scene's director lists no Levels");
+    return report.faults();
+  }
+  const DataShopController shop = DataShopController::FromJson(*shopJson, "Data/DataShop");
+  DataShopController layout;
+  layout.listDataStage.resize(shop.listDataStage.size());
+  layout.Test();
+  const auto minigame = engine.content().LoadJson("Data/MiniGameResource");
+  const auto games = minigame && minigame->contains("listLevels") && (*minigame)["listLevels"].is_array()
+                         ? static_cast<int>((*minigame)["listLevels"].size())
+                         : -1;
+  std::vector<int> numbers;
+  for (const auto& n : *levels) numbers.push_back(n.is_number_integer() ? n.get<int>() : -1);
+  std::vector<int> stagesOf(numbers.size(), 0);
+  for (size_t i = 0; i < shop.listDataStage.size(); ++i) {
+    const StageData& stage = shop.listDataStage[i];
+    const std::string where = "stage " + std::to_string(i + 1);
+    if (stage.stageType != layout.listDataStage[i].stageType ||
+        stage.indexLevelToLoad != layout.listDataStage[i].indexLevelToLoad)
+      report.Fault(nullptr, where + " is not where the layout puts it (every fifth stage a mini-game level, "
+                                    "the others the pin-pulling levels in order)");
+    const int index = stage.indexLevelToLoad;
+    if (stage.stageType == StageData::StageType::Tugline) {
+      if (index < 0 || index >= static_cast<int>(numbers.size())) {
+        report.Fault(nullptr, where + " loads pin-pulling level index " + std::to_string(index) + ", which Levels does not have");
+        continue;
+      }
+      ++stagesOf[static_cast<size_t>(index)];
+      if (!engine.content().Exists("Level/Level" + std::to_string(numbers[static_cast<size_t>(index)])))
+        report.Fault(nullptr, where + " loads Level/Level" + std::to_string(numbers[static_cast<size_t>(index)]) +
+                                  ", which does not exist");
+    } else if (games >= 0 && (index < 0 || index >= games)) {
+      report.Fault(nullptr, where + " loads mini-game level " + std::to_string(index) + " of " + std::to_string(games));
+    }
+  }
+  if (games < 0) std::cout << "Data/MiniGameResource has no listLevels: mini-game stages not checked\n";
+  for (const auto& path : engine.content().List("Level")) {
+    const std::string name = path.substr(path.find('/') + 1);
+    if (!name.starts_with("Level") || name.size() == 5 ||
+        name.find_first_not_of("0123456789", 5) != std::string::npos)
+      continue;
+    const int number = std::stoi(name.substr(5));
+    const auto at = std::find(numbers.begin(), numbers.end(), number);
+    const auto listed = std::count(numbers.begin(), numbers.end(), number);
+    if (listed != 1) {
+      report.Fault(nullptr, path + " is listed " + std::to_string(listed) + " times in the director's Levels");
+      continue;
+    }
+    const int stages = stagesOf[static_cast<size_t>(at - numbers.begin())];
+    if (stages != 1) report.Fault(nullptr, path + " is the level of " + std::to_string(stages) + " stages, not one");
+  }
+  std::cout << shop.listDataStage.size() << " stages\n";
+  return report.faults();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,6 +341,7 @@ int main(int argc, char** argv) {
     faults += report.faults();
     ++levels;
   }
+  faults += CheckCatalogue(engine, contentDir);
   std::cout << levels << " level templates, " << faults << " faults\n";
   return faults == 0 && levels > 0 ? 0 : 1;
 }
