@@ -4,7 +4,8 @@
 // run would, and a solution found here replays the same way from its `.win` file.
 //
 //   sluice_solve_level LEVEL [--content-dir DIR] [--budget PLAYS] [--jobs N] [--depth D] [--solutions K] [--beam B]
-//                      [--waits S,S,..] [--holds S,S,..] [--settle S] [--naive] [--check] [--write-win FILE]
+//                      [--waits S,S,..] [--holds S,S,..] [--settle S] [--naive] [--check]
+//                      [--write-win FILE] [--write-lose FILE]
 //
 // Plays are searched breadth first: plays of one action, then of two, ...; within one length the plays made
 // of the likelier waits go first, and once `--beam` of them stayed undecided the search moves on to the next
@@ -12,6 +13,8 @@
 // is a solution. `--naive` also
 // plays every order of "each pin once, no waiting". `--check` exits 1 when from level 4 on pulling every pin
 // at once wins, pulling them in list order (one wait apart) wins, or no solution is found within the budget.
+// `--write-win` writes the first solution as a QA script that replays it to a win; `--write-lose` writes the
+// first naive play that loses as one that replays it to a loss.
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +77,7 @@ struct Options {
   bool naive = false;
   bool check = false;
   std::string writeWin;
+  std::string writeLose;
 };
 
 // One thing the player can do to one pin.
@@ -168,6 +172,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--naive") o.naive = true;
     else if (a == "--check") o.check = true;
     else if (a == "--write-win" && value(v)) o.writeWin = v;
+    else if (a == "--write-lose" && value(v)) o.writeLose = v;
     else if (!a.starts_with("-") && o.level < 0) {
       int n = -1;
       --i;
@@ -434,6 +439,14 @@ Play InOrder(const LevelActions& la, const std::vector<int>& order, double wait)
   return play;
 }
 
+std::string LoseScript(int level, const LevelActions& la, const Play& play, const Outcome& o, const std::string& what) {
+  std::string s = "# Level " + std::to_string(level) + ", a wrong play (" + what + "): " + Describe(la, play) + "\n";
+  s += ScriptOf(level, la, play);
+  s += "wait " + Seconds(std::max(0.5, std::ceil(o.decidedAt - NextStart(la, play, 0) + 1.5))) + "\n";
+  s += "expect level.state == over\nexpect level.result == LOSE\n";
+  return s;
+}
+
 std::string WinScript(int level, const LevelActions& la, const Play& play, const Outcome& o, int containers) {
   std::string s = "# Level " + std::to_string(level) + ", found by sluice_solve_level: " + Describe(la, play) + "\n";
   s += ScriptOf(level, la, play);
@@ -454,7 +467,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) {
     std::cerr << "usage: sluice_solve_level LEVEL [--content-dir DIR] [--budget PLAYS] [--jobs N] [--depth D]\n"
                  "                          [--solutions K] [--beam B] [--waits S,S,..] [--holds S,S,..] [--settle S]\n"
-                 "                          [--naive] [--check] [--write-win FILE]\n";
+                 "                          [--naive] [--check] [--write-win FILE] [--write-lose FILE]\n";
     return 2;
   }
   std::string error;
@@ -563,6 +576,18 @@ int main(int argc, char** argv) {
     const auto naive = forker.Run({ScriptOf(options.level, la, atOnce), ScriptOf(options.level, la, inList)});
     std::cout << "every pin at once: " << Name(naive[0].result) << "\n";
     std::cout << "pins in list order, " << Seconds(options.waits.front()) << " apart: " << Name(naive[1].result) << "\n";
+    if (!options.writeLose.empty()) {
+      const int wrong = naive[0].result == Result::Lose ? 0 : naive[1].result == Result::Lose ? 1 : -1;
+      if (wrong < 0) {
+        std::cerr << "sluice_solve_level: neither naive play loses; no wrong play written\n";
+        exitCode = 2;
+      } else {
+        std::ofstream out(options.writeLose);
+        out << LoseScript(options.level, la, wrong == 0 ? atOnce : inList, naive[static_cast<size_t>(wrong)],
+                          wrong == 0 ? "every pin at once" : "the pins in list order");
+        std::cout << "wrote " << options.writeLose << "\n";
+      }
+    }
     const bool trivial = options.level >= 4 && (naive[0].result == Result::Win || naive[1].result == Result::Win);
     if (options.naive) {
       std::vector<std::string> scripts;
