@@ -1,11 +1,15 @@
 // Liquid step cost: our ParticleWorld beside a b2World, against the same particles as plain Box2D circle
-// bodies, for growing particle counts; plus the metaball rasterizer. Prints a table of medians at the end.
+// bodies, for growing particle counts; plus the metaball rasterizer. Prints a table of medians at the end,
+// beside the shape of the settled pile (after 30 s): its height and the smallest gap between two particles.
+//   bench_liquid_step [--table] [benchmark options]   (--table: only one line per count, for scripts)
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,6 +23,7 @@ constexpr float kDt = 0.02f;
 constexpr float kRadius = 0.08f;
 constexpr float kBox = 10.0f;
 constexpr int kWarmupSteps = 50;  // about one second: the pile has landed and is settling
+constexpr int kSettleSteps = 1500;  // 30 s: the pile has come to rest
 const int kCounts[] = {250, 500, 1000, 2000, 4000};
 
 std::map<int, std::vector<double>> oursMs, box2dMs, rasterMs;
@@ -132,6 +137,52 @@ void BM_Metaballs(benchmark::State& state) {
   }
 }
 
+// The pile after kSettleSteps: its height (the top particle centre of each half-unit column across the box,
+// averaged), the smallest distance between two particles in diameters, and how many left the box.
+struct Pile {
+  double height = 0, minGap = 0;
+  int escaped = 0;
+};
+
+Pile SettledPile(int n) {
+  auto world = MakeBoxWorld();
+  sluice::ParticleWorld liquid(world.get());
+  for (int i = 0; i < n; ++i) {
+    sluice::ParticleDef def;
+    def.position = {StartPosition(i).x, StartPosition(i).y};
+    liquid.Create(def);
+  }
+  for (int s = 0; s < kSettleSteps; ++s) {
+    world->Step(kDt, 8, 3);
+    liquid.Step(kDt);
+  }
+  std::vector<int32_t> handles;
+  liquid.AliveHandles(handles);
+  std::vector<sluice::Vec2> p;
+  for (int32_t h : handles) p.push_back(liquid.GetPosition(h));
+  Pile pile;
+  constexpr int kColumns = 20;
+  double tops[kColumns] = {};
+  for (const sluice::Vec2& q : p) {
+    if (!(q.x > 0 && q.x < kBox && q.y > 0 && q.y < kBox)) ++pile.escaped;
+    const int column = std::clamp(static_cast<int>(q.x / kBox * kColumns), 0, kColumns - 1);
+    tops[column] = std::max(tops[column], static_cast<double>(q.y));
+  }
+  for (double t : tops) pile.height += t / kColumns;
+  double best = 1e30;
+  for (size_t i = 0; i < p.size(); ++i)
+    for (size_t j = i + 1; j < p.size(); ++j) best = std::min(best, static_cast<double>(sluice::Distance(p[i], p[j])));
+  pile.minGap = best / (2.0 * kRadius);
+  return pile;
+}
+
+// Keeps Google Benchmark quiet when only the table is wanted.
+class SilentReporter : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>&) override {}
+};
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
@@ -149,15 +200,37 @@ BENCHMARK(BM_Box2dCircles)->Apply(Counts)->UseManualTime()->Unit(benchmark::kMil
 BENCHMARK(BM_Metaballs)->Apply(Counts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char** argv) {
+  bool tableOnly = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--table") == 0) tableOnly = true;
+    else argv[kept++] = argv[i];
+  }
+  argc = kept;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  if (tableOnly) {
+    SilentReporter silent;
+    benchmark::RunSpecifiedBenchmarks(&silent);
+  } else {
+    benchmark::RunSpecifiedBenchmarks();
+  }
   benchmark::Shutdown();
-  std::printf("\nMedian ms per 0.02 s step (ours includes the b2World step with the walls)\n");
-  std::printf("%6s %12s %12s %10s %14s\n", "N", "ours", "Box2D", "ratio", "metaballs");
+  std::map<int, Pile> piles;
+  for (int n : kCounts) piles[n] = SettledPile(n);
+  if (tableOnly) {
+    for (int n : kCounts)
+      std::printf("particles %d ours_ms %.3f box2d_ms %.3f pile_height %.3f min_gap %.3f\n", n, Median(oursMs[n]),
+                  Median(box2dMs[n]), piles[n].height, piles[n].minGap);
+    return 0;
+  }
+  std::printf("\nMedian ms per 0.02 s step (ours includes the b2World step with the walls); the pile after 30 s\n");
+  std::printf("%6s %10s %10s %8s %10s %8s %9s %8s\n", "N", "ours", "Box2D", "ratio", "metaballs", "height", "min gap",
+              "escaped");
   for (int n : kCounts) {
     const double ours = Median(oursMs[n]), box = Median(box2dMs[n]), raster = Median(rasterMs[n]);
-    std::printf("%6d %12.3f %12.3f %9.1fx %14.3f\n", n, ours, box, ours > 0.0 ? box / ours : 0.0, raster);
+    std::printf("%6d %10.3f %10.3f %7.1fx %10.3f %8.3f %8.3fd %8d\n", n, ours, box, ours > 0.0 ? box / ours : 0.0,
+                raster, piles[n].height, piles[n].minGap, piles[n].escaped);
   }
   return 0;
 }

@@ -117,3 +117,30 @@ TEST_F(PhysicsTest, ALiquidParticleFlungOutOfTheFieldIsDeactivatedWithALogLine) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, AMovedBodyArrivesWithinTheStepTakenWhateverItsLength) {
+  engine().physics().SetGravity({0, 0});
+  for (const auto type : {sluice::RigidbodyType::Kinematic, sluice::RigidbodyType::Dynamic}) {
+    for (const float dt : {0.01f, 0.02f, 0.05f}) {
+      SCOPED_TRACE(std::to_string(dt) + (type == sluice::RigidbodyType::Kinematic ? " kinematic" : " dynamic"));
+      auto* mover = engine().CreateObject("mover");
+      auto* body = mover->AddComponent<sluice::Rigidbody2D>();
+      body->bodyType = type;
+      mover->AddComponent<sluice::CircleCollider2D>();
+      ASSERT_NE(body->body(), nullptr);
+      body->body()->SetAngularDamping(0);  // drag would hold the turn back from its target
+      body->MovePosition({1, 0.5f});
+      body->MoveRotation(30);
+      engine().physics().Step(dt);
+      EXPECT_NEAR(mover->transform().position().x, 1.0f, 1e-4f);
+      EXPECT_NEAR(mover->transform().position().y, 0.5f, 1e-4f);
+      EXPECT_NEAR(mover->transform().rotationZ(), 30.0f, 1e-3f);
+      engine().Destroy(mover);
+      Frames(1);
+    }
+  }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // limits on the work content can ask for.
 #include "engine/physics/physics.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/scene/content.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -168,6 +169,62 @@ TEST_F(TemplateTest, ContentCannotAskForUnboundedWork) {
     EXPECT_TRUE(logged);
     Frames(2);
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct Speed : sluice::Component {
+  float value = 0;
+  sluice::Ref<sluice::GameObject> tip;
+  void Deserialize(sluice::FieldReader& r) override {
+    r.Field("value", value);
+    r.Field("tip", tip);
+  }
+};
+
+TEST_F(TemplateTest, ATemplateIsExpandedOnceAndItsInstancesStayIndependent) {
+  registry_->Register<Speed>("Speed");
+  WriteContent("Prefabs/Trail", {{"name", "Trail"}, {"components", {{{"type", "Speed"}, {"value", 1}}}}});
+  WriteContent("Prefabs/Bullet",
+               {{"name", "Bullet"},
+                {"scale", 2},
+                {"components", {{{"type", "Speed"}, {"value", 9}, {"tip", {{"ref", "Trail"}}}}}},
+                {"children", {{{"template", "Prefabs/Trail"}, {"components", {{{"type", "Speed"}, {"value", 3}}}}}}}});
+  sluice::GameObject* pool = engine().CreateObject("Pool");
+  sluice::GameObject* first = engine().Instantiate("Prefabs/Bullet", pool);
+  ASSERT_NE(first, nullptr);
+  const sluice::Content::Counts afterFirst = engine().content().counts();
+  EXPECT_EQ(afterFirst.filesParsed, 2);  // the bullet and the trail it names
+  EXPECT_EQ(afterFirst.assetsBuilt, 1);  // the bullet expanded, trail and override merged in
+
+  // The first instance changes as play goes on; later ones are built from the template as written.
+  first->GetComponent<Speed>()->value = -1;
+  first->transform().localScale = {5, 5, 5};
+  sluice::GameObject* firstTrail = sluice::FindByPath(first, "Trail");
+  ASSERT_NE(firstTrail, nullptr);
+  firstTrail->name = "Renamed";
+  sluice::GameObject* second = engine().Instantiate("Prefabs/Bullet", pool);
+  sluice::GameObject* third = engine().Instantiate("Prefabs/Bullet");
+  EXPECT_EQ(engine().content().counts().filesParsed, afterFirst.filesParsed);
+  EXPECT_EQ(engine().content().counts().assetsBuilt, afterFirst.assetsBuilt);
+
+  for (sluice::GameObject* instance : {second, third}) {
+    ASSERT_NE(instance, nullptr);
+    EXPECT_NE(instance, first);
+    EXPECT_EQ(instance->GetComponent<Speed>()->value, 9);
+    EXPECT_EQ(instance->transform().localScale.x, 2);
+    sluice::GameObject* trail = sluice::FindByPath(instance, "Trail");
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->GetComponent<Speed>()->value, 3);  // the override, merged into the named template
+    EXPECT_EQ(instance->GetComponent<Speed>()->tip.Get(), trail);  // its own child, not the first's
+  }
+  EXPECT_EQ(first->GetComponent<Speed>()->value, -1);
+  EXPECT_EQ(first->GetComponent<Speed>()->tip.Get(), firstTrail);
+  EXPECT_EQ(&second->transform().parent()->gameObject(), pool);
+  EXPECT_EQ(third->transform().parent(), nullptr);
+  Frames(2);
 }
 
 }  // namespace

@@ -402,5 +402,59 @@ TEST_F(LiquidTest, LiquidFlowsThroughANarrowGap) {
   EXPECT_GT(below, 120);
 }
 
+// Smallest distance between two alive particles, in particle diameters.
+float MinimumGap(const ParticleWorld& liquid) {
+  std::vector<int32_t> alive;
+  liquid.AliveHandles(alive);
+  float best = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < alive.size(); ++i)
+    for (size_t j = i + 1; j < alive.size(); ++j)
+      best = std::min(best, Distance(liquid.GetPosition(alive[i]), liquid.GetPosition(alive[j])));
+  return best / (2.0f * liquid.Radius());
+}
+
+struct ClumpCase {
+  const char* name;
+  Vec2 at;
+  int count;
+  bool gravity;  // with gravity the clump rests on the container's floor or in its corner
+};
+
+class CoincidentParticlesTest : public LiquidTest, public ::testing::WithParamInterface<ClumpCase> {
+ protected:
+  std::vector<Vec2> PlayClump() {
+    const ClumpCase& c = GetParam();
+    if (!c.gravity) world_->SetGravity({0.0f, 0.0f});
+    Container(2.0f, 2.0f);
+    std::vector<int32_t> clump;
+    for (int i = 0; i < c.count; ++i) clump.push_back(Spawn(c.at));
+    Run(60);
+    std::vector<Vec2> out;
+    for (int32_t h : clump) out.push_back(liquid_->GetPosition(h));
+    return out;
+  }
+};
+
+// Particles that share one point have no direction between them; they must still part, and the same way on
+// every run.
+TEST_P(CoincidentParticlesTest, PartTheSameWayEveryRun) {
+  const ClumpCase& c = GetParam();
+  const std::vector<Vec2> first = PlayClump();
+  EXPECT_GE(MinimumGap(*liquid_), 0.25f) << c.name;
+  if (c.gravity) {
+    for (const Vec2 p : first) EXPECT_TRUE(p.x > 0.0f && p.x < 2.0f && p.y > 0.0f) << c.name << " " << p.x << ", " << p.y;
+  }
+  world_ = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
+  liquid_ = std::make_unique<ParticleWorld>(world_.get());
+  EXPECT_EQ(PlayClump(), first) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clumps, CoincidentParticlesTest,
+                         ::testing::Values(ClumpCase{"pair_in_the_open", {1.0f, 1.0f}, 2, false},
+                                           ClumpCase{"eight_in_the_open", {1.0f, 1.0f}, 8, false},
+                                           ClumpCase{"pair_on_the_floor", {1.0f, 0.09f}, 2, true},
+                                           ClumpCase{"six_in_a_corner", {0.09f, 0.09f}, 6, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace sluice

@@ -1,5 +1,6 @@
-// Particle fluid solver: per substep integrate, sort into a grid, relax density, apply viscosity, then resolve
-// contacts with the b2World's fixtures. Work arrays are sorted by cell so neighbour loops stay cache-friendly.
+// Particle fluid solver: per substep integrate, sort into a grid, list the contacts, relax density, apply
+// viscosity, then resolve contacts with the b2World's fixtures. Work arrays are sorted by cell so neighbour
+// loops stay cache-friendly.
 #include "engine/physics/particle_world.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@ namespace sluice {
 namespace {
 
 constexpr float kTouchSlop = 0.1f;  // of a radius: a particle resting against a wall still counts as touching
+constexpr float kCornerCos = 0.7f;  // push directions further apart than about 45 degrees meet in a corner
+constexpr int32_t kMaxRange = 64;  // candidates tested in one batch of the contact search
 
 // Where a particle centre meets a shape, in the shape's local frame. distance < 0 means the centre is inside.
 struct Closest {
@@ -306,7 +309,7 @@ void ParticleWorld::Substep(float dt, b2Vec2 g, bool lastSubstep) {
     return;
   }
   BuildGrid(minX, minY, maxX, maxY);
-  FindPairs();
+  FindContacts();
   Relax();
 
   const int32_t n = static_cast<int32_t>(slotOf_.size());
@@ -321,6 +324,7 @@ void ParticleWorld::Substep(float dt, b2Vec2 g, bool lastSubstep) {
   GatherShapes(std::min(minX, boxMinX) - margin, std::min(minY, boxMinY) - margin,
                std::max(maxX, boxMaxX) + margin, std::max(maxY, boxMaxY) + margin);
   CollideShapes(lastSubstep);
+  KeepCoresApart();
 
   const float keep = 1.0f / (1.0f + settings_.damping * dt);
   const float maxSpeed2 = settings_.maxSpeed * settings_.maxSpeed;
@@ -372,8 +376,8 @@ int32_t ParticleWorld::CellOf(float x, float y) const {
   return axis((y - gridY0_) * invCell_, gridH_) * gridW_ + axis((x - gridX0_) * invCell_, gridW_);
 }
 
-// Counting sort of the alive particles by cell; cells are numbered row by row, so the three cells of a row
-// are one contiguous range of the work arrays.
+// Counting sort of the alive particles by cell (the proxy sort): cells are numbered row by row, so a cell and
+// its right neighbour, and the three cells of the row above, are each one contiguous range of the work arrays.
 void ParticleWorld::BuildGrid(float minX, float minY, float maxX, float maxY) {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
   // Far-flung particles must not blow up the grid: grow the cells instead (still correct, only slower).
@@ -388,28 +392,24 @@ void ParticleWorld::BuildGrid(float minX, float minY, float maxX, float maxY) {
   gridH_ = static_cast<int32_t>(spanY * invCell_) + 1;
   const int32_t cells = gridW_ * gridH_;
 
-  cellCount_.assign(cells + 1, 0);
+  cellStart_.assign(cells + 1, 0);
   std::vector<int32_t>& cellOfSlot = scratchCell_;
   cellOfSlot.resize(n);
   for (int32_t k = 0; k < n; ++k) {
     const int32_t s = slotOf_[k];
     cellOfSlot[k] = CellOf(predX_[s], predY_[s]);
-    ++cellCount_[cellOfSlot[k] + 1];
+    ++cellStart_[cellOfSlot[k] + 1];
   }
-  cellStart_.resize(cells + 1);
-  cellStart_[0] = 0;
-  for (int32_t c = 0; c < cells; ++c) cellStart_[c + 1] = cellStart_[c] + cellCount_[c + 1];
-  for (int32_t c = 0; c < cells; ++c) cellCount_[c] = cellStart_[c];
+  for (int32_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
 
   for (auto* v : {&wx_, &wy_, &ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &press_, &pressNear_})
     v->resize(n);
   scratchSlot_.resize(n);
-  cellOfWork_.resize(n);
   for (int32_t k = 0; k < n; ++k) {
     const int32_t s = slotOf_[k];
-    const int32_t w = cellCount_[cellOfSlot[k]]++;
+    const int32_t w = cellFill_[cellOfSlot[k]]++;
     scratchSlot_[w] = s;
-    cellOfWork_[w] = cellOfSlot[k];
     wx_[w] = predX_[s];
     wy_[w] = predY_[s];
     ox_[w] = px_[s];
@@ -418,51 +418,98 @@ void ParticleWorld::BuildGrid(float minX, float minY, float maxX, float maxY) {
   slotOf_.swap(scratchSlot_);
 }
 
-void ParticleWorld::FindPairs() {
-  pairA_.clear();
-  pairB_.clear();
-  pairA_.reserve(slotOf_.size() * 8);
-  pairB_.reserve(slotOf_.size() * 8);
-  const int32_t n = static_cast<int32_t>(slotOf_.size());
+namespace {
+
+// Two particles at one point have no direction between them. Moving, they part along their motion, so a
+// pour of drops spawned at one spout stays a stream; at rest, along a direction picked from their slots, so
+// the outcome repeats from run to run and a clump of several spreads apart instead of moving as one.
+b2Vec2 PartingDirection(int32_t slotA, int32_t slotB, b2Vec2 motion) {
+  b2Vec2 d = motion;
+  if (d.Normalize() < 1e-3f) {
+    constexpr float kGoldenAngle = 2.39996323f;
+    const uint32_t key = static_cast<uint32_t>(std::min(slotA, slotB)) * 31u + static_cast<uint32_t>(std::max(slotA, slotB));
+    const float angle = kGoldenAngle * static_cast<float>(key % 1024u);
+    d.Set(std::cos(angle), std::sin(angle));
+  }
+  return slotA < slotB ? d : -d;
+}
+
+}  // namespace
+
+// Every pair of particles closer than the interaction radius, measured once (one square root per contact),
+// with the kernel weight both densities are summed from.
+void ParticleWorld::FindContacts() {
+  contacts_.clear();
+  std::fill(rho_.begin(), rho_.end(), 0.0f);
+  std::fill(rhoNear_.begin(), rhoNear_.end(), 0.0f);
   const float h2 = h_ * h_;
+  const float coincident2 = 1e-8f * h2;
   const float* x = wx_.data();
   const float* y = wy_.data();
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t c = cellOfWork_[i];
-    const int32_t cx = c % gridW_, cy = c / gridW_;
+  float* rho = rho_.data();
+  float* rhoNear = rhoNear_.data();
+  // Candidates are tested without branches into a short list of hits; only the hits are measured.
+  int32_t hits[kMaxRange];
+  const auto touch = [&](int32_t i, int32_t begin, int32_t end) {
     const float xi = x[i], yi = y[i];
-    // Same row: the rest of this cell and the cell to the right.
-    const int32_t rowEnd = cellStart_[cy * gridW_ + std::min(cx + 1, gridW_ - 1) + 1];
-    for (int32_t j = i + 1; j < rowEnd; ++j) {
-      const float dx = x[j] - xi, dy = y[j] - yi;
-      if (dx * dx + dy * dy < h2) {
-        pairA_.push_back(i);
-        pairB_.push_back(j);
+    while (begin < end) {
+      const int32_t stop = std::min(end, begin + kMaxRange);
+      int32_t count = 0;
+      for (int32_t j = begin; j < stop; ++j) {
+        const float dx = x[j] - xi, dy = y[j] - yi;
+        hits[count] = j;
+        count += dx * dx + dy * dy < h2 ? 1 : 0;
+      }
+      begin = stop;
+      for (int32_t k = 0; k < count; ++k) {
+        const int32_t j = hits[k];
+        const float dx = x[j] - xi, dy = y[j] - yi;
+        const float d2 = dx * dx + dy * dy;
+        Contact c;
+        c.a = i;
+        c.b = j;
+        if (d2 > coincident2) {
+          const float d = std::sqrt(d2);
+          const float inv = 1.0f / d;
+          c.weight = 1.0f - d * invH_;
+          c.nx = dx * inv;
+          c.ny = dy * inv;
+        } else {
+          // No direction to push along: the hard core parts them, gently, at the end of the step.
+          c.weight = c.nx = c.ny = 0.0f;
+        }
+        const float u2 = c.weight * c.weight, u3 = u2 * c.weight;
+        rho[i] += u2;
+        rho[j] += u2;
+        rhoNear[i] += u3;
+        rhoNear[j] += u3;
+        contacts_.push_back(c);
       }
     }
-    if (cy + 1 >= gridH_) continue;
-    const int32_t up = (cy + 1) * gridW_;
-    const int32_t begin = cellStart_[up + std::max(cx - 1, 0)];
-    const int32_t end = cellStart_[up + std::min(cx + 1, gridW_ - 1) + 1];
-    for (int32_t j = begin; j < end; ++j) {
-      const float dx = x[j] - xi, dy = y[j] - yi;
-      if (dx * dx + dy * dy < h2) {
-        pairA_.push_back(i);
-        pairB_.push_back(j);
+  };
+  for (int32_t cy = 0; cy < gridH_; ++cy) {
+    for (int32_t cx = 0; cx < gridW_; ++cx) {
+      const int32_t c = cy * gridW_ + cx;
+      const int32_t rowEnd = cellStart_[c + (cx + 1 < gridW_ ? 2 : 1)];
+      int32_t upBegin = 0, upEnd = 0;
+      if (cy + 1 < gridH_) {
+        const int32_t up = c + gridW_;
+        upBegin = cellStart_[up - (cx > 0 ? 1 : 0)];
+        upEnd = cellStart_[up + (cx + 1 < gridW_ ? 2 : 1)];
+      }
+      for (int32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) {
+        touch(i, i + 1, rowEnd);
+        touch(i, upBegin, upEnd);
       }
     }
   }
 }
 
-// Double-density relaxation: a density pressure toward the rest density plus an always-repulsive near
-// pressure, applied as symmetric position corrections (momentum-conserving, stable at large steps). Each pass
-// measures the pairs once and reuses that geometry for the corrections.
+// Double-density relaxation (Clavet et al. 2005): a density pressure toward the rest density plus an
+// always-repulsive near pressure, applied as symmetric position corrections along the contacts
+// (momentum-conserving, stable at large steps). Later passes measure the contacts again.
 void ParticleWorld::Relax() {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
-  const int32_t pairs = static_cast<int32_t>(pairA_.size());
-  pairU_.resize(pairs);
-  pairNx_.resize(pairs);
-  pairNy_.resize(pairs);
   float* x = wx_.data();
   float* y = wy_.data();
   const float k = settings_.stiffness;
@@ -470,89 +517,189 @@ void ParticleWorld::Relax() {
   const float tension = settings_.surfaceTension;
   // stiffness 1 restores the rest density of a lone over-dense particle in one pass.
   const float scale = 0.125f * h_;
-  const float h2 = h_ * h_;
   for (int it = 0; it < settings_.iterations; ++it) {
-    std::fill(rho_.begin(), rho_.end(), 0.0f);
-    std::fill(rhoNear_.begin(), rhoNear_.end(), 0.0f);
-    for (int32_t p = 0; p < pairs; ++p) {
-      const int32_t i = pairA_[p], j = pairB_[p];
-      const float dx = x[j] - x[i], dy = y[j] - y[i];
-      const float d2 = dx * dx + dy * dy;
-      float u = 0.0f, nx = 0.0f, ny = 0.0f;
-      if (d2 < h2 && d2 > 1e-12f) {
-        const float d = std::sqrt(d2);
-        u = 1.0f - d * invH_;
-        nx = dx / d;
-        ny = dy / d;
-      }
-      pairU_[p] = u;
-      pairNx_[p] = nx;
-      pairNy_[p] = ny;
-      const float u2 = u * u, u3 = u2 * u;
-      rho_[i] += u2;
-      rho_[j] += u2;
-      rhoNear_[i] += u3;
-      rhoNear_[j] += u3;
-    }
-    // Dividing by the particle's own density bounds the correction where a deep pile is squeezed hard.
+    if (it > 0) MeasureContacts();
+    // Dividing by the particle's own density bounds the correction where a pile is squeezed hard.
     for (int32_t i = 0; i < n; ++i) {
+      const float excess = rho_[i] - restDensity_;
       const float norm = scale / std::max(rho_[i], restDensity_);
-      float pr = k * (rho_[i] - restDensity_);
-      if (pr < 0.0f) pr *= tension;
+      const float pr = k * (excess < 0.0f ? tension * excess : excess);
       press_[i] = pr * norm;
       pressNear_[i] = kNear * rhoNear_[i] * norm;
     }
-    for (int32_t p = 0; p < pairs; ++p) {
-      const int32_t i = pairA_[p], j = pairB_[p];
-      const float u = pairU_[p];
-      const float disp = u * (press_[i] + press_[j]) + u * u * (pressNear_[i] + pressNear_[j]);
-      const float sx = disp * pairNx_[p], sy = disp * pairNy_[p];
-      x[i] -= sx;
-      y[i] -= sy;
-      x[j] += sx;
-      y[j] += sy;
+    // As in the viscosity pass, particle a's correction is summed in registers over its run of contacts.
+    int32_t a = -1;
+    float dxa = 0.0f, dya = 0.0f, pa = 0.0f, pna = 0.0f;
+    const auto flush = [&] {
+      if (a < 0) return;
+      x[a] -= dxa;
+      y[a] -= dya;
+    };
+    for (const Contact& c : contacts_) {
+      if (c.a != a) {
+        flush();
+        a = c.a;
+        dxa = dya = 0.0f;
+        pa = press_[a];
+        pna = pressNear_[a];
+      }
+      const float u = c.weight;
+      const float disp = u * (pa + press_[c.b]) + u * u * (pna + pressNear_[c.b]);
+      const float sx = disp * c.nx, sy = disp * c.ny;
+      dxa += sx;
+      dya += sy;
+      x[c.b] += sx;
+      y[c.b] += sy;
     }
+    flush();
+  }
+}
+
+// The contacts again at the corrected positions, for a further relaxation pass; a pair that came apart keeps
+// its slot with no weight.
+void ParticleWorld::MeasureContacts() {
+  std::fill(rho_.begin(), rho_.end(), 0.0f);
+  std::fill(rhoNear_.begin(), rhoNear_.end(), 0.0f);
+  const float h2 = h_ * h_;
+  const float coincident2 = 1e-8f * h2;
+  for (Contact& c : contacts_) {
+    const float dx = wx_[c.b] - wx_[c.a], dy = wy_[c.b] - wy_[c.a];
+    const float d2 = dx * dx + dy * dy;
+    if (d2 >= h2) {
+      c.weight = 0.0f;
+      continue;
+    }
+    if (d2 > coincident2) {
+      const float d = std::sqrt(d2);
+      c.weight = 1.0f - d * invH_;
+      c.nx = dx / d;
+      c.ny = dy / d;
+    } else {
+      c.weight = c.nx = c.ny = 0.0f;
+    }
+    const float u2 = c.weight * c.weight, u3 = u2 * c.weight;
+    rho_[c.a] += u2;
+    rho_[c.b] += u2;
+    rhoNear_[c.a] += u3;
+    rhoNear_[c.b] += u3;
+  }
+}
+
+// Pairs closer than the hard core are set apart: however hard a pile presses, its bottom row cannot squeeze
+// two particles into one or let one slip past another along a wall. Each pair too close is set half its
+// shortfall apart on either side, all from the same positions; a particle moves at most half a radius a step,
+// and never into a surface it touches. The push moves positions only, after the velocities are taken, so it never
+// launches a particle.
+void ParticleWorld::KeepCoresApart() {
+  const int32_t n = static_cast<int32_t>(slotOf_.size());
+  const float core = settings_.hardCore * 2.0f * settings_.radius;
+  const float core2 = core * core;
+  const float coincident2 = 1e-8f * h_ * h_;
+  const float maxShift = 0.5f * settings_.radius;
+  float* x = wx_.data();
+  float* y = wy_.data();
+  coreShiftX_.assign(n, 0.0f);
+  coreShiftY_.assign(n, 0.0f);
+  coreMoved_.assign(n, 0);
+  float* sx = coreShiftX_.data();
+  float* sy = coreShiftY_.data();
+  bool any = false;
+  for (const Contact& c : contacts_) {
+    const float dx = x[c.b] - x[c.a], dy = y[c.b] - y[c.a];
+    const float d2 = dx * dx + dy * dy;
+    if (d2 >= core2) continue;
+    float d = 0.0f, nx, ny;
+    if (d2 > coincident2) {
+      d = std::sqrt(d2);
+      nx = dx / d;
+      ny = dy / d;
+    } else {
+      const b2Vec2 dir = PartingDirection(slotOf_[c.a], slotOf_[c.b], b2Vec2(wvx_[c.a] + wvx_[c.b], wvy_[c.a] + wvy_[c.b]));
+      nx = dir.x;
+      ny = dir.y;
+    }
+    const float push = 0.5f * (core - d);
+    sx[c.a] -= push * nx;
+    sy[c.a] -= push * ny;
+    sx[c.b] += push * nx;
+    sy[c.b] += push * ny;
+    coreMoved_[c.a] = coreMoved_[c.b] = 1;
+    any = true;
+  }
+  if (!any) return;
+  for (int32_t w = 0; w < n; ++w) {
+    if (!coreMoved_[w]) continue;
+    const float len2 = sx[w] * sx[w] + sy[w] * sy[w];
+    const float k = len2 > maxShift * maxShift ? maxShift / std::sqrt(len2) : 1.0f;
+    b2Vec2 shift(k * sx[w], k * sy[w]);
+    // Only the part along the surfaces the particle touches is kept. Shorter than the radius, the push cannot
+    // carry a centre through any other surface; the next step's contacts settle what reaches into a skin.
+    if (!shapes_.empty()) {
+      const Touches& t = touches_[w];
+      for (int i = 0; i < t.count; ++i) {
+        const float into = b2Dot(shift, t.normals[i]);
+        if (into < 0.0f) shift -= into * t.normals[i];
+      }
+    }
+    x[w] += shift.x;
+    y[w] += shift.y;
   }
 }
 
 // Radial viscosity between approaching neighbours (linear and quadratic, as in Clavet et al.), then a
-// smoothing of each velocity toward the kernel-weighted neighbour average. The pair directions of the last
+// smoothing of each velocity toward the kernel-weighted neighbour average. The contact directions of the last
 // relaxation pass are close enough.
 void ParticleWorld::ApplyViscosity() {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
-  const int32_t pairs = static_cast<int32_t>(pairA_.size());
   float* vx = wvx_.data();
   float* vy = wvy_.data();
   const float sigma = settings_.viscosity, beta = settings_.quadraticViscosity;
-  smoothX_.resize(n);
-  smoothY_.resize(n);
-  smoothW_.resize(n);
-  std::fill(smoothX_.begin(), smoothX_.end(), 0.0f);
-  std::fill(smoothY_.begin(), smoothY_.end(), 0.0f);
-  std::fill(smoothW_.begin(), smoothW_.end(), 0.0f);
+  smoothX_.assign(n, 0.0f);
+  smoothY_.assign(n, 0.0f);
+  smoothW_.assign(n, 0.0f);
   float* sx = smoothX_.data();
   float* sy = smoothY_.data();
   float* sw = smoothW_.data();
-  for (int32_t p = 0; p < pairs; ++p) {
-    const float u = pairU_[p];
-    const int32_t i = pairA_[p], j = pairB_[p];
-    const float dvx = vx[j] - vx[i], dvy = vy[j] - vy[i];
-    sx[i] += u * dvx;
-    sy[i] += u * dvy;
+  // The contacts of one particle a come one after another: its sums stay in registers until the next a.
+  int32_t i = -1;
+  float vxi = 0.0f, vyi = 0.0f, sxi = 0.0f, syi = 0.0f, swi = 0.0f;
+  const auto flush = [&] {
+    if (i < 0) return;
+    vx[i] = vxi;
+    vy[i] = vyi;
+    sx[i] = sxi;
+    sy[i] = syi;
+    sw[i] = swi;
+  };
+  for (const Contact& c : contacts_) {
+    if (c.a != i) {
+      flush();
+      i = c.a;
+      vxi = vx[i];
+      vyi = vy[i];
+      sxi = sx[i];
+      syi = sy[i];
+      swi = sw[i];
+    }
+    const float u = c.weight;
+    const int32_t j = c.b;
+    const float dvx = vx[j] - vxi, dvy = vy[j] - vyi;
+    sxi += u * dvx;
+    syi += u * dvy;
     sx[j] -= u * dvx;
     sy[j] -= u * dvy;
-    sw[i] += u;
+    swi += u;
     sw[j] += u;
-    const float nx = pairNx_[p], ny = pairNy_[p];
-    const float inward = -(dvx * nx + dvy * ny);
-    if (inward <= 0.0f) continue;
+    // Branch-free: separating pairs get a zero impulse.
+    const float inward = std::max(0.0f, -(dvx * c.nx + dvy * c.ny));
     const float f = std::min(1.0f, u * (sigma + beta * inward));
     const float imp = 0.5f * f * inward;
-    vx[i] -= imp * nx;
-    vy[i] -= imp * ny;
-    vx[j] += imp * nx;
-    vy[j] += imp * ny;
+    vxi -= imp * c.nx;
+    vyi -= imp * c.ny;
+    vx[j] += imp * c.nx;
+    vy[j] += imp * c.ny;
   }
+  flush();
   const float c = settings_.velocitySmoothing;
   if (c <= 0.0f) return;
   for (int32_t i = 0; i < n; ++i) {
@@ -698,6 +845,42 @@ Closest ShapeClosest(const ParticleWorld::ShapeProxy& s, b2Vec2 p, b2Vec2 from) 
 
 }  // namespace
 
+// The shapes binned in the cells the centre's path a->b (padded by a radius) touches; `stamp` tells this
+// search from earlier ones, so a shape listed in several cells counts once.
+ParticleWorld::Candidates ParticleWorld::NearbyShapes(int32_t stamp, b2Vec2 a, b2Vec2 b) {
+  Candidates out;
+  const float r = settings_.radius;
+  const int32_t lo = CellOf(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r);
+  const int32_t hi = CellOf(std::max(a.x, b.x) + r, std::max(a.y, b.y) + r);
+  const int32_t x0 = lo % gridW_, y0 = lo / gridW_, x1 = hi % gridW_, y1 = hi / gridW_;
+  for (int32_t cy = y0; cy <= y1; ++cy) {
+    for (int32_t cx = x0; cx <= x1; ++cx) {
+      const int32_t cell = cy * gridW_ + cx;
+      for (int32_t e = shapeCellStart_[cell]; e < shapeCellStart_[cell + 1]; ++e) {
+        const int32_t k = shapeIndex_[e];
+        if (shapeStamp_[k] == stamp) continue;
+        shapeStamp_[k] = stamp;
+        if (shapes_[k].sensor) {
+          if (out.sensorCount < Candidates::kCapacity) out.sensors[out.sensorCount++] = k;
+        } else if (out.solidCount < Candidates::kCapacity) {
+          out.solid[out.solidCount++] = k;
+        }
+      }
+    }
+  }
+  return out;
+}
+
+
+// True when the centre at p keeps a radius (and skin) from every solid shape listed.
+bool ParticleWorld::Clear(const Candidates& near, b2Vec2 p) const {
+  for (int c = 0; c < near.solidCount; ++c) {
+    const ShapeProxy& s = shapes_[near.solid[c]];
+    if (ShapeClosest(s, p, p).distance < (settings_.radius + s.skin) * (1.0f - 1e-4f)) return false;
+  }
+  return true;
+}
+
 // Per particle: stop the centre's path at the first surface it would cross (no tunnelling, however fast), then
 // push it out of every shape it overlaps. Two rounds settle corners, where one push can cross another wall.
 void ParticleWorld::CollideShapes(bool recordEvents) {
@@ -706,9 +889,8 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
       for (int32_t s : slotOf_) sensorsIn_[s].count = fixturesTouched_[s].count = 0;
     return;
   }
-  constexpr int kMaxCandidates = 32;
-  int32_t solid[kMaxCandidates], sensors[kMaxCandidates];
   const int32_t n = static_cast<int32_t>(slotOf_.size());
+  touches_.resize(n);
   const float r = settings_.radius;
   const float particleMass = settings_.density * b2_pi * r * r;
   for (int32_t w = 0; w < n; ++w) {
@@ -716,28 +898,18 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
     const b2Vec2 start(ox_[w], oy_[w]);
     b2Vec2 p(wx_[w], wy_[w]);
     b2Vec2 v(wvx_[w], wvy_[w]);
-    int solidCount = 0, sensorCount = 0;
-    const int32_t lo = CellOf(std::min(start.x, p.x) - r, std::min(start.y, p.y) - r);
-    const int32_t hi = CellOf(std::max(start.x, p.x) + r, std::max(start.y, p.y) + r);
-    const int32_t x0 = lo % gridW_, y0 = lo / gridW_, x1 = hi % gridW_, y1 = hi / gridW_;
-    for (int32_t cy = y0; cy <= y1; ++cy) {
-      for (int32_t cx = x0; cx <= x1; ++cx) {
-        const int32_t cell = cy * gridW_ + cx;
-        for (int32_t e = shapeCellStart_[cell]; e < shapeCellStart_[cell + 1]; ++e) {
-          const int32_t k = shapeIndex_[e];
-          if (shapeStamp_[k] == w) continue;
-          shapeStamp_[k] = w;
-          if (shapes_[k].sensor) {
-            if (sensorCount < kMaxCandidates) sensors[sensorCount++] = k;
-          } else if (solidCount < kMaxCandidates) {
-            solid[solidCount++] = k;
-          }
-        }
-      }
-    }
+    const Candidates near = NearbyShapes(w, start, p);
+    Touches& touches = touches_[w];
+    touches.count = 0;
+    const int solidCount = near.solidCount, sensorCount = near.sensorCount;
+    const int32_t* solid = near.solid;
+    const int32_t* sensors = near.sensors;
 
     FixtureSet touchedNow;
     const bool reports = recordEvents && reports_[slot];
+    int pushes = 0;
+    b2Vec2 firstPush(0.0f, 0.0f);
+    bool inCorner = false;
     for (int round = 0; round < 2 && solidCount > 0; ++round) {
       bool moved = false;
       float first = 2.0f;
@@ -756,6 +928,7 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
         const Closest hit = ShapeClosest(s, p, start);
         const float reach = r + s.skin;
         if (hit.distance >= reach * (1.0f + kTouchSlop)) continue;
+        if (touches.count < Touches::kCapacity) touches.normals[touches.count++] = hit.normal;
         if (reports && !touchedNow.Contains(s.fixture)) {
           if (!fixturesTouched_[slot].Contains(s.fixture))
             fixtureEvents_.push_back({slot, s.fixture, {hit.point.x, hit.point.y}});
@@ -764,6 +937,8 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
         if (hit.distance >= reach) continue;
         p = hit.point + reach * hit.normal;
         moved = true;
+        if (pushes++ == 0) firstPush = hit.normal;
+        else if (b2Dot(firstPush, hit.normal) < kCornerCos) inCorner = true;
         // Velocity relative to the surface: no approach, a little friction, and no speed injected by the
         // position push (a teleported pin shoves liquid aside without launching it).
         const b2Vec2 arm = hit.point - s.center;
@@ -779,6 +954,9 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
       }
       if (!moved) break;
     }
+    // Pushed out of a concave corner, every centre would land on the one point where the surfaces meet. A
+    // particle that began the step clear of the surfaces stays where it was instead.
+    if (inCorner && Clear(near, start)) p = start;
     wx_[w] = p.x;
     wy_[w] = p.y;
     wvx_[w] = v.x;
@@ -799,16 +977,14 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
 
 void ParticleWorld::UpdateEvents() {
   touchingPairsNext_.clear();
-  const int32_t pairs = static_cast<int32_t>(pairA_.size());
   const float touch2 = 4.0f * settings_.radius * settings_.radius;
   bool anyReports = false;
   for (int32_t s : slotOf_) anyReports |= reports_[s] != 0;
   if (anyReports) {
-    for (int32_t p = 0; p < pairs; ++p) {
-      const int32_t i = pairA_[p], j = pairB_[p];
-      const int32_t a = slotOf_[i], b = slotOf_[j];
+    for (const Contact& c : contacts_) {
+      const int32_t a = slotOf_[c.a], b = slotOf_[c.b];
       if (!reports_[a] && !reports_[b]) continue;
-      const float dx = wx_[j] - wx_[i], dy = wy_[j] - wy_[i];
+      const float dx = wx_[c.b] - wx_[c.a], dy = wy_[c.b] - wy_[c.a];
       if (dx * dx + dy * dy >= touch2) continue;
       const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
       touchingPairsNext_.push_back((static_cast<uint64_t>(lo) << 32) | hi);

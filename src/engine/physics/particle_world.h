@@ -1,5 +1,6 @@
-// A particle fluid that lives beside a b2World: double-density relaxation (Clavet et al. 2005) over a uniform
-// grid, with particle-to-fixture contacts against every fixture of the world.
+// A particle fluid that lives beside a b2World: double-density relaxation (Clavet et al. 2005) over a contact
+// list built once a step from a cell-sorted grid, with particle-to-fixture contacts against every fixture of
+// the world.
 #pragma once
 
 #include <box2d/box2d.h>
@@ -27,6 +28,8 @@ struct ParticleSettings {
   float restSpacing = 0.85f;
   float stiffness = 0.5f;      // pull toward rest density (fraction corrected per iteration)
   float nearStiffness = 0.1f;  // short-range repulsion that keeps particles from clumping
+  // Distance in particle diameters that two particles pressed closer are set apart to at the end of a step.
+  float hardCore = 0.5f;
   // Negative pressure allowed at the free surface, as a fraction of the positive one: a little surface tension.
   float surfaceTension = 0.1f;
   float viscosity = 0.8f;          // linear viscosity between approaching neighbours (per step fraction)
@@ -35,7 +38,7 @@ struct ParticleSettings {
   // without slowing the liquid as a whole.
   float velocitySmoothing = 0.1f;
   float damping = 1.0f;            // velocity damping per second
-  int iterations = 2;              // density relaxation passes per substep
+  int iterations = 2;              // density relaxation passes per substep (each further one measures again)
   float maxSubstep = 1.0f / 50.0f; // longer steps are split
   float friction = 0.1f;           // tangential velocity removed on fixture contact (0..1)
   float restitution = 0.0f;        // normal velocity kept on fixture contact (0..1)
@@ -133,11 +136,27 @@ class ParticleWorld {
 
   void Substep(float dt, b2Vec2 gravity, bool lastSubstep);
   void BuildGrid(float minX, float minY, float maxX, float maxY);
-  void FindPairs();
+  void FindContacts();
+  void MeasureContacts();
   void Relax();
   void ApplyViscosity();
+  void KeepCoresApart();
   void GatherShapes(float minX, float minY, float maxX, float maxY);
   void CollideShapes(bool recordEvents);
+  // Shapes near a particle's path, split into solids and sensors.
+  struct Candidates {
+    static constexpr int kCapacity = 32;
+    int32_t solid[kCapacity], sensors[kCapacity];
+    int solidCount = 0, sensorCount = 0;
+  };
+  Candidates NearbyShapes(int32_t stamp, b2Vec2 a, b2Vec2 b);
+  // Outward normals of the surfaces a particle touched in this step's contacts.
+  struct Touches {
+    static constexpr int kCapacity = 4;
+    b2Vec2 normals[kCapacity];
+    int count = 0;
+  };
+  bool Clear(const Candidates& near, b2Vec2 p) const;
   void UpdateEvents();
   int32_t CellOf(float x, float y) const;
   bool InField(float x, float y) const;
@@ -156,15 +175,23 @@ class ParticleWorld {
   std::vector<FixtureSet> sensorsIn_, fixturesTouched_;
   int32_t aliveCount_ = 0;
 
-  // Work arrays of one substep, alive particles sorted by grid cell.
+  // Two particles within the interaction radius: work indices a < b, weight 1 - d/h, unit direction a->b.
+  struct Contact {
+    int32_t a, b;
+    float weight, nx, ny;
+  };
+
+  // Work arrays of one substep, alive particles sorted by grid cell. Every buffer is kept between steps, so a
+  // steady step allocates nothing.
   std::vector<int32_t> slotOf_;
   std::vector<float> predX_, predY_;  // slot-indexed prediction, before sorting
   std::vector<int32_t> scratchSlot_, scratchCell_, scratchRanges_;
   std::vector<float> wx_, wy_, ox_, oy_, wvx_, wvy_, rho_, rhoNear_, press_, pressNear_;
-  std::vector<float> smoothX_, smoothY_, smoothW_;
-  std::vector<int32_t> cellOfWork_, cellStart_, cellCount_;
-  std::vector<int32_t> pairA_, pairB_;
-  std::vector<float> pairU_, pairNx_, pairNy_;  // 1 - d/h and direction a->b, from the last density pass
+  std::vector<float> smoothX_, smoothY_, smoothW_, coreShiftX_, coreShiftY_;
+  std::vector<uint8_t> coreMoved_;
+  std::vector<Touches> touches_;
+  std::vector<int32_t> cellStart_, cellFill_;
+  std::vector<Contact> contacts_;
   int32_t gridW_ = 0, gridH_ = 0;
   float gridX0_ = 0, gridY0_ = 0, cellSize_ = 0, invCell_ = 0;
 

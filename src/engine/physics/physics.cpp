@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/scene/engine.h"
 #include "engine/physics/particle_world.h"
@@ -13,15 +14,6 @@
 
 namespace sluice {
 namespace {
-
-std::array<std::string, 32>& LayerNames() {
-  static std::array<std::string, 32> names = [] {
-    std::array<std::string, 32> n;
-    n[0] = "Default";
-    return n;
-  }();
-  return names;
-}
 
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
@@ -133,51 +125,51 @@ std::vector<std::array<Vec2, 3>> Triangulate(std::vector<Vec2> p) {
   return out;
 }
 
-// Particles share a few parents (their spawners): each parent's frame is worked out once per sync.
-class ParentFrames {
- public:
-  struct Frame {
-    const Transform* parent;
-    Affine2 toWorld, toLocal;
-  };
-  const Frame& Of(const Transform* parent) {
-    for (const Frame& f : frames_)
-      if (f.parent == parent) return f;
-    const Affine2 toWorld = parent ? parent->LocalToWorld() : Affine2{};
-    frames_.push_back({parent, toWorld, toWorld.Inverse()});
-    return frames_.back();
+// A body turns its shapes the way the object's picture turns. Under a mirrored parent (a negative scale on
+// one axis, or a y angle of 180) a positive turn of the object shows as a negative one, and under a negative
+// scale on both axes the picture is half a turn round: below any parent with a negative scale the body takes
+// the direction the object's x axis is drawn at, and hands a turn back the same way. Elsewhere it is the
+// world z angle as the transform sums it.
+bool ParentFlips(const Transform& t) {
+  for (const Transform* p = t.parent(); p; p = p->parent()) {
+    float sx = p->localScale.x;
+    if (p->localEulerAngles.y != 0) sx *= std::cos(p->localEulerAngles.y * kDegToRad);
+    if (sx < 0 || p->localScale.y < 0) return true;
   }
+  return false;
+}
 
- private:
-  std::vector<Frame> frames_;
-};
+float BodyAngle(const Transform& t) {
+  if (!ParentFlips(t)) return t.rotationZ() * kDegToRad;
+  const float local = t.localEulerAngles.z * kDegToRad;
+  const Vec2 axis = t.parent()->LocalToWorld().ApplyVector({std::cos(local), std::sin(local)});
+  return std::atan2(axis.y, axis.x);
+}
+
+void SetBodyAngle(Transform& t, float radians) {
+  if (!ParentFlips(t)) {
+    Vec3 e = t.eulerAngles();
+    e.z = radians * kRadToDeg;
+    t.SetEulerAngles(e);
+    return;
+  }
+  const Vec2 local = t.parent()->LocalToWorld().Inverse().ApplyVector({std::cos(radians), std::sin(radians)});
+  t.localEulerAngles.z = std::atan2(local.y, local.x) * kRadToDeg;
+}
+
+// The world scale a collider's shapes are built at, mirrors included: plain products down the hierarchy, so
+// an unchanged transform gives the same value bit for bit and a check costs no rebuild.
+Vec2 ShapeScale(const Transform& t) {
+  Vec2 scale{1, 1};
+  for (const Transform* p = &t; p; p = p->parent()) {
+    float sx = p->localScale.x;
+    if (p->localEulerAngles.y != 0) sx *= std::cos(p->localEulerAngles.y * kDegToRad);
+    scale = {scale.x * sx, scale.y * p->localScale.y};
+  }
+  return scale;
+}
 
 }  // namespace
-
-int Layers::NameToLayer(std::string_view name) {
-  auto& names = LayerNames();
-  for (int i = 0; i < 32; ++i)
-    if (names[i] == name) return i;
-  return -1;
-}
-std::string Layers::LayerToName(int layer) { return layer >= 0 && layer < 32 ? LayerNames()[layer] : ""; }
-int Layers::Add(std::string_view name) {
-  if (int existing = NameToLayer(name); existing >= 0) return existing;
-  auto& names = LayerNames();
-  for (int i = 1; i < 32; ++i)
-    if (names[i].empty()) {
-      names[i] = std::string(name);
-      return i;
-    }
-  LogWarning("physics: no room for layer '" + std::string(name) + "'; using Default");
-  return 0;
-}
-uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
-  uint32_t mask = 0;
-  for (auto n : names)
-    if (int l = NameToLayer(n); l >= 0) mask |= 1u << l;
-  return mask;
-}
 
 // Box2D reports begin contacts inside its step; they are kept and delivered after it.
 class Physics::ContactQueue : public b2ContactListener {
@@ -193,18 +185,63 @@ class Physics::ContactQueue : public b2ContactListener {
     const Vec2 point = contact->GetManifold()->pointCount > 0 ? FromB2(m.points[0]) : Vec2{};
     pending.push_back({contact->GetFixtureA(), contact->GetFixtureB(), point});
   }
+  // A begin contact resolved to its components, so callbacks that destroy colliders cannot leave it dangling.
+  struct Delivery {
+    Ref<Collider2D> a, b;
+    bool trigger;
+    Vec2 point;
+  };
+  // Both lists keep their storage from step to step.
   std::vector<Pending> pending;
+  std::vector<Delivery> deliveries;
+};
+
+// Replaces Box2D's 16-bit category filter: a pair of fixtures meets when the matrix lets their objects'
+// layers collide, so all 32 layers work. Read at the pair's first overlap, and again after a matrix change.
+class Physics::LayerFilter : public b2ContactFilter {
+ public:
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    const Collider2D* ca = Collider2D::FromFixture(a);
+    const Collider2D* cb = Collider2D::FromFixture(b);
+    return !ca || !cb || Layers::Collide(ca->gameObject().layer, cb->gameObject().layer);
+  }
+};
+
+// Particles share a few parents (their spawners): each parent's frame is worked out once per sync, into
+// storage kept from sync to sync.
+class Physics::ParentFrames {
+ public:
+  struct Frame {
+    const Transform* parent;
+    Affine2 toWorld, toLocal;
+  };
+  void Clear() { frames_.clear(); }
+  const Frame& Of(const Transform* parent) {
+    for (const Frame& f : frames_)
+      if (f.parent == parent) return f;
+    const Affine2 toWorld = parent ? parent->LocalToWorld() : Affine2{};
+    frames_.push_back({parent, toWorld, toWorld.Inverse()});
+    return frames_.back();
+  }
+
+ private:
+  std::vector<Frame> frames_;
 };
 
 Physics::Physics(Vec2 gravity)
     : world_(std::make_unique<b2World>(ToB2(gravity))),
       particles_(std::make_unique<ParticleWorld>(world_.get())),
-      contacts_(std::make_unique<ContactQueue>()) {
+      contacts_(std::make_unique<ContactQueue>()),
+      layerFilter_(std::make_unique<LayerFilter>()),
+      parentFrames_(std::make_unique<ParentFrames>()),
+      filteredMatrixVersion_(Layers::matrixVersion()) {
   world_->SetContactListener(contacts_.get());
+  world_->SetContactFilter(layerFilter_.get());
 }
 
 Physics::~Physics() {
   world_->SetContactListener(nullptr);
+  world_->SetContactFilter(nullptr);
 }
 
 Vec2 Physics::gravity() const { return FromB2(world_->GetGravity()); }
@@ -222,6 +259,21 @@ void Physics::RemoveParticle(LiquidParticle* p) {
   if (p->handle_ >= 0 && static_cast<size_t>(p->handle_) < liquid_.size()) liquid_[p->handle_] = nullptr;
 }
 
+void Physics::TrackShape(Collider2D* c) {
+  if (c->shapeIndex_ >= 0) return;
+  c->shapeIndex_ = static_cast<int>(shapedColliders_.size());
+  shapedColliders_.push_back(c);
+}
+
+void Physics::UntrackShape(Collider2D* c) {
+  if (c->shapeIndex_ < 0) return;
+  Collider2D* last = shapedColliders_.back();
+  shapedColliders_[c->shapeIndex_] = last;
+  last->shapeIndex_ = c->shapeIndex_;
+  shapedColliders_.pop_back();
+  c->shapeIndex_ = -1;
+}
+
 b2Body* Physics::StaticBodyFor(GameObject& object) {
   for (auto& s : staticBodies_)
     if (s.object.Get() == &object) {
@@ -231,7 +283,7 @@ b2Body* Physics::StaticBodyFor(GameObject& object) {
   b2BodyDef def;
   def.type = b2_staticBody;
   def.position = ToB2(object.transform().position().xy());
-  def.angle = object.transform().rotationZ() * kDegToRad;
+  def.angle = BodyAngle(object.transform());
   b2Body* body = world_->CreateBody(&def);
   staticBodies_.push_back({Ref<GameObject>(&object), body, 1});
   return body;
@@ -248,16 +300,15 @@ void Physics::ReleaseStaticBody(GameObject& object) {
   }
 }
 
-void Physics::SyncTransformsToBodies() {
-  const float dt = Time::kFixedDeltaTime;
+void Physics::SyncTransformsToBodies(float dt) {
   for (Rigidbody2D* rb : bodies_) {
     b2Body* body = rb->body_;
     if (!body) continue;
     const Transform& t = rb->transform();
     const Vec2 pos = t.position().xy();
-    const float angle = t.rotationZ() * kDegToRad;
+    const float angle = BodyAngle(t);
     if (pos != rb->lastSyncedPosition_ || angle != rb->lastSyncedAngle_) body->SetTransform(ToB2(pos), angle);
-    if (rb->hasMoveTarget_ || rb->hasRotationTarget_) {
+    if ((rb->hasMoveTarget_ || rb->hasRotationTarget_) && dt > 0) {
       const Vec2 target = rb->hasMoveTarget_ ? rb->moveTarget_ : pos;
       body->SetLinearVelocity(ToB2((target - pos) / dt));
       if (rb->hasRotationTarget_) body->SetAngularVelocity((rb->rotationTarget_ * kDegToRad - angle) / dt);
@@ -267,12 +318,15 @@ void Physics::SyncTransformsToBodies() {
     GameObject* o = s.object.Get();
     if (!o) continue;
     const Vec2 pos = o->transform().position().xy();
-    const float angle = o->transform().rotationZ() * kDegToRad;
+    const float angle = BodyAngle(o->transform());
     const b2Transform& xf = s.body->GetTransform();
     if (xf.p.x != pos.x || xf.p.y != pos.y || s.body->GetAngle() != angle) s.body->SetTransform(ToB2(pos), angle);
   }
+  for (Collider2D* c : shapedColliders_)
+    if (ShapeScale(c->transform()) != c->builtScale_) c->RebuildShapes();
   ParticleWorld& pw = *particles_;
-  ParentFrames frames;
+  ParentFrames& frames = *parentFrames_;
+  frames.Clear();
   for (LiquidParticle* p : liquid_) {
     if (!p) continue;
     const Transform& t = p->transform();
@@ -289,9 +343,7 @@ void Physics::SyncBodiesToTransforms() {
     if (body->GetType() == b2_dynamicBody || rb->hasMoveTarget_ || rb->hasRotationTarget_) {
       const Vec3 p = t.position();
       t.SetPosition({FromB2(body->GetPosition()), p.z});
-      Vec3 e = t.eulerAngles();
-      e.z = body->GetAngle() * kRadToDeg;
-      t.SetEulerAngles(e);
+      SetBodyAngle(t, body->GetAngle());
     }
     if (body->GetType() == b2_kinematicBody && (rb->hasMoveTarget_ || rb->hasRotationTarget_)) {
       body->SetLinearVelocity({0, 0});
@@ -299,10 +351,11 @@ void Physics::SyncBodiesToTransforms() {
     }
     rb->hasMoveTarget_ = rb->hasRotationTarget_ = false;
     rb->lastSyncedPosition_ = t.position().xy();
-    rb->lastSyncedAngle_ = t.rotationZ() * kDegToRad;
+    rb->lastSyncedAngle_ = BodyAngle(t);
   }
   ParticleWorld& pw = *particles_;
-  ParentFrames frames;
+  ParentFrames& frames = *parentFrames_;
+  frames.Clear();
   for (LiquidParticle* p : liquid_) {
     if (!p) continue;
     Transform& t = p->transform();
@@ -316,8 +369,9 @@ void Physics::SyncBodiesToTransforms() {
 
 // A particle thrown out of any sensible field (or given a non-finite position) leaves play like any other.
 void Physics::RetireLostParticles() {
-  const std::vector<int32_t> lost = particles_->LostParticles();
-  for (const int32_t handle : lost) {
+  // A copy: deactivating a particle takes it out of the particle world.
+  retiring_.assign(particles_->LostParticles().begin(), particles_->LostParticles().end());
+  for (const int32_t handle : retiring_) {
     if (!particles_->IsAlive(handle)) continue;
     auto* particle = reinterpret_cast<LiquidParticle*>(static_cast<uintptr_t>(particles_->GetUserData(handle)));
     if (!particle) {
@@ -332,7 +386,12 @@ void Physics::RetireLostParticles() {
 }
 
 void Physics::Step(float dt) {
-  SyncTransformsToBodies();
+  if (const uint32_t version = Layers::matrixVersion(); version != filteredMatrixVersion_) {
+    filteredMatrixVersion_ = version;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+  }
+  SyncTransformsToBodies(dt);
   contacts_->pending.clear();
   world_->Step(dt, 8, 3);
   particles_->Step(dt);
@@ -373,12 +432,8 @@ bool Live(Collider2D* c) { return c && c->IsAlive() && c->gameObject().activeInH
 
 void Physics::DeliverContacts() {
   // Resolve everything to components first: callbacks may destroy fixtures and particles.
-  struct Delivery {
-    Ref<Collider2D> a, b;
-    bool trigger;
-    Vec2 point;
-  };
-  std::vector<Delivery> deliveries;
+  auto& deliveries = contacts_->deliveries;
+  deliveries.clear();
   for (auto& p : contacts_->pending) {
     Collider2D* a = Collider2D::FromFixture(p.a);
     Collider2D* b = Collider2D::FromFixture(p.b);
@@ -416,6 +471,7 @@ void Physics::DeliverContacts() {
       if (Live(a) && Live(b)) DeliverCollision(b, a, d.point);
     }
   }
+  deliveries.clear();  // lets go of the colliders' life tokens
 }
 
 std::vector<RaycastHit2D> Physics::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
@@ -430,7 +486,7 @@ std::vector<RaycastHit2D> Physics::RaycastAll(Vec2 origin, Vec2 direction, float
     float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
       if (f->IsSensor()) return -1;
       Collider2D* c = Collider2D::FromFixture(f);
-      if (!c || !(mask & (1u << c->gameObject().layer))) return -1;
+      if (!c || !(mask & Layers::Bit(c->gameObject().layer))) return -1;
       hits->push_back({c, FromB2(p), FromB2(n), fraction * distance, fraction});
       return 1;  // keep going: every hit is wanted
     }
@@ -444,7 +500,7 @@ std::vector<RaycastHit2D> Physics::RaycastAll(Vec2 origin, Vec2 direction, float
   for (const auto& h : particleHits) {
     if (h.particle < 0 || static_cast<size_t>(h.particle) >= liquid_.size() || !liquid_[h.particle]) continue;
     Collider2D* c = liquid_[h.particle]->GetComponent<Collider2D>();
-    if (!c || !(layerMask & (1u << c->gameObject().layer))) continue;
+    if (!c || !(layerMask & Layers::Bit(c->gameObject().layer))) continue;
     hits.push_back({c, h.point, (origin - h.point) * (1.0f / std::max(1e-6f, Distance(origin, h.point))),
                     h.fraction * distance, h.fraction});
   }
@@ -468,7 +524,7 @@ void Rigidbody2D::CreateBody() {
              : bodyType == RigidbodyType::Kinematic ? b2_kinematicBody
                                                     : b2_staticBody;
   def.position = ToB2(transform().position().xy());
-  def.angle = transform().rotationZ() * kDegToRad;
+  def.angle = BodyAngle(transform());
   def.gravityScale = gravityScale;
   def.linearDamping = linearDrag;
   def.angularDamping = angularDrag;
@@ -504,15 +560,12 @@ void Rigidbody2D::OnEnable() { CreateBody(); }
 
 void Rigidbody2D::OnDisable() {
   if (!body_) return;
-  engine().physics().world().DestroyBody(body_);  // its fixtures go with it
-  body_ = nullptr;
+  b2Body* gone = std::exchange(body_, nullptr);
+  engine().physics().world().DestroyBody(gone);  // its fixtures go with it
   std::vector<Collider2D*> colliders;
   gameObject().GetComponentsInChildren<Collider2D>(colliders, true);
   for (Collider2D* c : colliders)
-    if (c->ownerBody_ && !c->usesStaticBody_) {
-      c->fixtures_.clear();
-      c->ownerBody_ = nullptr;
-    }
+    if (c->ownerBody_ == gone) c->ForgetBody();
 }
 
 void Rigidbody2D::OnDestroy() {
@@ -581,7 +634,6 @@ b2Fixture* Collider2D::AddFixture(b2Body* body, const b2Shape& shape) {
   def.friction = friction;
   def.restitution = bounciness;
   def.density = 1.0f;
-  def.filter.categoryBits = static_cast<uint16_t>(1u << (gameObject().layer % 16));
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   b2Fixture* f = body->CreateFixture(&def);
   fixtures_.push_back(f);
@@ -589,36 +641,44 @@ b2Fixture* Collider2D::AddFixture(b2Body* body, const b2Shape& shape) {
 }
 
 void Collider2D::CreateFixtures() {
-  if (!fixtures_.empty()) return;
+  if (ownerBody_) return;
   Rigidbody2D* rb = attachedRigidbody();
   if (dynamic_cast<LiquidParticle*>(rb)) return;  // a particle's shape is the particle itself
-  Affine2 toBody;
-  const Affine2 world = transform().LocalToWorld();
   if (rb && rb->isActiveAndEnabled()) {
     if (!rb->body_) return;  // the body adds its colliders when it is created
-    const Transform& bt = rb->transform();
-    const Affine2 inv = Affine2::Rotation(-bt.rotationZ() * kDegToRad) * Affine2::Translation(-bt.position().xy());
-    toBody = inv * world;
     ownerBody_ = rb->body_;
     usesStaticBody_ = false;
   } else {
-    if (!UsablePoint(transform().position().xy()) || !std::isfinite(transform().rotationZ())) {
+    if (!UsablePoint(transform().position().xy()) || !std::isfinite(BodyAngle(transform()))) {
       LogWarning("physics: collider on '" + gameObject().name +
                  "' sits at no finite position within the physics bound; skipped");
       return;
     }
     ownerBody_ = engine().physics().StaticBodyFor(gameObject());
     usesStaticBody_ = true;
-    toBody = Affine2::Rotation(-transform().rotationZ() * kDegToRad) *
-             Affine2::Translation(-transform().position().xy()) * world;
   }
-  BuildShapes(ownerBody_, toBody, toBody.UniformScale());
-  if (rb && !usesStaticBody_) rb->ApplyMass();
-  if (fixtures_.empty() && usesStaticBody_) {
-    engine().physics().ReleaseStaticBody(gameObject());
-    ownerBody_ = nullptr;
-    usesStaticBody_ = false;
+  // Kept on its body while enabled, even with no shape (scaled to nothing, say): a change of scale builds it anew.
+  engine().physics().TrackShape(this);
+  BuildOnOwner();
+}
+
+void Collider2D::BuildOnOwner() {
+  builtScale_ = ShapeScale(transform());
+  auto* rb = usesStaticBody_ ? nullptr : reinterpret_cast<Rigidbody2D*>(ownerBody_->GetUserData().pointer);
+  // An object scaled to nothing has no shape until it grows back (a pop-in starts there).
+  if (builtScale_.x != 0 && builtScale_.y != 0) {
+    const Transform& frame = rb ? rb->transform() : transform();
+    const Affine2 toBody = Affine2::Rotation(-BodyAngle(frame)) * Affine2::Translation(-frame.position().xy()) *
+                           transform().LocalToWorld();
+    BuildShapes(ownerBody_, toBody, toBody.UniformScale());
   }
+  if (rb) rb->ApplyMass();
+}
+
+void Collider2D::RebuildShapes() {
+  for (b2Fixture* f : fixtures_) ownerBody_->DestroyFixture(f);
+  fixtures_.clear();
+  BuildOnOwner();
 }
 
 void Collider2D::DestroyFixtures() {
@@ -626,6 +686,11 @@ void Collider2D::DestroyFixtures() {
     for (b2Fixture* f : fixtures_) ownerBody_->DestroyFixture(f);
     if (usesStaticBody_) engine().physics().ReleaseStaticBody(gameObject());
   }
+  ForgetBody();
+}
+
+void Collider2D::ForgetBody() {
+  if (ownerBody_) engine().physics().UntrackShape(this);
   fixtures_.clear();
   ownerBody_ = nullptr;
   usesStaticBody_ = false;
@@ -738,6 +803,9 @@ void EdgeCollider2D::BuildShapes(b2Body* body, const Affine2& toBody, float) {
   }
   if (loop)
     while (v.size() > 1 && tooClose(v.back(), v.front())) v.pop_back();
+  // Box2D's chains are solid on one side of their winding: a mirror reverses the winding, so the points go in
+  // reversed to keep the solid side where the art has it.
+  if (toBody.a * toBody.d - toBody.b * toBody.c < 0) std::reverse(v.begin(), v.end());
   if (v.size() < 2 || (loop && v.size() < 3)) {
     LogWarning("physics: edge collider on '" + gameObject().name + "' needs more points");
     return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/physics/layers.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 
@@ -19,15 +20,6 @@ class ParticleWorld;
 class Rigidbody2D;
 class Collider2D;
 class LiquidParticle;
-
-// Named physics layers: 32 at most, "Default" is 0. Every layer collides with every other.
-class Layers {
- public:
-  static int NameToLayer(std::string_view name);  // -1 when unknown
-  static std::string LayerToName(int layer);
-  static int Add(std::string_view name);           // returns the index (existing or new)
-  static uint32_t GetMask(std::initializer_list<std::string_view> names);
-};
 
 struct RaycastHit2D {
   Collider2D* collider = nullptr;
@@ -63,17 +55,28 @@ class Physics {
   void RemoveParticle(LiquidParticle* particle);
   b2Body* StaticBodyFor(GameObject& object);
   void ReleaseStaticBody(GameObject& object);
+  // Colliders on a body, whose shapes follow their object's scale from step to step.
+  void TrackShape(Collider2D* collider);
+  void UntrackShape(Collider2D* collider);
 
  private:
   class ContactQueue;
-  void SyncTransformsToBodies();
+  class LayerFilter;
+  class ParentFrames;
+  // `dt` is the step about to be taken: moves asked for by MovePosition/MoveRotation arrive within it.
+  void SyncTransformsToBodies(float dt);
   void SyncBodiesToTransforms();
   void RetireLostParticles();
   void DeliverContacts();
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ParticleWorld> particles_;
   std::unique_ptr<ContactQueue> contacts_;
+  std::unique_ptr<LayerFilter> layerFilter_;
+  std::unique_ptr<ParentFrames> parentFrames_;
+  std::vector<int32_t> retiring_;
+  uint32_t filteredMatrixVersion_ = 0;
   std::vector<Rigidbody2D*> bodies_;
+  std::vector<Collider2D*> shapedColliders_;
   std::vector<LiquidParticle*> liquid_;  // indexed by particle handle
   struct StaticBody {
     Ref<GameObject> object;
@@ -148,7 +151,8 @@ class Collider2D : public Component {
   void OnDisable() override;
   void OnDestroy() override;
   void Deserialize(FieldReader& reader) override;
-  // Rebuilds the fixtures after a change of shape or trigger flag.
+  // Rebuilds the fixtures after a change of shape or trigger flag. A change of the object's scale (its own or
+  // a parent's) needs no call: the shapes are rebuilt at the next physics step.
   void Rebuild();
 
  protected:
@@ -161,9 +165,17 @@ class Collider2D : public Component {
   friend class Rigidbody2D;
   void CreateFixtures();
   void DestroyFixtures();
+  // Builds the shapes on the owner body at the object's present scale.
+  void BuildOnOwner();
+  // The same body, shapes built anew (the scale changed).
+  void RebuildShapes();
+  // Lets go of the owner body without touching it (it is being destroyed, its fixtures with it).
+  void ForgetBody();
   std::vector<b2Fixture*> fixtures_;
   b2Body* ownerBody_ = nullptr;
   bool usesStaticBody_ = false;
+  Vec2 builtScale_;
+  int shapeIndex_ = -1;  // in the physics world's list of tracked colliders
 };
 
 class CircleCollider2D : public Collider2D {

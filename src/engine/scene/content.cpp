@@ -73,6 +73,7 @@ std::shared_ptr<const nlohmann::json> Content::LoadJson(std::string_view resourc
     tooDeep = true;
     return false;
   };
+  ++counts_.filesParsed;
   auto parsed = nlohmann::json::parse(in, limitDepth, false);
   if (parsed.is_discarded()) {
     LogError("content: " + file->string() + " is not valid JSON; skipped");

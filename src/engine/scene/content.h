@@ -38,6 +38,7 @@ class Content {
     if (auto it = assets_.find(key); it != assets_.end()) return std::static_pointer_cast<const T>(it->second);
     auto json = LoadJson(resourcePath);
     if (!json) return nullptr;
+    ++counts_.assetsBuilt;
     std::shared_ptr<const T> asset = build(*json);
     if (asset) assets_.emplace(std::move(key), asset);
     return asset;
@@ -45,10 +46,18 @@ class Content {
   // Resource paths of every JSON file directly in a folder, sorted ("Level" → "Level/Level1", ...).
   std::vector<std::string> List(std::string_view folder) const;
 
+  // The work the caches saved or did: files parsed and assets built since the content was opened.
+  struct Counts {
+    int filesParsed = 0;
+    int assetsBuilt = 0;
+  };
+  const Counts& counts() const { return counts_; }
+
  private:
   std::filesystem::path root_;
   std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> cache_;
   std::map<std::string, std::shared_ptr<const void>, std::less<>> assets_;
+  Counts counts_;
 };
 
 }  // namespace sluice

@@ -168,6 +168,19 @@ nlohmann::json Expand(Expansion& x, const nlohmann::json& entry, int depth, cons
   return result;
 }
 
+// A template with every template it names expanded into it: what instances are built from.
+nlohmann::json ExpandTemplate(Content& content, const nlohmann::json& templ, const std::string& sourceName) {
+  Expansion expansion{content, {sourceName}};
+  nlohmann::json expanded = Expand(expansion, templ, 0, sourceName);
+  if (expanded.is_discarded()) expanded = nlohmann::json::object();  // the limits left nothing of it
+  return expanded;
+}
+
+// The expanded form of a template file, kept in the content cache beside the file's JSON.
+struct ExpandedTemplate {
+  nlohmann::json root;
+};
+
 int ReadLayer(const nlohmann::json& j) {
   if (j.is_number_integer()) return static_cast<int>(std::clamp<int64_t>(j.get<int64_t>(), 0, 31));
   if (j.is_string()) return Layers::Add(j.get<std::string>());
@@ -230,6 +243,7 @@ Engine::Engine(std::filesystem::path contentDir, std::shared_ptr<ComponentRegist
       router_(std::make_unique<PointerRouter>()) {
   previous_ = current;
   current = this;
+  Layers::LoadFromContent(*content_);
 }
 
 Engine::~Engine() {
@@ -262,7 +276,13 @@ GameObject* Engine::Instantiate(const std::string& templatePath, GameObject* par
     LogWarning("content: no template '" + templatePath + "'");
     return nullptr;
   }
-  return Instantiate(*json, parent, templatePath);
+  if (!json->is_object()) return Instantiate(*json, parent, templatePath);
+  // Content does not change while the game runs: a template file is expanded once, and each instance after
+  // the first (a pool's spawn) only builds its objects and components.
+  auto expanded = content_->LoadAsset<ExpandedTemplate>(templatePath, [&](const nlohmann::json& templ) {
+    return std::make_shared<const ExpandedTemplate>(ExpandedTemplate{ExpandTemplate(*content_, templ, templatePath)});
+  });
+  return BuildInstance(expanded->root, parent, templatePath);
 }
 
 GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent, const std::string& sourceName) {
@@ -270,10 +290,11 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
     LogError("content: " + sourceName + ": a template must be a JSON object");
     return nullptr;
   }
+  return BuildInstance(ExpandTemplate(*content_, templ, sourceName), parent, sourceName);
+}
+
+GameObject* Engine::BuildInstance(const nlohmann::json& expanded, GameObject* parent, const std::string& sourceName) {
   HookScope hooks(*this);
-  Expansion expansion{*content_, {sourceName}};
-  nlohmann::json expanded = Expand(expansion, templ, 0, sourceName);
-  if (expanded.is_discarded()) expanded = nlohmann::json::object();  // the limits left nothing of it
   std::vector<PendingFields> pending;  // points into `expanded`, which outlives it
 
   std::function<GameObject*(const nlohmann::json&, GameObject*, GameObject*, const std::string&)> build =

@@ -59,7 +59,8 @@ class Engine {
 
   // Objects.
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
-  // Builds an object tree from a content template (a path like "Level/Level3" or parsed JSON). Content
+  // Builds an object tree from a content template (a path like "Level/Level3" or parsed JSON); a path is
+  // parsed and expanded once, later instances of it only build. Content
   // cannot ask for unbounded work: objects nested deeper than kMaxTemplateDepth levels (each template named
   // on the way counts as a level) and entries past kMaxExpandedEntries are skipped, and so is a template
   // named inside its own expansion; each with a log line.
@@ -123,6 +124,8 @@ class Engine {
   void QueueStart(Component* component);
 
  private:
+  // Makes the objects and components of an expanded template and resolves its references.
+  GameObject* BuildInstance(const nlohmann::json& expanded, GameObject* parent, const std::string& sourceName);
   void RunStarts();
   void ForEachActiveComponent(void (Component::*hook)());
   void DestroyNow(GameObject* object);
