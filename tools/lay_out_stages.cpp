@@ -2,8 +2,8 @@
 //   sluice_lay_out_stages [--content-dir DIR]
 // Every numbered level template `Level/Level{n}` goes into the director's `Levels` list (scenes/Start.json),
 // in ascending order; the catalogue `listDataStage` (Data/DataShop.json) becomes the layout of
-// `DataShopController.Test()` over the fewest stages that hold every one of those levels: every fifth stage a
-// mini-game level, the others the pin-pulling levels in order. Exits 1 when the mini-game data has fewer
+// `DataShopController.Test()` over as many stages as hold those levels with a mini-game level after every four
+// (every fifth stage a mini-game level, the others the pin-pulling levels in order). Exits 1 when the mini-game data has fewer
 // levels than the layout asks for.
 #include <algorithm>
 #include <charconv>
@@ -103,10 +103,9 @@ int main(int argc, char** argv) {
   }
   (*director)["Levels"] = levels;
 
-  // The fewest stages whose pin-pulling share (four of every five) holds every level.
+  // Every four pin-pulling levels are followed by a mini-game level: 48 levels make 60 stages.
   const int puzzles = static_cast<int>(levels.size());
-  int stages = puzzles;
-  while (stages - stages / 5 < puzzles) ++stages;
+  const int stages = puzzles + puzzles / 4;
   DataShopController layout;
   layout.listDataStage.resize(static_cast<size_t>(stages));
   layout.Test();

@@ -4,7 +4,7 @@
 // run would, and a solution found here replays the same way from its `.win` file.
 //
 //   sluice_solve_level LEVEL [--content-dir DIR] [--budget PLAYS] [--jobs N] [--depth D] [--solutions K] [--beam B]
-//                      [--waits S,S,..] [--holds S,S,..] [--settle S] [--naive] [--check]
+//                      [--waits S,S,..] [--holds S,S,..] [--turns D,D,..] [--settle S] [--naive] [--check]
 //                      [--write-win FILE] [--write-lose FILE]
 //
 // Plays are searched breadth first: plays of one action, then of two, ...; within one length the plays made
@@ -73,6 +73,7 @@ struct Options {
   int beam = 24;  // undecided plays of one length kept to be extended
   std::vector<double> waits{1.5, 0.3, 4};
   std::vector<double> holds{1, 2.5};
+  std::vector<double> turns{45, 90, 135, 180};  // degrees a wall pin is held for
   double settle = 20;  // seconds after the last action before an undecided play counts as open
   bool naive = false;
   bool check = false;
@@ -83,9 +84,11 @@ struct Options {
 // One thing the player can do to one pin.
 struct Action {
   int pin = 0;
-  std::string script;  // its QA lines
+  std::string script;  // its QA lines; a drag's press point is "@", where its slider is by then
   double seconds = 0;  // how long it takes
   std::string label;
+  bool again = false;  // may be used a second time in one play (drags, holds), not a tap
+  float startX = 0, startY = 0, toX = 0, toY = 0;  // a drag's slider position at the start and its target
 };
 
 struct Step {
@@ -165,6 +168,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--beam" && number(o.beam, 1, 100000)) continue;
     else if (a == "--waits" && value(v) && ParseList(v, o.waits)) continue;
     else if (a == "--holds" && value(v) && ParseList(v, o.holds)) continue;
+    else if (a == "--turns" && value(v) && ParseList(v, o.turns)) continue;
     else if (a == "--settle" && value(v)) {
       std::vector<double> one;
       if (!ParseList(v, one) || one.size() != 1) return false;
@@ -203,13 +207,15 @@ LevelManager* RunningLevel(sluice::Engine& engine) {
   return engine.FindObjectOfType<LevelManager>();
 }
 
-float FastestParticle(sluice::Engine& engine) {
-  float fastest = 0;
+// The share of the liquid still moving: a few particles jostling in a resting pile do not count as flow.
+float MovingShare(sluice::Engine& engine) {
+  int moving = 0, all = 0;
   for (auto* p : engine.FindObjectsOfType<sluice::LiquidParticle>()) {
     const sluice::Vec2 v = p->velocity();
-    fastest = std::max(fastest, std::sqrt(v.x * v.x + v.y * v.y));
+    moving += v.x * v.x + v.y * v.y > 0.5f * 0.5f;
+    ++all;
   }
-  return fastest;
+  return all ? static_cast<float>(moving) / static_cast<float>(all) : 0;
 }
 
 bool AnyTubeHeld(sluice::Engine& engine) {
@@ -249,7 +255,7 @@ Outcome RunScript(Game& game, int level, const std::string& script, double settl
     if (scripting || !manager) continue;
     if (scriptEnd < 0) scriptEnd = engine.time.time;
     if (engine.time.time - scriptEnd > settle) break;
-    if (FastestParticle(engine) < 0.4f && !AnyTubeHeld(engine)) {
+    if (MovingShare(engine) < 0.03f && !AnyTubeHeld(engine)) {
       if (restSince < 0) restSince = engine.time.time;
       if (engine.time.time - restSince > 1.5) {
         out.restAt = restSince - levelStart;
@@ -369,20 +375,25 @@ LevelActions ReadActions(sluice::Engine& engine, const Options& options) {
       const sluice::Vec2 far = FarthestPoint(p->List_poitns, at);
       for (size_t k = 0; k < p->List_poitns.size(); ++k) {
         const sluice::Vec2 target{p->List_poitns[k].x, p->List_poitns[k].y};
-        if (std::hypot(target.x - at.x, target.y - at.y) < 0.5f) continue;
-        const double seconds = PathSeconds(p->List_poitns, at, k, slide->speed) + kFrame;
-        Action a{pin, "pressw " + Point(at) + "\nwait 1\nmovew " + Point(target) + "\nwait " + Seconds(seconds) + "\nrelease\n",
-                 seconds, "drag " + name + " to point " + std::to_string(k)};
+        // Long enough for the whole path, whichever point the slider starts from.
+        const double seconds = std::max(PathSeconds(p->List_poitns, FarthestPoint(p->List_poitns, target), k, slide->speed),
+                                        PathSeconds(p->List_poitns, at, k, slide->speed)) + kFrame;
+        Action a{pin, "pressw @\nwait 1\nmovew " + Point(target) + "\nwait " + Seconds(seconds) + "\nrelease\n",
+                 seconds, "drag " + name + " to point " + std::to_string(k), true, at.x, at.y, target.x, target.y};
         if (target.x == far.x && target.y == far.y) out.primary.push_back(static_cast<int>(out.actions.size()));
         out.actions.push_back(a);
       }
     } else if (auto* wall = dynamic_cast<Pull_trigget_wall*>(p)) {
       const double speed = std::max(1.0f, std::abs(wall->Speed));
-      for (double angle : {45.0, 90.0, 135.0, 180.0}) {
+      // The plain "pull" of a wall pin is the quarter turn, or the listed turn nearest to it.
+      const double plain = *std::min_element(options.turns.begin(), options.turns.end(),
+                                             [](double a, double b) { return std::abs(a - 90) < std::abs(b - 90); });
+      bool primary = false;
+      for (double angle : options.turns) {
         const double seconds = angle / speed;
-        if (angle == 90.0) out.primary.push_back(static_cast<int>(out.actions.size()));
+        if (angle == plain && !primary) out.primary.push_back(static_cast<int>(out.actions.size())), primary = true;
         out.actions.push_back({pin, "pressw " + Point(at) + "\nwait " + Seconds(seconds) + "\nrelease\n", seconds,
-                               "turn " + name + " " + std::to_string(static_cast<int>(angle)) + " degrees"});
+                               "turn " + name + " " + std::to_string(static_cast<int>(angle)) + " degrees", true});
       }
     } else if (auto* tube = dynamic_cast<Spaw_tube*>(p)) {
       std::vector<double> holds = options.holds;
@@ -393,7 +404,7 @@ LevelActions ReadActions(sluice::Engine& engine, const Options& options) {
       for (size_t k = 0; k < holds.size(); ++k) {
         if (k == 0) out.primary.push_back(static_cast<int>(out.actions.size()));
         out.actions.push_back({pin, "pressw " + Point(at) + "\nwait " + Seconds(holds[k]) + "\nrelease\n", holds[k],
-                               "hold " + name + " " + Seconds(holds[k])});
+                               "hold " + name + " " + Seconds(holds[k]), true});
       }
     } else {
       out.primary.push_back(static_cast<int>(out.actions.size()));
@@ -405,11 +416,29 @@ LevelActions ReadActions(sluice::Engine& engine, const Options& options) {
   return out;
 }
 
+// Where each dragged slider stands after the steps of `play`: its last drag's target, else where it began.
+std::map<int, sluice::Vec2> SliderPlaces(const LevelActions& la, const Play& play) {
+  std::map<int, sluice::Vec2> at;
+  for (const Step& step : play) {
+    const Action& a = la.actions[step.action];
+    if (a.script.starts_with("pressw @")) at[a.pin] = {a.toX, a.toY};
+  }
+  return at;
+}
+
 std::string ScriptOf(int level, const LevelActions& la, const Play& play) {
   std::string s = "play-level " + std::to_string(level) + "\nwait " + Seconds(kStartWait) + "\n";
+  std::map<int, sluice::Vec2> at;
   for (const Step& step : play) {
     if (step.wait > 0) s += "wait " + Seconds(step.wait) + "\n";
-    s += la.actions[step.action].script;
+    const Action& a = la.actions[step.action];
+    std::string lines = a.script;
+    if (lines.starts_with("pressw @")) {
+      const auto found = at.find(a.pin);
+      lines.replace(7, 1, Point(found != at.end() ? found->second : sluice::Vec2{a.startX, a.startY}));
+      at[a.pin] = {a.toX, a.toY};
+    }
+    s += lines;
   }
   return s;
 }
@@ -466,7 +495,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::cerr << "usage: sluice_solve_level LEVEL [--content-dir DIR] [--budget PLAYS] [--jobs N] [--depth D]\n"
-                 "                          [--solutions K] [--beam B] [--waits S,S,..] [--holds S,S,..] [--settle S]\n"
+                 "                          [--solutions K] [--beam B] [--waits S,S,..] [--holds S,S,..] [--turns D,D,..] [--settle S]\n"
                  "                          [--naive] [--check] [--write-win FILE] [--write-lose FILE]\n";
     return 2;
   }
@@ -522,7 +551,9 @@ int main(int argc, char** argv) {
           for (int p : read.primary) text += std::to_string(p) + " ";
           text += "\n";
           for (const Action& a : read.actions)
-            text += std::to_string(a.pin) + "\x1f" + a.script + "\x1f" + std::to_string(a.seconds) + "\x1f" + a.label + "\x1e";
+            text += std::to_string(a.pin) + "\x1f" + a.script + "\x1f" + std::to_string(a.seconds) + "\x1f" + a.label +
+                    "\x1f" + std::to_string(a.again) + "\x1f" + std::to_string(a.startX) + "\x1f" + std::to_string(a.startY) +
+                    "\x1f" + std::to_string(a.toX) + "\x1f" + std::to_string(a.toY) + "\x1e";
         }
         for (size_t done = 0; done < text.size();) {
           const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
@@ -555,7 +586,9 @@ int main(int argc, char** argv) {
         std::vector<std::string> fields;
         std::stringstream parts(record);
         for (std::string f; std::getline(parts, f, '\x1f');) fields.push_back(f);
-        if (fields.size() == 4) la.actions.push_back({std::stoi(fields[0]), fields[1], std::stod(fields[2]), fields[3]});
+        if (fields.size() == 9)
+          la.actions.push_back({std::stoi(fields[0]), fields[1], std::stod(fields[2]), fields[3], fields[4] == "1",
+                                std::stof(fields[5]), std::stof(fields[6]), std::stof(fields[7]), std::stof(fields[8])});
       }
     }
     std::cout << "level " << options.level << ": " << la.pins << " pins, " << la.actions.size() << " actions\n";
@@ -602,7 +635,12 @@ int main(int argc, char** argv) {
 
     // Breadth-first search over plays. Within one length, plays made of the likelier waits go first: after
     // the liquid came to rest, then the listed waits in their order.
-    const int depth = options.depth > 0 ? options.depth : std::max(1, la.pins);
+    // As many steps as the pins allow (two for a pin that can be used again), at most six.
+    std::map<int, int> usesOf;
+    for (const Action& a : la.actions) usesOf[a.pin] = std::max(usesOf[a.pin], a.again ? 2 : 1);
+    int allUses = 0;
+    for (const auto& [pin, n] : usesOf) allUses += n;
+    const int depth = options.depth > 0 ? options.depth : std::clamp(allUses, 1, 6);
     std::vector<Play> frontier{Play{}};
     std::vector<Outcome> frontierOutcomes{Outcome{}};
     std::vector<int> frontierRanks{0};
@@ -628,9 +666,19 @@ int main(int argc, char** argv) {
           waits.insert(waits.end(), options.waits.begin(), options.waits.end());
         }
         for (size_t a = 0; a < la.actions.size(); ++a) {
-          const bool used = std::any_of(prefix.begin(), prefix.end(),
-                                        [&](const Step& s) { return la.actions[s.action].pin == la.actions[a].pin; });
-          if (used) continue;
+          // A pin is used once, or twice when its second use can change something (a drag elsewhere, a hold),
+          // never twice in a row.
+          const Action& action = la.actions[a];
+          const auto uses = std::count_if(prefix.begin(), prefix.end(),
+                                          [&](const Step& s) { return la.actions[s.action].pin == action.pin; });
+          if (uses >= (action.again ? 2 : 1)) continue;
+          if (!prefix.empty() && la.actions[prefix.back().action].pin == action.pin) continue;
+          if (action.script.starts_with("pressw @")) {
+            const auto places = SliderPlaces(la, prefix);
+            const auto place = places.find(action.pin);
+            const sluice::Vec2 from = place != places.end() ? place->second : sluice::Vec2{action.startX, action.startY};
+            if (std::hypot(from.x - action.toX, from.y - action.toY) < 0.5f) continue;
+          }
           for (size_t k = 0; k < waits.size(); ++k) {
             const double w = waits[k];
             if (std::find(waits.begin(), waits.begin() + static_cast<long>(k), w) != waits.begin() + static_cast<long>(k))

@@ -72,6 +72,8 @@ constexpr View kNarrowView{0.5625f, 1.0f};
 constexpr View kWidestView{0.75f, 1.25f};
 // The top of the picture is the HUD's: level parts stay below this share of the camera's size.
 constexpr float kHudTop = 0.92f;
+// How far an outline may reach past the picture's edge, in world units (a few pixels).
+constexpr float kEdgeSlack = 0.1f;
 
 struct Box {
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -210,8 +212,8 @@ void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report)
     if (!part.activeSelf()) continue;
     Box box = DrawnBox(part);
     if (box.empty()) continue;
-    const bool fits = box.x0 >= -kNarrowView.halfWidth * size && box.x1 <= kNarrowView.halfWidth * size &&
-                      box.y0 >= -kNarrowView.halfHeight * size && box.y1 <= kHudTop * size;
+    const float x = kNarrowView.halfWidth * size + kEdgeSlack, y = kNarrowView.halfHeight * size + kEdgeSlack;
+    const bool fits = box.x0 >= -x && box.x1 <= x && box.y0 >= -y && box.y1 <= kHudTop * size + kEdgeSlack;
     if (!fits)
       report.Fault(&part, "is drawn outside the narrowest picture (" + std::to_string(box.x0) + ", " +
                               std::to_string(box.y0) + ") .. (" + std::to_string(box.x1) + ", " + std::to_string(box.y1) + ")");
