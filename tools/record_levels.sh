@@ -26,7 +26,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for n in "${levels[@]}"; do
   extra=()
-  [[ -f tests/levels/Level$n.solve ]] && read -r -a extra < "tests/levels/Level$n.solve"
+  [[ -f tests/levels/Level$n.solve ]] && read -r -a extra < <(sed "s|@LEVELS@|tests/levels|g" "tests/levels/Level$n.solve")
   if "$build/tools/sluice_solve_level" "$n" "${content[@]}" --jobs "$(nproc)" "${extra[@]}" \
        --write-win "$work/Level$n.win" --write-lose "$work/Level$n.lose" > "$work/Level$n.log" && [[ -s $work/Level$n.win ]]; then
     mv "$work/Level$n.win" "tests/levels/Level$n.win"

@@ -5,7 +5,7 @@
 //
 //   sluice_solve_level LEVEL [--content-dir DIR] [--budget PLAYS] [--jobs N] [--depth D] [--solutions K] [--beam B]
 //                      [--waits S,S,..] [--holds S,S,..] [--turns D,D,..] [--settle S] [--naive] [--check]
-//                      [--write-win FILE] [--write-lose FILE]
+//                      [--write-win FILE] [--write-lose FILE] [--seed FILE]
 //
 // Plays are searched breadth first: plays of one action, then of two, ...; within one length the plays made
 // of the likelier waits go first, and once `--beam` of them stayed undecided the search moves on to the next
@@ -14,7 +14,8 @@
 // plays every order of "each pin once, no waiting". `--check` exits 1 when from level 4 on pulling every pin
 // at once wins, pulling them in list order (one wait apart) wins, or no solution is found within the budget.
 // `--write-win` writes the first solution as a QA script that replays it to a win; `--write-lose` writes the
-// first naive play that loses as one that replays it to a loss.
+// first naive play that loses as one that replays it to a loss. `--seed` plays a known solution's QA script
+// when the search found none, for a level whose solution lies outside the search's grid.
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +80,7 @@ struct Options {
   bool check = false;
   std::string writeWin;
   std::string writeLose;
+  std::string seed;  // a QA script of a known solution, played before the search
 };
 
 // One thing the player can do to one pin.
@@ -177,6 +179,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--check") o.check = true;
     else if (a == "--write-win" && value(v)) o.writeWin = v;
     else if (a == "--write-lose" && value(v)) o.writeLose = v;
+    else if (a == "--seed" && value(v)) o.seed = v;
     else if (!a.starts_with("-") && o.level < 0) {
       int n = -1;
       --i;
@@ -496,7 +499,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) {
     std::cerr << "usage: sluice_solve_level LEVEL [--content-dir DIR] [--budget PLAYS] [--jobs N] [--depth D]\n"
                  "                          [--solutions K] [--beam B] [--waits S,S,..] [--holds S,S,..] [--turns D,D,..] [--settle S]\n"
-                 "                          [--naive] [--check] [--write-win FILE] [--write-lose FILE]\n";
+                 "                          [--naive] [--check] [--write-win FILE] [--write-lose FILE] [--seed FILE]\n";
     return 2;
   }
   std::string error;
@@ -722,6 +725,24 @@ int main(int argc, char** argv) {
       }
       std::cout << "length " << d << ": " << played << " of " << next.size() << " plays, " << wins << " win\n";
     }
+    // A level whose solution lies outside the search's grid (a pin used three times, a wait of its own) is
+    // proven by its known solution instead, played here like any other play.
+    bool seeded = false;
+    if (found.empty() && !options.seed.empty()) {
+      std::ifstream in(options.seed);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string script;
+      for (std::string line; std::getline(text, line);)
+        if (!line.starts_with("expect")) script += line + "\n";
+      if (!in || script.empty()) {
+        std::cerr << "sluice_solve_level: cannot read the seed " << options.seed << "\n";
+      } else {
+        const Outcome o = forker.Run({script})[0];
+        seeded = o.result == Result::Win;
+        std::cout << "the known solution " << options.seed << ": " << Name(o.result) << "\n";
+      }
+    }
     std::cout << searched << " plays searched, " << found.size() << " solutions\n";
     for (const auto& [play, outcome] : found)
       std::cout << "solution (won at " << Seconds(outcome.decidedAt) << "): " << Describe(la, play) << "\n";
@@ -737,8 +758,8 @@ int main(int argc, char** argv) {
     }
     if (options.check) {
       if (trivial) std::cout << "FAIL: the level needs no thought\n";
-      if (found.empty()) std::cout << "FAIL: no solution within " << options.budget << " plays\n";
-      if (trivial || found.empty()) exitCode = 1;
+      if (found.empty() && !seeded) std::cout << "FAIL: no solution within " << options.budget << " plays\n";
+      if (trivial || (found.empty() && !seeded)) exitCode = 1;
     }
     sluice::PlayerPrefs::SetStore(nullptr);
   }
