@@ -1,7 +1,7 @@
-# The validator on content holding one faulty level: it must exit 1 and name each fault (and nothing else).
+# The validator on the shipped content plus faulty levels: it must exit 1 and name each fault (and nothing else).
 file(REMOVE_RECURSE "${WORK}")
-file(COPY "${CONTENT}/" DESTINATION "${WORK}/content" PATTERN "Level" EXCLUDE)
-file(COPY "${FAULTS}/LevelBadGadgets.json" DESTINATION "${WORK}/content/Level")
+file(COPY "${CONTENT}/" DESTINATION "${WORK}/content")
+file(COPY "${FAULTS}/LevelBadGadgets.json" "${FAULTS}/LevelBadLayout.json" DESTINATION "${WORK}/content/Level")
 execute_process(COMMAND "${VALIDATE}" "${WORK}/content" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "the validator exited with ${rc} on faulty content:\n${out}")
@@ -10,7 +10,32 @@ foreach(fault
     "FlatThrower: the thrower cannot throw: no throw at Angle 0 reaches the end point"
     "SelfThrower: the thrower cannot throw: the end point is on the start point"
     "LoneShuttle: a self-moving slide pin needs at least 2 path points"
-    "1 level templates, 3 faults")
+    "LevelBadLayout: the catch area leaves"
+    "LevelBadLayout/PastTheEdge: is drawn outside the narrowest picture"
+    "LevelBadLayout/Pins/HalfOff: ends half off the picture when pulled"
+    " level templates, 6 faults")
+  string(FIND "${out}" "${fault}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the validator did not report '${fault}':\n${out}")
+  endif()
+endforeach()
+string(FIND "${out}" "WhollyOut" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "the validator faulted a pin that leaves the picture whole:\n${out}")
+endif()
+
+# A catalogue out of its layout, with a stage whose level does not exist.
+file(REMOVE_RECURSE "${WORK}/content/Level/LevelBadGadgets.json" "${WORK}/content/Level/LevelBadLayout.json")
+file(READ "${WORK}/content/Data/DataShop.json" shop)
+string(REGEX REPLACE "\"listDataStage\": \\[" "\"listDataStage\": [{\"stageType\": 0, \"indexLevelToLoad\": 99}, " shop "${shop}")
+file(WRITE "${WORK}/content/Data/DataShop.json" "${shop}")
+execute_process(COMMAND "${VALIDATE}" "${WORK}/content" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "the validator exited with ${rc} on a faulty catalogue:\n${out}")
+endif()
+foreach(fault
+    "stage 1 loads pin-pulling level index 99, which Levels does not have"
+    "stage 2 is not where the layout puts it")
   string(FIND "${out}" "${fault}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the validator did not report '${fault}':\n${out}")

@@ -1,7 +1,11 @@
 // Checks every shipped level template: it builds, its references resolve, every component has what it
-// needs, colours are set, and nothing lies inside the level's catch area where liquid must rest.
+// needs, colours are set, nothing lies inside the level's catch area where liquid must rest, the catch area
+// frames the picture so that liquid leaving it is removed, the level fits the narrowest window and a pulled
+// pin ends either wholly in the picture or wholly out of it. Then the stage catalogue: every stage's level
+// exists, every level is a stage once, and the catalogue is the layout of `DataShopController.Test()`.
 // Prints every fault with the file and the object; exits 1 on any.
 //   sluice_validate [--content-dir DIR | DIR]   (the game's content folder when neither is given)
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <string>
@@ -12,6 +16,8 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
 #include "engine/physics/liquid_particle.h"
+#include "engine/render/shape_renderer.h"
+#include "economy/data_shop_controller.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
@@ -19,6 +25,9 @@
 #include "puzzle/level_manager.h"
 #include "puzzle/pull_trigger_base.h"
 #include "puzzle/pull_trigger_manager.h"
+#include "puzzle/pull_trigger_point.h"
+#include "puzzle/hand_point_swipe_tutorial.h"
+#include "puzzle/tutorial_manager.h"
 #include "puzzle/pull_trigger_slide.h"
 #include "puzzle/spaw_tube.h"
 #include "puzzle/throw_object.h"
@@ -51,6 +60,49 @@ bool InsideAny(const std::vector<b2Fixture*>& fixtures, sluice::Vec2 p) {
   for (b2Fixture* f : fixtures)
     if (f->TestPoint({p.x, p.y})) return true;
   return false;
+}
+
+
+// The world seen by the gameplay camera in the window shapes the game is laid out for, as half extents in
+// units of the camera's size: 9:16 (the reference), 9:20 (a tall phone), 3:4 (a tablet).
+struct View {
+  float halfWidth, halfHeight;
+};
+constexpr View kNarrowView{0.5625f, 1.0f};
+constexpr View kWidestView{0.75f, 1.25f};
+// The top of the picture is the HUD's: level parts stay below this share of the camera's size.
+constexpr float kHudTop = 0.92f;
+// How far an outline may reach past the picture's edge, in world units (a few pixels).
+constexpr float kEdgeSlack = 0.1f;
+
+struct Box {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  bool empty() const { return x0 > x1; }
+  void Add(sluice::Vec2 p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+};
+
+// Where an object and its children are drawn, in world units, with the object moved by `shift`.
+Box DrawnBox(const sluice::GameObject& object, sluice::Vec2 shift = {}) {
+  Box box;
+  std::vector<sluice::ShapeRenderer*> shapes;
+  object.GetComponentsInChildren(shapes, false);
+  for (const sluice::ShapeRenderer* shape : shapes) {
+    if (!shape->visible) continue;
+    const sluice::Affine2 toWorld = shape->transform().LocalToWorld();
+    for (sluice::Vec2 p : shape->Outline()) box.Add(toWorld.Apply(p) + shift);
+  }
+  return box;
+}
+
+bool Inside(const Box& b, View v, float size) {
+  return b.x0 >= -v.halfWidth * size && b.x1 <= v.halfWidth * size && b.y0 >= -v.halfHeight * size &&
+         b.y1 <= v.halfHeight * size;
+}
+bool Outside(const Box& b, View v, float size) {
+  return b.x1 < -v.halfWidth * size || b.x0 > v.halfWidth * size || b.y1 < -v.halfHeight * size ||
+         b.y0 > v.halfHeight * size;
 }
 
 void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report) {
@@ -139,8 +191,120 @@ void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report)
   if (inside) report.Fault(root, std::to_string(inside) + " particles start inside the catch area");
   for (Water_holder* h : holders)
     if (InsideAny(catchArea, h->transform().position().xy())) report.Fault(&h->gameObject(), "lies inside the catch area");
+
+  const float size = level ? level->Cam_Size() : 10;
+  // Liquid that leaves the picture at the sides or the bottom of the narrowest window meets the catch area
+  // at once, instead of drifting along the picture's edge.
+  if (!catchArea.empty()) {
+    const float side = kNarrowView.halfWidth * size + 0.4f, bottom = kWidestView.halfHeight * size + 0.5f;
+    int open = 0;
+    for (float y = -bottom; y <= kNarrowView.halfHeight * size; y += 0.5f)
+      open += !InsideAny(catchArea, {-side, y}) + !InsideAny(catchArea, {side, y});
+    for (float x = -side; x <= side; x += 0.5f) open += !InsideAny(catchArea, {x, -bottom});
+    if (open) report.Fault(root, "the catch area leaves " + std::to_string(open) +
+                                     " points just outside the picture open (it must frame the sides and the bottom)");
+  }
+  // Everything but the pins (which may start outside and slide in) fits the narrowest window, below the HUD.
+  for (auto& child : root->transform().children()) {
+    const sluice::GameObject& part = child->gameObject();
+    if (part.GetComponent<Pull_trigger_manager>() || part.GetComponent<Pull_trigger_base>()) continue;
+    if (part.GetComponent<TutorialManager>() || part.GetComponentInChildren<HandPointSwipeTutorial>()) continue;
+    if (!part.activeSelf()) continue;
+    Box box = DrawnBox(part);
+    if (box.empty()) continue;
+    const float x = kNarrowView.halfWidth * size + kEdgeSlack, y = kNarrowView.halfHeight * size + kEdgeSlack;
+    const bool fits = box.x0 >= -x && box.x1 <= x && box.y0 >= -y && box.y1 <= kHudTop * size + kEdgeSlack;
+    if (!fits)
+      report.Fault(&part, "is drawn outside the narrowest picture (" + std::to_string(box.x0) + ", " +
+                              std::to_string(box.y0) + ") .. (" + std::to_string(box.x1) + ", " + std::to_string(box.y1) + ")");
+  }
+  // A pulled point pin ends wholly in the picture or wholly out of every window's picture, never half off.
+  for (Pull_trigger_base* pin : pins) {
+    auto* point = dynamic_cast<Pull_trigger_point*>(pin);
+    if (!point || pin->List_poitns.size() < 2) continue;
+    const sluice::Vec2 at = pin->transform().position().xy();
+    const sluice::Vec2 open{pin->List_poitns[1].x, pin->List_poitns[1].y};
+    const Box pulled = DrawnBox(pin->gameObject(), open - at);
+    if (!Inside(pulled, kNarrowView, size) && !Outside(pulled, kWidestView, size))
+      report.Fault(&pin->gameObject(), "ends half off the picture when pulled (its open point must take it wholly "
+                                       "out of the widest picture, or keep it wholly in the narrowest)");
+  }
   engine.Destroy(root);
   engine.Frame(0);
+}
+
+// The director's `Levels` list in the start scene (the numbers n of "Level/Level{n}"), or nothing.
+const nlohmann::json* DirectorLevels(const nlohmann::json& node) {
+  for (const char* key : {"objects", "children", "components"})
+    if (auto list = node.find(key); list != node.end() && list->is_array())
+      for (const auto& item : *list) {
+        if (item.is_object() && item.contains("Levels") && item["Levels"].is_array()) return &item["Levels"];
+        if (const nlohmann::json* found = DirectorLevels(item)) return found;
+      }
+  return nullptr;
+}
+
+// The stage catalogue against the levels it names: every stage's level exists, every shipped level is one
+// stage's, and the stages are laid out as `DataShopController.Test()` lays them out.
+int CheckCatalogue(sluice::Engine& engine, const std::string& contentDir) {
+  Report report(contentDir + "/Data/DataShop.json");
+  const auto shopJson = engine.content().LoadJson("Data/DataShop");
+  const auto startJson = engine.content().LoadJson("scenes/Start");
+  const nlohmann::json* levels = startJson ? DirectorLevels(*startJson) : nullptr;
+  if (!shopJson || !levels) {
+    report.Fault(nullptr, !shopJson ? "the catalogue does not load" : "the start scene's director lists no Levels");
+    return report.faults();
+  }
+  const DataShopController shop = DataShopController::FromJson(*shopJson, "Data/DataShop");
+  DataShopController layout;
+  layout.listDataStage.resize(shop.listDataStage.size());
+  layout.Test();
+  const auto minigame = engine.content().LoadJson("Data/MiniGameResource");
+  const auto games = minigame && minigame->contains("listLevels") && (*minigame)["listLevels"].is_array()
+                         ? static_cast<int>((*minigame)["listLevels"].size())
+                         : -1;
+  std::vector<int> numbers;
+  for (const auto& n : *levels) numbers.push_back(n.is_number_integer() ? n.get<int>() : -1);
+  std::vector<int> stagesOf(numbers.size(), 0);
+  for (size_t i = 0; i < shop.listDataStage.size(); ++i) {
+    const StageData& stage = shop.listDataStage[i];
+    const std::string where = "stage " + std::to_string(i + 1);
+    if (stage.stageType != layout.listDataStage[i].stageType ||
+        stage.indexLevelToLoad != layout.listDataStage[i].indexLevelToLoad)
+      report.Fault(nullptr, where + " is not where the layout puts it (every fifth stage a mini-game level, "
+                                    "the others the pin-pulling levels in order)");
+    const int index = stage.indexLevelToLoad;
+    if (stage.stageType == StageData::StageType::Tugline) {
+      if (index < 0 || index >= static_cast<int>(numbers.size())) {
+        report.Fault(nullptr, where + " loads pin-pulling level index " + std::to_string(index) + ", which Levels does not have");
+        continue;
+      }
+      ++stagesOf[static_cast<size_t>(index)];
+      if (!engine.content().Exists("Level/Level" + std::to_string(numbers[static_cast<size_t>(index)])))
+        report.Fault(nullptr, where + " loads Level/Level" + std::to_string(numbers[static_cast<size_t>(index)]) +
+                                  ", which does not exist");
+    } else if (games >= 0 && (index < 0 || index >= games)) {
+      report.Fault(nullptr, where + " loads mini-game level " + std::to_string(index) + " of " + std::to_string(games));
+    }
+  }
+  if (games < 0) std::cout << "Data/MiniGameResource has no listLevels: mini-game stages not checked\n";
+  for (const auto& path : engine.content().List("Level")) {
+    const std::string name = path.substr(path.find('/') + 1);
+    if (!name.starts_with("Level") || name.size() == 5 ||
+        name.find_first_not_of("0123456789", 5) != std::string::npos)
+      continue;
+    const int number = std::stoi(name.substr(5));
+    const auto at = std::find(numbers.begin(), numbers.end(), number);
+    const auto listed = std::count(numbers.begin(), numbers.end(), number);
+    if (listed != 1) {
+      report.Fault(nullptr, path + " is listed " + std::to_string(listed) + " times in the director's Levels");
+      continue;
+    }
+    const int stages = stagesOf[static_cast<size_t>(at - numbers.begin())];
+    if (stages != 1) report.Fault(nullptr, path + " is the level of " + std::to_string(stages) + " stages, not one");
+  }
+  std::cout << shop.listDataStage.size() << " stages\n";
+  return report.faults();
 }
 
 }  // namespace
@@ -179,6 +343,7 @@ int main(int argc, char** argv) {
     faults += report.faults();
     ++levels;
   }
+  faults += CheckCatalogue(engine, contentDir);
   std::cout << levels << " level templates, " << faults << " faults\n";
   return faults == 0 && levels > 0 ? 0 : 1;
 }

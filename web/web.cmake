@@ -1,7 +1,7 @@
 # The browser page (included by app/CMakeLists.txt under Emscripten): the game as WebAssembly in
 # sluice.html/.js/.wasm, the content and fonts packed into sluice.data, the page around it from web/.
 set(web_dir "${CMAKE_SOURCE_DIR}/web")
-target_sources(sluice PRIVATE "${web_dir}/platform_web.cpp")
+target_sources(sluice_qa PRIVATE "${web_dir}/platform_web.cpp")
 target_include_directories(sluice PRIVATE "${CMAKE_SOURCE_DIR}/app")
 # The page and its files sit at the top of the build folder, ready to serve.
 set_target_properties(sluice PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")

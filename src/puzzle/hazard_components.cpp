@@ -7,12 +7,14 @@
 #include "puzzle/oild_infect.h"
 #include "puzzle/pipe_ground_color_change.h"
 #include "puzzle/spaw_tube.h"
+#include "puzzle/spaw_tube_gauge.h"
 #include "puzzle/tele_hole.h"
 #include "puzzle/throw_object.h"
 #include "puzzle/throw_trigger.h"
 
 void RegisterHazardComponents(sluice::ComponentRegistry& r) {
   r.Register<Spaw_tube>("Spaw_tube");
+  r.Register<SpawTubeGauge>("SpawTubeGauge");
   r.Register<PipeGroundColorChange>("PipeGroundColorChange");
   r.Register<Fire_object>("Fire_object");
   r.Register<Oild_infect>("Oild_infect");

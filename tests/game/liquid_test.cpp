@@ -11,6 +11,8 @@
 #include "game_fixture.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/spaw_tube.h"
+#include "puzzle/spaw_tube_gauge.h"
+#include "engine/render/shape_renderer.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
 #include "screens/audio_assistant.h"
@@ -305,6 +307,34 @@ TEST_F(TubeTest, DropsLeaveAlongTheTubesLocalMinusX) {
     // Gravity bends the path a little; the push decides the direction.
     EXPECT_GT((v.x * c.dir.x + v.y * c.dir.y) / speed, 0.9f) << c.angle;
   }
+}
+
+// The tube's window shows its liquid: the source's colour, and on a limited tube a column that shrinks with
+// the supply toward the tube's back, gone when the supply is.
+TEST_F(TubeTest, GaugeShowsTheLiquidsColourAndWhatIsLeft) {
+  Spaw_tube* tube = MakeTube(9);
+  Frames(1);
+  auto* gauge = tube->GetComponent<SpawTubeGauge>();
+  ASSERT_NE(gauge, nullptr);
+  auto* column = gauge->Liquid.Get();
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->color, tube->Water_holder->GetColor());
+  const float full = column->size.x, back = column->offset.x + full / 2;
+  tube->OnClick();
+  Frames(3);  // three of nine units used
+  EXPECT_NEAR(column->size.x, full * 6 / 9, 1e-4f);
+  EXPECT_NEAR(column->offset.x + column->size.x / 2, back, 1e-4f);
+  EXPECT_TRUE(column->visible);
+  Frames(10);
+  EXPECT_FALSE(column->visible);
+
+  Spaw_tube* endless = MakeTube(-1, 0, 3);
+  Frames(1);
+  endless->OnClick();
+  Frames(5);
+  auto* endlessColumn = endless->GetComponent<SpawTubeGauge>()->Liquid.Get();
+  EXPECT_NEAR(endlessColumn->size.x, full, 1e-4f);
+  EXPECT_TRUE(endlessColumn->visible);
 }
 
 TEST_F(TubeTest, ZeroSupplyIsRejectedAsContent) {

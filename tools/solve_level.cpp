@@ -1,0 +1,769 @@
+// Plays a pin-pulling level headless through the real game and searches the player's choices: which pin to
+// tap, drag or hold, in which order, after how long. Every play is a QA script run on a copy of one game
+// process (fork) taken just before the level loads, so each play starts exactly as a fresh `sluice --script`
+// run would, and a solution found here replays the same way from its `.win` file.
+//
+//   sluice_solve_level LEVEL [--content-dir DIR] [--budget PLAYS] [--jobs N] [--depth D] [--solutions K] [--beam B]
+//                      [--waits S,S,..] [--holds S,S,..] [--turns D,D,..] [--settle S] [--naive] [--check]
+//                      [--write-win FILE] [--write-lose FILE] [--seed FILE]
+//
+// Plays are searched breadth first: plays of one action, then of two, ...; within one length the plays made
+// of the likelier waits go first, and once `--beam` of them stayed undecided the search moves on to the next
+// length with those. A play that loses before the next action would start is not extended; one that wins
+// is a solution. `--naive` also
+// plays every order of "each pin once, no waiting". `--check` exits 1 when from level 4 on pulling every pin
+// at once wins, pulling them in list order (one wait apart) wins, or no solution is found within the budget.
+// `--write-win` writes the first solution as a QA script that replays it to a win; `--write-lose` writes the
+// first naive play that loses as one that replays it to a loss. `--seed` plays a known solution's QA script
+// when the search found none, for a level whose solution lies outside the search's grid.
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qa_runner.h"
+#include "qa_script.h"
+#include "core/user_profile_controller.h"
+#include "engine/base/app_config.h"
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/physics/liquid_particle.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/scene/content.h"
+#include "engine/scene/content_dir.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/engine_components.h"
+#include "engine/scene/registry.h"
+#include "flow/analytic_helper.h"
+#include "flow/analytics_service.h"
+#include "flow/data_manager.h"
+#include "flow/game_components.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/pull_trigger_base.h"
+#include "puzzle/pull_trigger_manager.h"
+#include "puzzle/pull_trigger_slide.h"
+#include "puzzle/pull_trigget_wall.h"
+#include "puzzle/spaw_tube.h"
+#include "puzzle/water_holder.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kStartWait = 0.5;  // seconds between the level's first frame and the first action
+
+struct Options {
+  int level = -1;
+  std::filesystem::path contentDir;
+  int budget = 200;
+  int jobs = 1;
+  int depth = 0;  // 0: the number of pins
+  int solutions = 1;
+  int beam = 24;  // undecided plays of one length kept to be extended
+  std::vector<double> waits{1.5, 0.3, 4};
+  std::vector<double> holds{1, 2.5};
+  std::vector<double> turns{45, 90, 135, 180};  // degrees a wall pin is held for
+  double settle = 20;  // seconds after the last action before an undecided play counts as open
+  bool naive = false;
+  bool check = false;
+  std::string writeWin;
+  std::string writeLose;
+  std::string seed;  // a QA script of a known solution, played before the search
+};
+
+// One thing the player can do to one pin.
+struct Action {
+  int pin = 0;
+  std::string script;  // its QA lines; a drag's press point is "@", where its slider is by then
+  double seconds = 0;  // how long it takes
+  std::string label;
+  bool again = false;  // may be used a second time in one play (drags, holds), not a tap
+  float startX = 0, startY = 0, toX = 0, toY = 0;  // a drag's slider position at the start and its target
+};
+
+struct Step {
+  int action;
+  double wait;  // seconds before it
+};
+using Play = std::vector<Step>;
+
+enum class Result { Win, Lose, Open };
+struct Outcome {
+  Result result = Result::Open;
+  double decidedAt = 0;  // seconds after the level's first frame
+  double restAt = -1;    // when an undecided level came to rest, seconds after its first frame
+  int poisoned = 0;
+  int full = 0;
+};
+
+std::string Seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", s);
+  std::string out = text;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  return out + "s";
+}
+
+std::string Point(sluice::Vec2 p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3g %.3g", p.x, p.y);
+  return text;
+}
+
+bool ParseList(const std::string& text, std::vector<double>& out) {
+  out.clear();
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    try {
+      size_t used = 0;
+      const double v = std::stod(item, &used);
+      if (used != item.size() || !(v >= 0) || v > 600) return false;
+      out.push_back(v);
+    } catch (...) {
+      return false;
+    }
+  }
+  return !out.empty();
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return !out.empty();
+    };
+    auto number = [&](int& out, int low, int high) {
+      std::string v;
+      if (!value(v)) return false;
+      try {
+        size_t used = 0;
+        const long n = std::stol(v, &used);
+        if (used != v.size() || n < low || n > high) return false;
+        out = static_cast<int>(n);
+        return true;
+      } catch (...) {
+        return false;
+      }
+    };
+    std::string v;
+    if (a == "--content-dir" && value(v)) o.contentDir = v;
+    else if (a == "--budget" && number(o.budget, 1, 1000000)) continue;
+    else if (a == "--jobs" && number(o.jobs, 1, 256)) continue;
+    else if (a == "--depth" && number(o.depth, 1, 12)) continue;
+    else if (a == "--solutions" && number(o.solutions, 1, 1000)) continue;
+    else if (a == "--beam" && number(o.beam, 1, 100000)) continue;
+    else if (a == "--waits" && value(v) && ParseList(v, o.waits)) continue;
+    else if (a == "--holds" && value(v) && ParseList(v, o.holds)) continue;
+    else if (a == "--turns" && value(v) && ParseList(v, o.turns)) continue;
+    else if (a == "--settle" && value(v)) {
+      std::vector<double> one;
+      if (!ParseList(v, one) || one.size() != 1) return false;
+      o.settle = one[0];
+    } else if (a == "--naive") o.naive = true;
+    else if (a == "--check") o.check = true;
+    else if (a == "--write-win" && value(v)) o.writeWin = v;
+    else if (a == "--write-lose" && value(v)) o.writeLose = v;
+    else if (a == "--seed" && value(v)) o.seed = v;
+    else if (!a.starts_with("-") && o.level < 0) {
+      int n = -1;
+      --i;
+      if (!number(n, 0, 1000000)) return false;
+      o.level = n;
+    } else return false;
+  }
+  return o.level >= 0;
+}
+
+// The game, run as `sluice --headless` runs it, minus drawing.
+class Game {
+ public:
+  explicit Game(sluice::Engine& engine) : engine_(engine) {}
+  void Frame() {
+    engine_.Frame(kFrame);
+    sluice::Clock::AdvanceFrame(kFrame);
+    if (auto* analytics = AnalyticHelper::Service()) analytics->WaitForChecks();
+  }
+  sluice::Engine& engine() { return engine_; }
+
+ private:
+  sluice::Engine& engine_;
+};
+
+LevelManager* RunningLevel(sluice::Engine& engine) {
+  if (engine.sceneName() != "GamePlay_Tugline") return nullptr;
+  return engine.FindObjectOfType<LevelManager>();
+}
+
+// The share of the liquid still moving: a few particles jostling in a resting pile do not count as flow.
+float MovingShare(sluice::Engine& engine) {
+  int moving = 0, all = 0;
+  for (auto* p : engine.FindObjectsOfType<sluice::LiquidParticle>()) {
+    const sluice::Vec2 v = p->velocity();
+    moving += v.x * v.x + v.y * v.y > 0.5f * 0.5f;
+    ++all;
+  }
+  return all ? static_cast<float>(moving) / static_cast<float>(all) : 0;
+}
+
+bool AnyTubeHeld(sluice::Engine& engine) {
+  for (auto* tube : engine.FindObjectsOfType<Spaw_tube>())
+    if (tube->isClick) return true;
+  return false;
+}
+
+// Plays `script` to its end, then lets the level run until it is decided, the liquid rests, or `settle`
+// seconds have passed.
+Outcome RunScript(Game& game, int level, const std::string& script, double settle) {
+  std::string error;
+  auto commands = ParseQaScript(script, &error);
+  Outcome out;
+  if (!commands) {
+    std::cerr << "sluice_solve_level: level " << level << ": " << error << "\n";
+    return out;
+  }
+  sluice::Engine& engine = game.engine();
+  QaRunner runner(std::move(*commands), [](const std::string&) { return false; });
+  double levelStart = -1, restSince = -1, scriptEnd = -1;
+  for (long frame = 0; frame < 60L * 600; ++frame) {
+    const bool scripting = runner.BeforeFrame(engine);
+    game.Frame();
+    LevelManager* manager = RunningLevel(engine);
+    if (manager && levelStart < 0) levelStart = engine.time.time;
+    if (manager && manager->decided()) {
+      out.result = manager->won() ? Result::Win : Result::Lose;
+      out.decidedAt = engine.time.time - levelStart;
+      for (auto& holder : manager->water_Holder())
+        if (holder) {
+          out.poisoned += holder->IsPoison();
+          out.full += holder->IsWaterFill();
+        }
+      return out;
+    }
+    if (scripting || !manager) continue;
+    if (scriptEnd < 0) scriptEnd = engine.time.time;
+    if (engine.time.time - scriptEnd > settle) break;
+    if (MovingShare(engine) < 0.03f && !AnyTubeHeld(engine)) {
+      if (restSince < 0) restSince = engine.time.time;
+      if (engine.time.time - restSince > 1.5) {
+        out.restAt = restSince - levelStart;
+        break;
+      }
+    } else {
+      restSince = -1;
+    }
+  }
+  out.decidedAt = levelStart >= 0 ? engine.time.time - levelStart : 0;
+  return out;
+}
+
+// Runs plays in copies of this process, up to `jobs` at once; the copies write their outcome to a pipe.
+class Forker {
+ public:
+  Forker(Game& game, int level, double settle, int jobs) : game_(game), level_(level), settle_(settle), jobs_(jobs) {}
+
+  std::vector<Outcome> Run(const std::vector<std::string>& scripts) {
+    std::vector<Outcome> outcomes(scripts.size());
+    struct Child {
+      pid_t pid;
+      int fd;
+      size_t index;
+    };
+    std::vector<Child> running;
+    auto reap = [&](Child& c) {
+      Outcome o;
+      if (read(c.fd, &o, sizeof o) == static_cast<ssize_t>(sizeof o)) outcomes[c.index] = o;
+      close(c.fd);
+      waitpid(c.pid, nullptr, 0);
+    };
+    for (size_t i = 0; i < scripts.size(); ++i) {
+      if (static_cast<int>(running.size()) >= jobs_) {
+        reap(running.front());
+        running.erase(running.begin());
+      }
+      int fds[2];
+      if (pipe(fds) != 0) {
+        std::perror("sluice_solve_level: pipe");
+        break;
+      }
+      std::cout.flush();
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(fds[0]);
+        const Outcome o = RunScript(game_, level_, scripts[i], settle_);
+        [[maybe_unused]] const ssize_t written = write(fds[1], &o, sizeof o);
+        _exit(0);  // no destructors: the store and the engine belong to the parent
+      }
+      close(fds[1]);
+      if (pid < 0) {
+        std::perror("sluice_solve_level: fork");
+        close(fds[0]);
+        break;
+      }
+      running.push_back({pid, fds[0], i});
+    }
+    for (auto& c : running) reap(c);
+    played_ += static_cast<int>(scripts.size());
+    return outcomes;
+  }
+  int played() const { return played_; }
+
+ private:
+  Game& game_;
+  int level_;
+  double settle_;
+  int jobs_;
+  int played_ = 0;
+};
+
+// The level as the player meets it: its pins and what can be done to each.
+struct LevelActions {
+  std::vector<Action> actions;
+  std::vector<int> primary;  // per tappable pin, its plain "pull": used by the naive plays
+  int pins = 0;
+};
+
+sluice::Vec2 FarthestPoint(const std::vector<sluice::Vec3>& points, sluice::Vec2 from) {
+  sluice::Vec2 best = from;
+  float bestDistance = -1;
+  for (const auto& p : points) {
+    const float d = std::hypot(p.x - from.x, p.y - from.y);
+    if (d > bestDistance) bestDistance = d, best = {p.x, p.y};
+  }
+  return best;
+}
+
+double PathSeconds(const std::vector<sluice::Vec3>& points, sluice::Vec2 from, size_t to, float speed) {
+  // From the point nearest the slider along the path to the target, segment by segment.
+  size_t start = 0;
+  float nearest = 1e9f;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const float d = std::hypot(points[i].x - from.x, points[i].y - from.y);
+    if (d < nearest) nearest = d, start = i;
+  }
+  double length = 0;
+  for (size_t i = std::min(start, to); i < std::max(start, to); ++i)
+    length += std::hypot(points[i + 1].x - points[i].x, points[i + 1].y - points[i].y);
+  return length / std::max(0.1f, speed) + 0.3;
+}
+
+LevelActions ReadActions(sluice::Engine& engine, const Options& options) {
+  LevelActions out;
+  auto* manager = engine.FindObjectOfType<Pull_trigger_manager>();
+  if (!manager) return out;
+  int pin = 0;
+  for (auto& ref : manager->Pulls) {
+    Pull_trigger_base* p = ref.Get();
+    if (!p) continue;
+    const sluice::Vec2 at = p->transform().position().xy();
+    const std::string name = p->gameObject().name;
+    const size_t first = out.actions.size();
+    if (auto* slide = dynamic_cast<Pull_trigger_slide*>(p)) {
+      if (slide->isSelfMove) continue;  // a tap cannot steer it
+      const sluice::Vec2 far = FarthestPoint(p->List_poitns, at);
+      for (size_t k = 0; k < p->List_poitns.size(); ++k) {
+        const sluice::Vec2 target{p->List_poitns[k].x, p->List_poitns[k].y};
+        // Long enough for the whole path, whichever point the slider starts from.
+        const double seconds = std::max(PathSeconds(p->List_poitns, FarthestPoint(p->List_poitns, target), k, slide->speed),
+                                        PathSeconds(p->List_poitns, at, k, slide->speed)) + kFrame;
+        Action a{pin, "pressw @\nwait 1\nmovew " + Point(target) + "\nwait " + Seconds(seconds) + "\nrelease\n",
+                 seconds, "drag " + name + " to point " + std::to_string(k), true, at.x, at.y, target.x, target.y};
+        if (target.x == far.x && target.y == far.y) out.primary.push_back(static_cast<int>(out.actions.size()));
+        out.actions.push_back(a);
+      }
+    } else if (auto* wall = dynamic_cast<Pull_trigget_wall*>(p)) {
+      const double speed = std::max(1.0f, std::abs(wall->Speed));
+      // The plain "pull" of a wall pin is the quarter turn, or the listed turn nearest to it.
+      const double plain = *std::min_element(options.turns.begin(), options.turns.end(),
+                                             [](double a, double b) { return std::abs(a - 90) < std::abs(b - 90); });
+      bool primary = false;
+      for (double angle : options.turns) {
+        const double seconds = angle / speed;
+        if (angle == plain && !primary) out.primary.push_back(static_cast<int>(out.actions.size())), primary = true;
+        out.actions.push_back({pin, "pressw " + Point(at) + "\nwait " + Seconds(seconds) + "\nrelease\n", seconds,
+                               "turn " + name + " " + std::to_string(static_cast<int>(angle)) + " degrees", true});
+      }
+    } else if (auto* tube = dynamic_cast<Spaw_tube*>(p)) {
+      std::vector<double> holds = options.holds;
+      if (tube->MaxWater > 0) {
+        const double all = tube->MaxWater / 60.0 + 0.1;
+        holds = {all, all / 2};
+      }
+      for (size_t k = 0; k < holds.size(); ++k) {
+        if (k == 0) out.primary.push_back(static_cast<int>(out.actions.size()));
+        out.actions.push_back({pin, "pressw " + Point(at) + "\nwait " + Seconds(holds[k]) + "\nrelease\n", holds[k],
+                               "hold " + name + " " + Seconds(holds[k]), true});
+      }
+    } else {
+      out.primary.push_back(static_cast<int>(out.actions.size()));
+      out.actions.push_back({pin, "tapw " + Point(at) + "\n", 2 * kFrame, "tap " + name});
+    }
+    if (out.actions.size() > first) ++pin;
+  }
+  out.pins = pin;
+  return out;
+}
+
+// Where each dragged slider stands after the steps of `play`: its last drag's target, else where it began.
+std::map<int, sluice::Vec2> SliderPlaces(const LevelActions& la, const Play& play) {
+  std::map<int, sluice::Vec2> at;
+  for (const Step& step : play) {
+    const Action& a = la.actions[step.action];
+    if (a.script.starts_with("pressw @")) at[a.pin] = {a.toX, a.toY};
+  }
+  return at;
+}
+
+std::string ScriptOf(int level, const LevelActions& la, const Play& play) {
+  std::string s = "play-level " + std::to_string(level) + "\nwait " + Seconds(kStartWait) + "\n";
+  std::map<int, sluice::Vec2> at;
+  for (const Step& step : play) {
+    if (step.wait > 0) s += "wait " + Seconds(step.wait) + "\n";
+    const Action& a = la.actions[step.action];
+    std::string lines = a.script;
+    if (lines.starts_with("pressw @")) {
+      const auto found = at.find(a.pin);
+      lines.replace(7, 1, Point(found != at.end() ? found->second : sluice::Vec2{a.startX, a.startY}));
+      at[a.pin] = {a.toX, a.toY};
+    }
+    s += lines;
+  }
+  return s;
+}
+
+std::string Describe(const LevelActions& la, const Play& play) {
+  std::string s;
+  for (const Step& step : play) {
+    if (!s.empty()) s += ", ";
+    if (step.wait > 0) s += "wait " + Seconds(step.wait) + ", ";
+    s += la.actions[step.action].label;
+  }
+  return s.empty() ? "nothing" : s;
+}
+
+// Seconds after the level's first frame at which the step after `play` would begin, waiting `wait`.
+double NextStart(const LevelActions& la, const Play& play, double wait) {
+  double t = kStartWait;
+  for (const Step& s : play) t += s.wait + la.actions[s.action].seconds;
+  return t + wait;
+}
+
+const char* Name(Result r) { return r == Result::Win ? "WIN" : r == Result::Lose ? "LOSE" : "open"; }
+
+Play InOrder(const LevelActions& la, const std::vector<int>& order, double wait) {
+  Play play;
+  for (size_t i = 0; i < order.size(); ++i) play.push_back({la.primary[order[i]], i == 0 ? 0.0 : wait});
+  return play;
+}
+
+std::string LoseScript(int level, const LevelActions& la, const Play& play, const Outcome& o, const std::string& what) {
+  std::string s = "# Level " + std::to_string(level) + ", a wrong play (" + what + "): " + Describe(la, play) + "\n";
+  s += ScriptOf(level, la, play);
+  s += "wait " + Seconds(std::max(0.5, std::ceil(o.decidedAt - NextStart(la, play, 0) + 1.5))) + "\n";
+  s += "expect level.state == over\nexpect level.result == LOSE\n";
+  return s;
+}
+
+std::string WinScript(int level, const LevelActions& la, const Play& play, const Outcome& o, int containers) {
+  std::string s = "# Level " + std::to_string(level) + ", found by sluice_solve_level: " + Describe(la, play) + "\n";
+  s += ScriptOf(level, la, play);
+  const double end = NextStart(la, play, 0);
+  s += "wait " + Seconds(std::max(0.5, std::ceil(o.decidedAt - end + 1.5))) + "\n";
+  for (int i = 0; i < containers; ++i) {
+    s += "expect level.containers[" + std::to_string(i) + "].full == true\n";
+    s += "expect level.containers[" + std::to_string(i) + "].poisoned == false\n";
+  }
+  s += "expect level.result == WIN\n";
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::cerr << "usage: sluice_solve_level LEVEL [--content-dir DIR] [--budget PLAYS] [--jobs N] [--depth D]\n"
+                 "                          [--solutions K] [--beam B] [--waits S,S,..] [--holds S,S,..] [--turns D,D,..] [--settle S]\n"
+                 "                          [--naive] [--check] [--write-win FILE] [--write-lose FILE] [--seed FILE]\n";
+    return 2;
+  }
+  std::string error;
+  const auto contentDir = sluice::FindContentDir(options.contentDir, &error);
+  if (!contentDir) {
+    std::cerr << "sluice_solve_level: " << error << "\n";
+    return 2;
+  }
+  char dirTemplate[] = "/tmp/sluice-solve-XXXXXX";
+  if (!mkdtemp(dirTemplate)) {
+    std::perror("sluice_solve_level: mkdtemp");
+    return 2;
+  }
+  const std::filesystem::path dataDir = dirTemplate;
+  sluice::SetLogQuiet(true);
+  sluice::AppConfig::dataDir = dataDir;
+  sluice::AppConfig::headless = true;
+  int exitCode = 0;
+  {
+    auto store = sluice::PrefStore::Open(dataDir / "prefs.sqlite3", [](const std::string&) {});
+    sluice::PlayerPrefs::SetStore(store.get());
+    sluice::Random::Seed(1);
+    auto registry = std::make_shared<sluice::ComponentRegistry>();
+    sluice::RegisterEngineComponents(*registry);
+    RegisterGameComponents(*registry);
+    sluice::Engine engine(*contentDir, registry);
+    engine.SetScreenSize({540, 960});
+    if (!engine.LoadScene("Start")) {
+      std::cerr << "sluice_solve_level: cannot load the start scene\n";
+      return 2;
+    }
+    Game game(engine);
+    // The lobby first, as `play-level` in a script would wait for it; every play starts from here.
+    while (engine.sceneName() == "Start" && engine.time.frameCount < 600) game.Frame();
+    Forker forker(game, options.level, options.settle, options.jobs);
+
+    // What the level offers, read once in a copy of the process that opened it.
+    LevelActions la;
+    {
+      int fds[2];
+      if (pipe(fds) != 0) return 2;
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(fds[0]);
+        auto commands = ParseQaScript("play-level " + std::to_string(options.level) + "\nwait 0.1s\n", &error);
+        QaRunner runner(std::move(*commands), [](const std::string&) { return false; });
+        while (runner.BeforeFrame(engine)) game.Frame();
+        std::string text;
+        if (RunningLevel(engine)) {
+          const LevelActions read = ReadActions(engine, options);
+          text = std::to_string(read.pins) + "\n";
+          for (int p : read.primary) text += std::to_string(p) + " ";
+          text += "\n";
+          for (const Action& a : read.actions)
+            text += std::to_string(a.pin) + "\x1f" + a.script + "\x1f" + std::to_string(a.seconds) + "\x1f" + a.label +
+                    "\x1f" + std::to_string(a.again) + "\x1f" + std::to_string(a.startX) + "\x1f" + std::to_string(a.startY) +
+                    "\x1f" + std::to_string(a.toX) + "\x1f" + std::to_string(a.toY) + "\x1e";
+        }
+        for (size_t done = 0; done < text.size();) {
+          const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
+          if (n <= 0) break;
+          done += static_cast<size_t>(n);
+        }
+        _exit(0);
+      }
+      close(fds[1]);
+      std::string text;
+      char buffer[4096];
+      for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+      close(fds[0]);
+      waitpid(pid, nullptr, 0);
+      if (text.empty()) {
+        std::cerr << "sluice_solve_level: level " << options.level << " does not open\n";
+        return 2;
+      }
+      std::stringstream in(text);
+      std::string line;
+      std::getline(in, line);
+      la.pins = std::stoi(line);
+      std::getline(in, line);
+      std::stringstream primary(line);
+      for (int p; primary >> p;) la.primary.push_back(p);
+      std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::stringstream records(rest);
+      std::string record;
+      while (std::getline(records, record, '\x1e')) {
+        std::vector<std::string> fields;
+        std::stringstream parts(record);
+        for (std::string f; std::getline(parts, f, '\x1f');) fields.push_back(f);
+        if (fields.size() == 9)
+          la.actions.push_back({std::stoi(fields[0]), fields[1], std::stod(fields[2]), fields[3], fields[4] == "1",
+                                std::stof(fields[5]), std::stof(fields[6]), std::stof(fields[7]), std::stof(fields[8])});
+      }
+    }
+    std::cout << "level " << options.level << ": " << la.pins << " pins, " << la.actions.size() << " actions\n";
+    int containers = 0;
+    {
+      const auto loaded = engine.content().LoadJson("Level/Level" + std::to_string(options.level));
+      const nlohmann::json content = loaded ? *loaded : nlohmann::json::object();
+      if (auto c = content.find("components"); c != content.end() && c->is_array())
+        for (const auto& comp : *c)
+          if (comp.value("type", "") == "LevelManager" && comp.contains("_water_Holder"))
+            containers = static_cast<int>(comp["_water_Holder"].size());
+    }
+
+    // The plays that need no thought: every pin at once, and every pin in list order, one wait apart.
+    std::vector<int> listOrder(la.primary.size());
+    std::iota(listOrder.begin(), listOrder.end(), 0);
+    const Play atOnce = InOrder(la, listOrder, 0), inList = InOrder(la, listOrder, options.waits.front());
+    const auto naive = forker.Run({ScriptOf(options.level, la, atOnce), ScriptOf(options.level, la, inList)});
+    std::cout << "every pin at once: " << Name(naive[0].result) << "\n";
+    std::cout << "pins in list order, " << Seconds(options.waits.front()) << " apart: " << Name(naive[1].result) << "\n";
+    if (!options.writeLose.empty()) {
+      const int wrong = naive[0].result == Result::Lose ? 0 : naive[1].result == Result::Lose ? 1 : -1;
+      if (wrong < 0) {
+        std::cerr << "sluice_solve_level: neither naive play loses; no wrong play written\n";
+        exitCode = 2;
+      } else {
+        std::ofstream out(options.writeLose);
+        out << LoseScript(options.level, la, wrong == 0 ? atOnce : inList, naive[static_cast<size_t>(wrong)],
+                          wrong == 0 ? "every pin at once" : "the pins in list order");
+        std::cout << "wrote " << options.writeLose << "\n";
+      }
+    }
+    const bool trivial = options.level >= 4 && (naive[0].result == Result::Win || naive[1].result == Result::Win);
+    if (options.naive) {
+      std::vector<std::string> scripts;
+      std::vector<int> order = listOrder;
+      do scripts.push_back(ScriptOf(options.level, la, InOrder(la, order, 0)));
+      while (std::next_permutation(order.begin(), order.end()) && scripts.size() < 720);
+      const auto outcomes = forker.Run(scripts);
+      const auto wins = std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.result == Result::Win; });
+      std::cout << "naive plays (each pin once, in every order, no waiting): " << wins << " of " << outcomes.size()
+                << " win\n";
+    }
+
+    // Breadth-first search over plays. Within one length, plays made of the likelier waits go first: after
+    // the liquid came to rest, then the listed waits in their order.
+    // As many steps as the pins allow (two for a pin that can be used again), at most six.
+    std::map<int, int> usesOf;
+    for (const Action& a : la.actions) usesOf[a.pin] = std::max(usesOf[a.pin], a.again ? 2 : 1);
+    int allUses = 0;
+    for (const auto& [pin, n] : usesOf) allUses += n;
+    const int depth = options.depth > 0 ? options.depth : std::clamp(allUses, 1, 6);
+    std::vector<Play> frontier{Play{}};
+    std::vector<Outcome> frontierOutcomes{Outcome{}};
+    std::vector<int> frontierRanks{0};
+    std::vector<std::pair<Play, Outcome>> found;
+    int searched = 0;
+    const size_t chunk = static_cast<size_t>(std::max(8, options.jobs * 4));
+    for (int d = 1; d <= depth && found.size() < static_cast<size_t>(options.solutions); ++d) {
+      struct Candidate {
+        Play play;
+        int rank;
+      };
+      std::vector<Candidate> next;
+      for (size_t f = 0; f < frontier.size(); ++f) {
+        const Play& prefix = frontier[f];
+        const Outcome& before = frontierOutcomes[f];
+        const int prefixRank = frontierRanks[f];
+        std::vector<double> waits;
+        if (prefix.empty()) {
+          for (double w : options.waits) waits.push_back(std::max(0.0, w - options.waits.front()));
+        } else {
+          if (before.result == Result::Open && before.restAt > 0)
+            waits.push_back(std::max(0.0, std::ceil((before.restAt - NextStart(la, prefix, 0)) * 10 + 2) / 10));
+          waits.insert(waits.end(), options.waits.begin(), options.waits.end());
+        }
+        for (size_t a = 0; a < la.actions.size(); ++a) {
+          // A pin is used once, or twice when its second use can change something (a drag elsewhere, a hold),
+          // never twice in a row.
+          const Action& action = la.actions[a];
+          const auto uses = std::count_if(prefix.begin(), prefix.end(),
+                                          [&](const Step& s) { return la.actions[s.action].pin == action.pin; });
+          if (uses >= (action.again ? 2 : 1)) continue;
+          if (!prefix.empty() && la.actions[prefix.back().action].pin == action.pin) continue;
+          if (action.script.starts_with("pressw @")) {
+            const auto places = SliderPlaces(la, prefix);
+            const auto place = places.find(action.pin);
+            const sluice::Vec2 from = place != places.end() ? place->second : sluice::Vec2{action.startX, action.startY};
+            if (std::hypot(from.x - action.toX, from.y - action.toY) < 0.5f) continue;
+          }
+          for (size_t k = 0; k < waits.size(); ++k) {
+            const double w = waits[k];
+            if (std::find(waits.begin(), waits.begin() + static_cast<long>(k), w) != waits.begin() + static_cast<long>(k))
+              continue;
+            // A play already lost before this step would begin stays lost.
+            if (before.result == Result::Lose && NextStart(la, prefix, w) > before.decidedAt - 0.05) continue;
+            Play p = prefix;
+            p.push_back({static_cast<int>(a), w});
+            next.push_back({p, prefixRank + static_cast<int>(k)});
+          }
+        }
+      }
+      std::stable_sort(next.begin(), next.end(), [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
+      frontier.clear();
+      frontierOutcomes.clear();
+      frontierRanks.clear();
+      int wins = 0;
+      size_t played = 0;
+      int open = 0;
+      for (size_t from = 0; from < next.size() && searched < options.budget &&
+                            found.size() < static_cast<size_t>(options.solutions) && (d == depth || open < options.beam);
+           from += chunk) {
+        const size_t to = std::min({next.size(), from + chunk, from + static_cast<size_t>(options.budget - searched)});
+        std::vector<std::string> scripts;
+        for (size_t i = from; i < to; ++i) scripts.push_back(ScriptOf(options.level, la, next[i].play));
+        const auto outcomes = forker.Run(scripts);
+        searched += static_cast<int>(scripts.size());
+        played += scripts.size();
+        for (size_t i = from; i < to; ++i) {
+          const Outcome& o = outcomes[i - from];
+          if (o.result == Result::Win) {
+            ++wins;
+            if (found.size() < static_cast<size_t>(options.solutions)) found.push_back({next[i].play, o});
+          } else {
+            open += o.result == Result::Open;
+            frontier.push_back(next[i].play);
+            frontierOutcomes.push_back(o);
+            frontierRanks.push_back(next[i].rank);
+          }
+        }
+      }
+      std::cout << "length " << d << ": " << played << " of " << next.size() << " plays, " << wins << " win\n";
+    }
+    // A level whose solution lies outside the search's grid (a pin used three times, a wait of its own) is
+    // proven by its known solution instead, played here like any other play.
+    bool seeded = false;
+    if (found.empty() && !options.seed.empty()) {
+      std::ifstream in(options.seed);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string script;
+      for (std::string line; std::getline(text, line);)
+        if (!line.starts_with("expect")) script += line + "\n";
+      if (!in || script.empty()) {
+        std::cerr << "sluice_solve_level: cannot read the seed " << options.seed << "\n";
+      } else {
+        const Outcome o = forker.Run({script})[0];
+        seeded = o.result == Result::Win;
+        std::cout << "the known solution " << options.seed << ": " << Name(o.result) << "\n";
+      }
+    }
+    std::cout << searched << " plays searched, " << found.size() << " solutions\n";
+    for (const auto& [play, outcome] : found)
+      std::cout << "solution (won at " << Seconds(outcome.decidedAt) << "): " << Describe(la, play) << "\n";
+    if (!found.empty() && !options.writeWin.empty()) {
+      std::ofstream out(options.writeWin);
+      out << WinScript(options.level, la, found.front().first, found.front().second, containers);
+      if (!out) {
+        std::cerr << "sluice_solve_level: cannot write " << options.writeWin << "\n";
+        exitCode = 2;
+      } else {
+        std::cout << "wrote " << options.writeWin << "\n";
+      }
+    }
+    if (options.check) {
+      if (trivial) std::cout << "FAIL: the level needs no thought\n";
+      if (found.empty() && !seeded) std::cout << "FAIL: no solution within " << options.budget << " plays\n";
+      if (trivial || (found.empty() && !seeded)) exitCode = 1;
+    }
+    sluice::PlayerPrefs::SetStore(nullptr);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  return exitCode;
+}
