@@ -35,7 +35,7 @@ void Spaw_tube::Start() {
   }
 }
 
-// UI lives in screen pixels: the bar (and the frame it sits in, if any) is put over the tube once.
+// UI lives in reference pixels: the bar (and the frame it sits in, if any) is put over the tube once.
 void Spaw_tube::PlaceBar() {
   sluice::UIImage* bar = WaterLevel.Get();
   sluice::Camera* cam = engine().mainCamera();
@@ -44,7 +44,7 @@ void Spaw_tube::PlaceBar() {
   sluice::Transform& moved =
       frame && frame->gameObject().GetComponent<sluice::UIImage>() ? *frame : bar->transform();
   const sluice::Vec3 above = transform().position() + sluice::Vec3{0, kBarHeight, 0};
-  moved.SetPosition({cam->WorldToScreenPoint(above), 0});
+  moved.SetPosition({sluice::ScreenToReference(engine(), cam->WorldToScreenPoint(above)), 0});
 }
 
 void Spaw_tube::UpdateWaterBar() {
