@@ -115,7 +115,7 @@ Figures MiniGame(sluice::Video& video, int* level, int* balls) {
     engine.input.QueuePointerMove(engine.mainCamera()->WorldToScreenPoint({x, -8, 0}));
   };
   manager->OnPointerDown();
-  // Two whole plays of the schedule grow every pool to what the level needs; the third is measured.
+  // Three whole plays of the schedule grow every pool to what the level needs; the fourth is measured.
   int frame = 0;
   auto replay = [&] {
     manager->isGameOver = false;
@@ -124,7 +124,7 @@ Figures MiniGame(sluice::Video& video, int* level, int* balls) {
     manager->StartGame();
   };
   sluice::DrawList list;
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; pass < 3; ++pass) {
     for (int i = 0; i < 60 * 45; ++i, ++frame) {
       finger(frame);
       engine.Frame(kDt);
