@@ -2,7 +2,9 @@
 // sweeping under the balls and firing, measured over 600 frames once every pool has grown to what the
 // level needs; beside it the heaviest pin-pulling level (the one with the most liquid particles) as the
 // baseline. Prints the median frame time and the heap allocations per frame, for the logic (the engine's
-// frame: physics, hooks, routines) and for the drawing (the frame's draw list and the software renderer).
+// frame: physics, hooks, routines) and for the drawing (the frame's draw list and the software renderer),
+// then one line per game with the whole frame's figures. The draw list is the one the warm-up drew into,
+// as the game keeps one list for its whole run.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -35,6 +37,7 @@ constexpr int kSamples = 600;
 struct Figures {
   double logicMs = 0, drawMs = 0;
   double logicAllocs = 0, drawAllocs = 0;  // per frame
+  double frameMs = 0;                       // median of logic and drawing together
 };
 
 double Median(std::vector<double> v) {
@@ -51,9 +54,11 @@ std::shared_ptr<sluice::ComponentRegistry> Registry() {
 
 // Runs `frames` frames, each after `beforeFrame`, timing and counting the logic and the drawing apart.
 template <class Before>
-Figures Measure(sluice::Engine& engine, sluice::Video& video, int frames, Before beforeFrame) {
-  sluice::DrawList list;
-  std::vector<double> logic, draw;
+Figures Measure(sluice::Engine& engine, sluice::Video& video, sluice::DrawList& list, int frames, Before beforeFrame) {
+  std::vector<double> logic, draw, whole;
+  logic.reserve(frames);
+  draw.reserve(frames);
+  whole.reserve(frames);
   uint64_t logicAllocs = 0, drawAllocs = 0;
   for (int i = 0; i < frames; ++i) {
     beforeFrame(i);
@@ -69,8 +74,10 @@ Figures Measure(sluice::Engine& engine, sluice::Video& video, int frames, Before
     drawAllocs += a2 - a1;
     logic.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    whole.push_back(logic.back() + draw.back());
   }
-  return {Median(logic), Median(draw), static_cast<double>(logicAllocs) / frames, static_cast<double>(drawAllocs) / frames};
+  return {Median(logic), Median(draw), static_cast<double>(logicAllocs) / frames, static_cast<double>(drawAllocs) / frames,
+          Median(whole)};
 }
 
 // The level whose schedule makes the most balls (a ball of size k makes 2^k - 1 in all).
@@ -108,7 +115,7 @@ Figures MiniGame(sluice::Video& video, int* level, int* balls) {
     engine.input.QueuePointerMove(engine.mainCamera()->WorldToScreenPoint({x, -8, 0}));
   };
   manager->OnPointerDown();
-  // Two whole plays of the schedule grow every pool to what the level needs; the third is measured.
+  // Three whole plays of the schedule grow every pool to what the level needs; the fourth is measured.
   int frame = 0;
   auto replay = [&] {
     manager->isGameOver = false;
@@ -117,7 +124,7 @@ Figures MiniGame(sluice::Video& video, int* level, int* balls) {
     manager->StartGame();
   };
   sluice::DrawList list;
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; pass < 3; ++pass) {
     for (int i = 0; i < 60 * 45; ++i, ++frame) {
       finger(frame);
       engine.Frame(kDt);
@@ -126,7 +133,7 @@ Figures MiniGame(sluice::Video& video, int* level, int* balls) {
     replay();
   }
   engine.Frame(kDt);  // the schedule's routine starts here
-  return Measure(engine, video, kSamples, [&](int i) { finger(frame + i); });
+  return Measure(engine, video, list, kSamples, [&](int i) { finger(frame + i); });
 }
 
 Figures HeaviestPuzzleLevel(sluice::Video& video, std::string* name, int* particles) {
@@ -147,8 +154,12 @@ Figures HeaviestPuzzleLevel(sluice::Video& video, std::string* name, int* partic
   if (name->empty()) return {};
   engine.LoadScene("GamePlay_Tugline");
   engine.Instantiate(*name);
-  for (int i = 0; i < 120; ++i) engine.Frame(kDt);
-  return Measure(engine, video, kSamples, [](int) {});
+  sluice::DrawList list;
+  for (int i = 0; i < 120; ++i) {
+    engine.Frame(kDt);
+    if (i % 30 == 0) video.Draw(list, sluice::RenderPass::BuildFrame(engine, list));
+  }
+  return Measure(engine, video, list, kSamples, [](int) {});
 }
 
 }  // namespace
@@ -173,5 +184,7 @@ int main() {
               base.logicAllocs, base.drawMs, base.drawAllocs);
   std::printf("mini-game / puzzle level frame time: logic %.2fx, draw %.2fx\n", mini.logicMs / std::max(1e-9, base.logicMs),
               mini.drawMs / std::max(1e-9, base.drawMs));
+  std::printf("minigame allocations_per_frame %.2f frame_ms %.3f\n", mini.logicAllocs + mini.drawAllocs, mini.frameMs);
+  std::printf("puzzle allocations_per_frame %.2f frame_ms %.3f\n", base.logicAllocs + base.drawAllocs, base.frameMs);
   return 0;
 }

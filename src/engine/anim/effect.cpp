@@ -174,10 +174,25 @@ EffectInstance::EffectInstance(std::shared_ptr<const EffectDef> def, uint32_t se
   AddLayers(*def_);
 }
 
+namespace {
+// The most particles a layer can hold at once, looping or not: what the rate makes over the longest
+// lifetime, and every burst of the cycles that lifetime spans.
+int PeakParticles(const EffectDef& def) {
+  int perCycle = 0;
+  for (const Burst& burst : def.bursts) perCycle += std::max(burst.count, 0);
+  const float life = std::max(def.lifetimeMax, def.lifetimeMin);
+  const float cycles = def.duration > 0 ? std::ceil(life / def.duration) + 1 : 1;
+  const float peak = std::max(def.rate, 0.0f) * life + static_cast<float>(perCycle) * cycles + 1;
+  return std::clamp(static_cast<int>(std::min(peak, 1e6f)), 0, std::max(def.maxParticles, 0));
+}
+}  // namespace
+
 void EffectInstance::AddLayers(const EffectDef& def) {
   Layer layer;
   layer.def = &def;
   layer.looping = def.looping;
+  // Room for the layer's peak now, so playing it again and again never grows the list mid-game.
+  layer.particles.reserve(static_cast<size_t>(PeakParticles(def)));
   layers_.push_back(std::move(layer));
   for (const EffectDef& child : def.layers) AddLayers(child);
 }

@@ -519,6 +519,23 @@ std::vector<RaycastHit2D> Physics::RaycastAll(Vec2 origin, Vec2 direction, float
 
 // ---- Rigidbody2D ----
 
+namespace {
+// A body made or dropped gathers its colliders into a list kept between calls, so a pooled object
+// switched on and off allocates nothing. Taken out while in use: a nested call starts a list of its own.
+std::vector<Collider2D*>& SpareColliderList() {
+  static thread_local std::vector<Collider2D*> spare;
+  return spare;
+}
+std::vector<Collider2D*> TakeColliderList() {
+  std::vector<Collider2D*> list = std::move(SpareColliderList());
+  list.clear();
+  return list;
+}
+void ReturnColliderList(std::vector<Collider2D*> list) {
+  if (list.capacity() > SpareColliderList().capacity()) SpareColliderList() = std::move(list);
+}
+}  // namespace
+
 void Rigidbody2D::Awake() { engine().physics().AddBody(this); }
 
 void Rigidbody2D::CreateBody() {
@@ -539,10 +556,11 @@ void Rigidbody2D::CreateBody() {
   lastSyncedPosition_ = transform().position().xy();
   lastSyncedAngle_ = def.angle;
   // Colliders already enabled on this object or its children move onto the new body.
-  std::vector<Collider2D*> colliders;
+  std::vector<Collider2D*> colliders = TakeColliderList();
   gameObject().GetComponentsInChildren<Collider2D>(colliders);
   for (Collider2D* c : colliders)
     if (c->attachedRigidbody() == this && c->isActiveAndEnabled()) c->Rebuild();
+  ReturnColliderList(std::move(colliders));
   ApplyMass();
 }
 
@@ -566,10 +584,11 @@ void Rigidbody2D::OnDisable() {
   if (!body_) return;
   b2Body* gone = std::exchange(body_, nullptr);
   engine().physics().world().DestroyBody(gone);  // its fixtures go with it
-  std::vector<Collider2D*> colliders;
+  std::vector<Collider2D*> colliders = TakeColliderList();
   gameObject().GetComponentsInChildren<Collider2D>(colliders, true);
   for (Collider2D* c : colliders)
     if (c->ownerBody_ == gone) c->ForgetBody();
+  ReturnColliderList(std::move(colliders));
 }
 
 void Rigidbody2D::OnDestroy() {

@@ -1,7 +1,9 @@
 // Rendered strings kept as textures across frames, least recently used dropped first, so a steady frame
 // never rasterises text again. A string is wrapped into lines (at "\n" and, given a width, between
 // words) and each line is one texture, with an outline texture below it when asked for. Fonts are opened
-// per pixel size and outline and cached the same way.
+// per pixel size and outline and cached the same way. Once the cache is full, a string seen for the first
+// time reuses the slot, key and buffers of the one it drops: numbers that change every frame allocate
+// nothing here (SDL_ttf's own surfaces and textures aside).
 #pragma once
 
 #include <SDL.h>
@@ -9,9 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <list>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -50,31 +50,56 @@ class TextCache {
   void Clear();
 
   int Renders() const { return renders_; }  // strings rasterised since creation
-  size_t Size() const { return entries_.size(); }
+  size_t Size() const { return used_; }
 
  private:
   struct Slot {
     std::string key;
+    size_t hash = 0;
     Entry entry;
+    int newer = -1, older = -1;  // neighbours in the recency order
   };
   struct FontSlot {
     uint32_t key;
     TTF_Font* font;
+    uint64_t lastUse;
+  };
+  struct Line {
+    SDL_Surface* fill = nullptr;
+    SDL_Surface* edge = nullptr;
+    int width = 0;
   };
   TTF_Font* Font(int pixelSize, bool bold, int outline);
   bool Render(const std::string& text, const Style& style, Entry& out);
+  void WrapLines(TTF_Font* font, const std::string& text, int width);
+  std::string& NextLine();
   static void Destroy(Entry& entry);
+  // The open-addressed index from key to slot (linear probing, -1 for empty).
+  int Find(const std::string& key, size_t hash) const;
+  void Index(int slot);
+  void Unindex(int slot);
+  // The recency order: newest first.
+  void Unlink(int slot);
+  void PushNewest(int slot);
 
   SDL_Renderer* renderer_;
   size_t capacity_, fontCapacity_;
-  std::filesystem::path regular_, bold_;
-  std::list<Slot> entries_;  // most recently used first
-  std::unordered_map<std::string, std::list<Slot>::iterator> index_;
-  std::list<FontSlot> fonts_;
-  std::unordered_map<uint32_t, std::list<FontSlot>::iterator> fontIndex_;
+  std::string regular_, bold_;
+  std::vector<Slot> slots_;  // all made up front: an entry never moves
+  size_t used_ = 0;          // slots holding a string
+  int newest_ = -1, oldest_ = -1;
+  std::vector<int> table_;  // a power of two, at least twice the capacity
+  std::vector<FontSlot> fonts_;
+  uint64_t fontClock_ = 0;
   std::unordered_set<std::string> missingFonts_;  // reported once, never retried
   int renders_ = 0;
-  std::string key_;  // the look-up key, built in place
+  // Buffers kept across calls: the look-up key, a fresh render and the wrapped lines.
+  std::string key_;
+  Entry fresh_;
+  std::vector<std::string> lineTexts_;
+  size_t lineCount_ = 0;
+  std::string line_, longer_;
+  std::vector<Line> lines_;
 };
 
 }  // namespace sluice

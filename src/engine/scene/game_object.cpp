@@ -88,9 +88,18 @@ void GameObject::PropagateActive(bool nowActive) {
       engine_->routines().StopAll(c);
     }
   }
-  const std::vector<Transform*> children = transform_.children();
-  for (Transform* child : children)
+  // The children as they stand now, though a callback below may add or remove some. They go on one stack
+  // shared by the whole walk, kept between calls, so switching a pooled object on or off allocates nothing
+  // once the stack has grown to the deepest hierarchy.
+  static thread_local std::vector<Transform*> pending;
+  const size_t first = pending.size();
+  pending.insert(pending.end(), transform_.children().begin(), transform_.children().end());
+  const size_t last = pending.size();
+  for (size_t i = first; i < last; ++i) {
+    Transform* child = pending[i];
     if (child->gameObject().activeSelf_) child->gameObject().PropagateActive(nowActive);
+  }
+  pending.resize(first);
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component, bool runLifecycle) {
