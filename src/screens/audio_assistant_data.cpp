@@ -33,10 +33,12 @@ ClipId RenderTrack(sluice::Content& content, const nlohmann::json& track, const 
   } else {
     song = std::make_shared<const nlohmann::json>(track);
   }
-  return ClipBank::Shared().Intern("song:" + song->dump(), [&] {
-    auto parsed = sluice::ParseSong(*song, at);
-    return parsed ? sluice::RenderSong(*parsed) : sluice::AudioClip{};
-  });
+  const std::string key = "song:" + song->dump();
+  if (const ClipId known = ClipBank::Shared().Find(key)) return known;
+  auto parsed = sluice::ParseSong(*song, at);
+  if (!parsed) return sluice::kNoClip;
+  // A song takes tens of milliseconds to render: it renders off the start, and plays once it is done.
+  return ClipBank::Shared().InternInBackground(key, [parsed = std::move(*parsed)] { return sluice::RenderSong(parsed); });
 }
 
 }  // namespace
