@@ -65,13 +65,6 @@ ClipId ClipBank::Add(AudioClip clip) {
   return id;
 }
 
-ClipId ClipBank::Intern(const std::string& key, const std::function<AudioClip()>& render) {
-  if (auto it = keys_.find(key); it != keys_.end()) return it->second;
-  const ClipId id = Add(render());
-  if (id != kNoClip) keys_.emplace(key, id);
-  return id;
-}
-
 ClipId ClipBank::Find(const std::string& key) const {
   auto it = keys_.find(key);
   return it != keys_.end() ? it->second : kNoClip;

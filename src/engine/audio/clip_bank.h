@@ -1,7 +1,7 @@
 // The clip bank: every clip the mixer can play, registered on the game thread and never freed while the
-// process runs, so the audio thread can read a clip by id without locks or lifetime worries. Long clips
-// (songs) can render in the background: their id is handed out at once and the clip appears under it when
-// its render is done.
+// process runs, so the audio thread can read a clip by id without locks or lifetime worries. Clips from
+// content render in the background: their id is handed out at once and the clip appears under it when its
+// render is done.
 #pragma once
 
 #include <array>
@@ -37,12 +37,11 @@ class ClipBank {
 
   // Game thread. Registers a clip; kNoClip (and a log line) when it is empty or the bank is full.
   ClipId Add(AudioClip clip);
-  // Game thread. The clip registered under `key`, rendering it with `render` on first use.
-  ClipId Intern(const std::string& key, const std::function<AudioClip()>& render);
   // Game thread. The clip registered under `key` before, or kNoClip.
   ClipId Find(const std::string& key) const;
-  // Game thread. Like Intern, but `render` runs in the background (it must own what it reads). The id is
-  // taken at once, in call order, so ids never depend on how fast renders are.
+  // Game thread. The clip registered under `key`, rendering it with `render` in the background on first use
+  // (`render` must own what it reads). The id is taken at once, in call order, so ids never depend on how
+  // fast renders are.
   ClipId InternInBackground(const std::string& key, std::function<AudioClip()> render);
 
   // Any thread, for ids handed out before (a play command carries the id across, which publishes it).
