@@ -2,6 +2,7 @@
 // and a voice asked for while its clip renders starting from the clip's first sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "engine/audio/clip_bank.h"
 #include "engine/audio/mixer.h"
+#include "engine/base/log.h"
 
 namespace sluice {
 namespace {
@@ -65,8 +67,11 @@ TEST(ClipBankTest, AnEmptyRenderStaysSilentAndAFramePacedPlayWaitsForItsClip) {
     return Constant(0.5f, 3);
   });
   Mixer mixer(bank);
+  ClearRecentLogLines();
   EXPECT_EQ(mixer.Play(empty, kMasterBus, 1.0f, false), kNoVoice);
   EXPECT_EQ(bank.Get(empty), nullptr);
+  const auto& lines = RecentLogLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("rendered empty") != std::string::npos; }));
   // Asked for at once: the voice still starts at the clip's first sample, however long the render took.
   EXPECT_NE(mixer.Play(tone, kMasterBus, 1.0f, false), kNoVoice);
   std::vector<int16_t> out(8, 999);

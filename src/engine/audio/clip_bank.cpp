@@ -99,10 +99,8 @@ void ClipBank::Run(Job& job) {
     clip = job.render();
   }
 
-  if (clip.frames() == 0 || (clip.channels != 1 && clip.channels != 2))
-    LogWarning("audio: a clip rendered empty or malformed; it stays silent");
-  else
-    Publish(job.id, std::move(clip));
+  // Reported by the game thread when it settles the job: the log belongs to that thread.
+  if (clip.frames() > 0 && (clip.channels == 1 || clip.channels == 2)) Publish(job.id, std::move(clip));
   job.render = nullptr;
   {
     std::lock_guard lock(job.doneMutex);
@@ -129,7 +127,7 @@ bool ClipBank::Rendering(ClipId id) {
   auto it = pending_.find(id);
   if (it == pending_.end()) return false;
   if (it->second->state.load(std::memory_order_acquire) == Job::Done) {
-    pending_.erase(it);
+    Settle(it);
     return false;
   }
   return RendersInBackground();
@@ -142,9 +140,14 @@ const AudioClip* ClipBank::Await(ClipId id) {
     std::unique_lock lock(job.doneMutex);
     job.finished.wait(lock, [&] { return job.state.load(std::memory_order_acquire) == Job::Done; });
     lock.unlock();
-    pending_.erase(it);
+    Settle(it);
   }
   return Get(id);
+}
+
+void ClipBank::Settle(PendingJobs::iterator done) {
+  if (!Get(done->first)) LogWarning("audio: a clip rendered empty or malformed; it stays silent");
+  pending_.erase(done);
 }
 
 const AudioClip* ClipBank::Get(ClipId id) const {

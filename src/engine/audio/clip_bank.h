@@ -55,10 +55,13 @@ class ClipBank {
 
  private:
   struct Job;
+  using PendingJobs = std::unordered_map<ClipId, std::shared_ptr<Job>>;
 
   ClipId Reserve();
   void Publish(ClipId id, AudioClip clip);
   void Run(Job& job);
+  // Game thread: forgets a finished job.
+  void Settle(PendingJobs::iterator done);
   void Work();
 
   std::unique_ptr<std::array<std::atomic<const AudioClip*>, kCapacity>> slots_;
@@ -69,7 +72,7 @@ class ClipBank {
   std::atomic<size_t> count_{0};
 
   // Renders not known to be done, by id (game thread), and the worker's queue.
-  std::unordered_map<ClipId, std::shared_ptr<Job>> pending_;
+  PendingJobs pending_;
   std::mutex queueMutex_;
   std::condition_variable queueChanged_;
   std::deque<std::shared_ptr<Job>> queue_;
