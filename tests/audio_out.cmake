@@ -26,3 +26,10 @@ file(READ "${WORK}/x.wav" tail OFFSET 800000 LIMIT 8000 HEX)
 if(tail MATCHES "^0*$")
   message(FATAL_ERROR "x.wav is silent where the lobby's music should play")
 endif()
+# Music renders in the background, yet a second run records exactly the same sound.
+execute_process(COMMAND "${SLUICE}" --headless --data-dir "${WORK}/again" --frames 300 --audio-out "${WORK}/again.wav"
+                RESULT_VARIABLE rc)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/x.wav" "${WORK}/again.wav" RESULT_VARIABLE differs)
+if(NOT rc EQUAL 0 OR NOT differs EQUAL 0)
+  message(FATAL_ERROR "a second run recorded a different x.wav (exit ${rc})")
+endif()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data_config.h"
+#include "engine/audio/clip_bank.h"
 #include "engine/base/random.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/engine.h"
@@ -111,6 +112,10 @@ sluice::Routine AudioAssistant::CrossFade(sluice::ClipId clip, NameMusic track, 
       co_await sluice::NextFrame{};
     }
   }
+  // With a device the song may start a little late, once its render is done; a run mixed frame by frame
+  // waits for it at Play instead, so what it records never depends on how fast the render was.
+  while (engine().mixer().deviceDriven() && sluice::ClipBank::Shared().Rendering(clip))
+    co_await sluice::NextFrame{};
   music->SetClip(clip);
   channelTrack_ = track;
   if (clip == sluice::kNoClip) {

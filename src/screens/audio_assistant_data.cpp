@@ -16,11 +16,14 @@ using sluice::ClipId;
 
 namespace {
 
-// A clip is known by its description: the same description renders once per process.
+// A clip is known by its description: the same description renders once per process. Descriptions are read
+// here, so a bad one is skipped at once; the rendering itself happens in the background.
 ClipId RenderSound(const nlohmann::json& description, const std::string& where) {
-  return ClipBank::Shared().Intern("sound:" + description.dump(), [&] {
-    return sluice::RenderSoundJson(description, where).value_or(sluice::AudioClip{});
-  });
+  const std::string key = "sound:" + description.dump();
+  if (const ClipId known = ClipBank::Shared().Find(key)) return known;
+  auto sound = sluice::ParseSoundJson(description, where);
+  if (!sound) return sluice::kNoClip;
+  return ClipBank::Shared().InternInBackground(key, [sound = std::move(*sound)] { return sluice::RenderSound(sound); });
 }
 
 ClipId RenderTrack(sluice::Content& content, const nlohmann::json& track, const std::string& where) {
@@ -33,10 +36,12 @@ ClipId RenderTrack(sluice::Content& content, const nlohmann::json& track, const 
   } else {
     song = std::make_shared<const nlohmann::json>(track);
   }
-  return ClipBank::Shared().Intern("song:" + song->dump(), [&] {
-    auto parsed = sluice::ParseSong(*song, at);
-    return parsed ? sluice::RenderSong(*parsed) : sluice::AudioClip{};
-  });
+  const std::string key = "song:" + song->dump();
+  if (const ClipId known = ClipBank::Shared().Find(key)) return known;
+  auto parsed = sluice::ParseSong(*song, at);
+  if (!parsed) return sluice::kNoClip;
+  // A song takes tens of milliseconds to render: it renders off the start, and plays once it is done.
+  return ClipBank::Shared().InternInBackground(key, [parsed = std::move(*parsed)] { return sluice::RenderSong(parsed); });
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ struct AudioAssistantData {
   // The first Sound of that name, or nullptr.
   const Sound* GetSoundByName(NameSound name) const;
 
-  // Reads the content at `path` and renders every clip (a clip rendered before is reused). Entries with
+  // Reads the content at `path` and queues every clip for rendering in the background, effects first, in
+  // the order listed (a clip rendered before is reused); a clip plays once it is rendered. Entries with
   // bad names or unusable descriptions are skipped with a log line.
   static AudioAssistantData Load(sluice::Content& content, const std::string& path);
 };

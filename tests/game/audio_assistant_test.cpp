@@ -166,7 +166,7 @@ TEST_F(AudioAssistantTest, EveryNamedSoundAndBothTunesHaveClips) {
     auto track = std::find_if(audio.audioData.tracks.begin(), audio.audioData.tracks.end(),
                               [&](const MusicTrack& t) { return t.name == m; });
     ASSERT_NE(track, audio.audioData.tracks.end()) << ToString(m);
-    const float seconds = sluice::ClipBank::Shared().Get(track->track)->seconds();
+    const float seconds = sluice::ClipBank::Shared().Await(track->track)->seconds();
     EXPECT_GE(seconds, 16.0f);
     EXPECT_LE(seconds, 30.0f);
   }

@@ -34,11 +34,15 @@ function scripts() {
   const solution = fs.readFileSync(path.join(source, 'tests/levels/Level1.win'), 'utf8').split('\n');
   const play = solution.findIndex((line) => /^\s*play-level\s+1\s*$/.test(line));
   if (play < 0) throw new Error('tests/levels/Level1.win does not start with "play-level 1"');
+  const stages = JSON.parse(fs.readFileSync(path.join(source, 'content/Data/DataShop.json'), 'utf8')).listDataStage.length;
+  // The lobby offers the daily gift a moment after it opens; the runs here leave it unclaimed.
+  const closeGift = ['wait 3s', 'expect ui.stacks.Bottom == ["CANVAS_LOBBY", "DAILY"]', 'click btnClose', 'wait 1s'];
   const kept = [
     'wait 90',
     'expect scene == Lobby',
     'expect profile.lastLevelReached == 1',
-    'expect ui.texts.txtLevelShow == "Level 2/15"',
+    `expect ui.texts.txtLevelShow == "Level 2/${stages}"`,
+    ...closeGift,
   ];
   return {
     'win.qa': [
@@ -46,6 +50,7 @@ function scripts() {
       'wait 90',
       'expect scene == Lobby',
       'expect profile.lastLevelReached == 0',
+      ...closeGift,
       'click btnPlay',
       'wait 2.5s',
       'expect scene == GamePlay_Tugline',
@@ -67,6 +72,11 @@ function scripts() {
       'wait-real 4s',
       'dump after-back-gesture',
       'click btnNotOk',
+      'dump open-second-tab',
+      // The second tab hid this one for a moment: coming back to it shows the app-open ad.
+      'wait-real 6s',
+      'expect ads.appOpenShown == 1',
+      'click btnCloseAd',
       'wait 30',
     ],
     'restart.qa': ['# The browser started again on the same profile', ...kept, 'dump restarted'],
@@ -206,12 +216,20 @@ async function main() {
       if (name === 'kept') {
         await page.screenshot({ path: path.join(out, 'lobby.png') });
         await page.keyboard.press('Escape');
-        // Meanwhile a second tab opens the game: it waits for this one instead of playing on the same data.
+      }
+      if (name === 'open-second-tab') {
+        // A second tab opens the game: it waits for this one instead of playing on the same data.
         secondPage = await newPage(browser);
         await secondPage.goto(`${base}/sluice.html`);
         await page.bringToFront();  // a page in the background gets no frames
       }
-      if (name === 'ready-for-back') await Promise.race([page.goBack(), new Promise((r) => setTimeout(r, 2000))]);
+      if (name === 'ready-for-back') {
+        await page.evaluate(() => { window.__pops = 0; window.addEventListener('popstate', () => window.__pops++); });
+        const before = await page.evaluate(() => history.length);
+        await Promise.race([page.goBack(), new Promise((r) => setTimeout(r, 2000))]);
+        const after = await page.evaluate(() => [history.length, location.href, window.__pops]);
+        console.log('web: debug', before, JSON.stringify(after));
+      }
     });
     const waiting = await secondPage.waitForFunction(
       () => /already open/.test(document.getElementById('status').textContent) && !Module.calledRun, { timeout: 5000 })
@@ -224,6 +242,8 @@ async function main() {
     for (const [name, what] of [['after-escape', 'Escape'], ['after-back-gesture', "the browser's back gesture"]]) {
       const popup = reopened.dumps[name] && reopened.dumps[name].ui.popup;
       check(popup && /quit/i.test(popup.message), `${what} is the back key: the lobby asks whether to quit`);
+      if (!popup && reopened.dumps[name])
+        console.log(`web: ${name}: ${JSON.stringify({ ui: reopened.dumps[name].ui, ads: reopened.dumps[name].ads })}`);
     }
     const shot = await distinctColours(page, fs.readFileSync(path.join(out, 'lobby.png')));
     check(shot.colours >= 16 && shot.largestShare < 0.9,

@@ -101,6 +101,9 @@ EffectDef LoadDef(const json& value, const std::string& path, int depth) {
   return def;
 }
 
+// The most points AppendShape gives one particle (a circle's and a cross's).
+constexpr size_t kMostParticlePoints = 12;
+
 void AppendShape(std::vector<Vec2>& points, ParticleShape shape, Vec2 center, float size, float rotation) {
   const float r = size * 0.5f;
   const auto add = [&](Vec2 local) { points.push_back(center + Rotate(local, rotation)); };
@@ -343,6 +346,9 @@ void EffectInstance::BuildShapes(const Affine2& toScreen, std::vector<VectorShap
 }
 
 void EffectInstance::BuildShapes(const Affine2& toScreen, ShapeBuffer& out) const {
+  size_t most = 0;
+  for (const Layer& layer : layers_) most += static_cast<size_t>(layer.def->maxParticles);
+  out.Reserve(most, kMostParticlePoints);
   for (const Layer& layer : layers_) {
     const EffectDef& def = *layer.def;
     for (const Particle& p : layer.particles) {

@@ -39,6 +39,12 @@ class ShapeBuffer {
     return shape;
   }
   void DropLast() { --used_; }  // the shape Next gave last is not drawn after all
+  // Storage for `more` shapes after those used, each with room for `points`: a producer whose count
+  // varies frame to frame (an effect's particles) sets its ceiling up once rather than at each new peak.
+  void Reserve(size_t more, size_t points) {
+    if (shapes_.size() < used_ + more) shapes_.resize(used_ + more);
+    for (size_t i = used_; i < used_ + more; ++i) shapes_[i].points.reserve(points);
+  }
   std::span<VectorShape> Shapes() { return {shapes_.data(), used_}; }
 
  private:

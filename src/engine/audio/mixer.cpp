@@ -19,7 +19,7 @@ float Sanitised(float volume) { return std::isfinite(volume) ? std::clamp(volume
 
 }  // namespace
 
-Mixer::Mixer(const ClipBank& bank) : bank_(bank) { busTaken_[kMasterBus] = true; }
+Mixer::Mixer(ClipBank& bank) : bank_(bank) { busTaken_[kMasterBus] = true; }
 
 void Mixer::Send(const Command& command) {
   if (commands_.TryPush(command)) {
@@ -32,7 +32,7 @@ void Mixer::Send(const Command& command) {
 
 VoiceId Mixer::Play(ClipId clip, BusId bus, float volume, bool loop) {
   DrainEnded();
-  if (!bank_.Get(clip)) return kNoVoice;
+  if (!bank_.Await(clip)) return kNoVoice;
   if (bus < 0 || bus >= kMaxBuses) bus = kMasterBus;
   const VoiceId id = nextVoice_++;
   live_.insert(id);

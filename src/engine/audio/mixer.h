@@ -32,12 +32,13 @@ class Mixer {
   static constexpr int kMaxBuses = 32;
   static constexpr float kLimiterCeiling = 0.92f;  // the loudest sample the limiter lets out
 
-  explicit Mixer(const ClipBank& bank = ClipBank::Shared());
+  explicit Mixer(ClipBank& bank = ClipBank::Shared());
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
   // ---- game thread ----
-  // Starts a clip on a bus; returns its voice (never reused), or kNoVoice for an unknown clip.
+  // Starts a clip on a bus; returns its voice (never reused), or kNoVoice for an unknown clip. A clip still
+  // rendering is waited for, so a sound starts on the frame it was asked for.
   VoiceId Play(ClipId clip, BusId bus, float volume, bool loop);
   void Stop(VoiceId voice);
   void SetVolume(VoiceId voice, float volume);
@@ -99,7 +100,7 @@ class Mixer {
   void DrainEnded();
   Voice* FindVoice(VoiceId id);
 
-  const ClipBank& bank_;
+  ClipBank& bank_;
   SpscQueue<Command, 4096> commands_;
   SpscQueue<VoiceId, 1024> ended_;  // mixing thread -> game thread: voices that finished by themselves
 

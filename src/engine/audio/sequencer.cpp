@@ -60,17 +60,36 @@ int TrackSteps(const std::string& text) {
   return steps;
 }
 
-// A feedback echo over a loop: the delay line runs round the loop twice so the start hears the end.
+// A feedback echo over a loop: the delay line runs round the loop twice so the start hears the end. Done in
+// place: each step reads the line `delay` steps back, so only the last `delay` echoes (and, on the second
+// round, the dry samples already replaced by their wet ones) are kept aside, not a second copy of the loop.
 void AddEcho(std::vector<float>& bus, size_t delay, float level) {
   const size_t n = bus.size();
   if (delay == 0 || delay >= n) return;
-  std::vector<float> echo(n, 0.0f);
+  std::vector<float> echoes(delay, 0.0f), dry(delay);  // by step % delay
   for (size_t k = 0; k < 2 * n; ++k) {
     const size_t i = k % n;
     const size_t from = (i + n - delay) % n;
-    echo[i] = bus[from] + kEchoFeedback * echo[from];
+    const bool wet = k >= n && from < i;  // replaced earlier on this round
+    const float source = wet ? dry[from % delay] : bus[from];
+    float& echo = echoes[k % delay];
+    echo = source + kEchoFeedback * echo;
+    if (k < n) continue;
+    dry[i % delay] = bus[i];
+    bus[i] = bus[i] + level * echo;
   }
-  for (size_t i = 0; i < n; ++i) bus[i] += level * echo[i];
+}
+
+// Adds `samples` into the loop from `start`, wrapping round its end.
+void AddWrapped(std::vector<float>& bus, size_t start, const std::vector<float>& samples) {
+  const size_t n = bus.size();
+  size_t at = start;
+  for (size_t i = 0; i < samples.size();) {
+    const size_t run = std::min(samples.size() - i, n - at);
+    for (size_t j = 0; j < run; ++j) bus[at + j] += samples[i + j];
+    i += run;
+    at = 0;
+  }
 }
 
 }  // namespace
@@ -204,7 +223,7 @@ AudioClip RenderSong(const Song& song) {
           std::vector<int> pitches = note.pitches.empty() ? std::vector<int>{-1} : note.pitches;
           for (int pitch : pitches) {
             const std::vector<float>& samples = voice(pitch, note.length, note.velocity);
-            for (size_t i = 0; i < samples.size(); ++i) bus[(start + i) % frames] += samples[i];
+            AddWrapped(bus, start, samples);
             used = true;
           }
         }

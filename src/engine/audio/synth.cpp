@@ -186,16 +186,16 @@ std::optional<SynthPatch> ParseSynthPatch(const nlohmann::json& json, const std:
   return p;
 }
 
-std::optional<AudioClip> RenderSoundJson(const nlohmann::json& json, const std::string& where) {
+std::optional<SoundRecipe> ParseSoundJson(const nlohmann::json& json, const std::string& where) {
   auto patch = ParseSynthPatch(json, where, {"notes"});
   if (!patch) return std::nullopt;
+  SoundRecipe sound{*patch, {}};
   const auto notesJson = json.find("notes");
-  if (notesJson == json.end()) return RenderSynth(*patch);
+  if (notesJson == json.end()) return sound;
   if (!notesJson->is_array()) {
     LogWarning("audio content: " + where + ": notes is not a list; playing the patch alone");
-    return RenderSynth(*patch);
+    return sound;
   }
-  std::vector<SynthNote> notes;
   for (size_t i = 0; i < notesJson->size(); ++i) {
     const nlohmann::json& n = (*notesJson)[i];
     AudioJson r(n, where + ".notes[" + std::to_string(i) + "]");
@@ -216,13 +216,23 @@ std::optional<AudioClip> RenderSoundJson(const nlohmann::json& json, const std::
     }
     r.Number("hold", note.hold, 0, 30);
     r.Number("velocity", note.velocity, 0, 2);
-    notes.push_back(note);
+    sound.notes.push_back(note);
   }
-  if (notes.empty()) {
+  if (sound.notes.empty()) {
     LogWarning("audio content: " + where + ": no usable notes");
     return std::nullopt;
   }
-  return RenderPhrase(*patch, notes);
+  return sound;
+}
+
+AudioClip RenderSound(const SoundRecipe& sound) {
+  return sound.notes.empty() ? RenderSynth(sound.patch) : RenderPhrase(sound.patch, sound.notes);
+}
+
+std::optional<AudioClip> RenderSoundJson(const nlohmann::json& json, const std::string& where) {
+  auto sound = ParseSoundJson(json, where);
+  if (!sound) return std::nullopt;
+  return RenderSound(*sound);
 }
 
 }  // namespace sluice

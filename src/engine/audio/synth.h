@@ -63,7 +63,15 @@ float NoteFrequency(float midiNote);
 // an object. Fields in `ignored` belong to the caller and are neither read nor reported.
 std::optional<SynthPatch> ParseSynthPatch(const nlohmann::json& json, const std::string& where,
                                           std::initializer_list<const char*> ignored = {});
-// A sound effect: a patch, or a patch with "notes" (a phrase). Nothing when unusable (logged).
+// A sound effect as read from content: a patch alone, or a patch playing a phrase of notes.
+struct SoundRecipe {
+  SynthPatch patch;
+  std::vector<SynthNote> notes;  // empty: the patch alone
+};
+// Reads a sound effect: a patch, or a patch with "notes" (a phrase). Nothing when unusable (logged).
+std::optional<SoundRecipe> ParseSoundJson(const nlohmann::json& json, const std::string& where);
+AudioClip RenderSound(const SoundRecipe& sound);
+// ParseSoundJson, then RenderSound.
 std::optional<AudioClip> RenderSoundJson(const nlohmann::json& json, const std::string& where);
 
 }  // namespace sluice
