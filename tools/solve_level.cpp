@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/clip_bank.h"
 #include "qa_runner.h"
 #include "qa_script.h"
 #include "core/user_profile_controller.h"
@@ -534,6 +535,8 @@ int main(int argc, char** argv) {
     Game game(engine);
     // The lobby first, as `play-level` in a script would wait for it; every play starts from here.
     while (engine.sceneName() == "Start" && engine.time.frameCount < 600) game.Frame();
+    // Every play is a copy of this process, which has no worker thread: no sound may still be rendering.
+    sluice::ClipBank::Shared().AwaitAll();
     Forker forker(game, options.level, options.settle, options.jobs);
 
     // What the level offers, read once in a copy of the process that opened it.

@@ -140,6 +140,10 @@ const AudioClip* ClipBank::Await(ClipId id) {
   return Get(id);
 }
 
+void ClipBank::AwaitAll() {
+  while (!pending_.empty()) Await(pending_.begin()->first);
+}
+
 void ClipBank::Settle(PendingJobs::iterator done) {
   if (!Get(done->first)) LogWarning("audio: a clip rendered empty or malformed; it stays silent");
   pending_.erase(done);

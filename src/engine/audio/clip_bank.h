@@ -51,6 +51,9 @@ class ClipBank {
   bool Rendering(ClipId id);
   // Game thread. Waits for the clip's render (running it here when the worker has not begun it), then Get.
   const AudioClip* Await(ClipId id);
+  // Game thread. Waits for every render asked for so far, so that no render is in flight: a process that
+  // forks must, since the copy has no worker to finish one.
+  void AwaitAll();
   size_t size() const { return count_.load(std::memory_order_acquire); }
 
  private:
