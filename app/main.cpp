@@ -269,6 +269,7 @@ int main(int argc, char** argv) {
             break;
         }
       }
+      if (TakePageBack()) engine.input.QueueBack();
       if (!running) return false;
       // A script ends the run when it ends; --level or --stage alone just opens the level for play.
       if (scripted && !runner.BeforeFrame(engine) && !options.script.empty()) return false;

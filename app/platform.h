@@ -18,3 +18,7 @@ extern const bool kBrowserPage;
 // Hands a QA snapshot out under `name`: the desktop writes the file `name` (indented JSON); the page logs
 // one console line "sluice-dump NAME JSON". False, with `error` set, when it could not.
 bool WriteSnapshot(const std::string& name, const nlohmann::json& snapshot, std::string* error);
+
+// True once after the page's back gesture (the browser's own back, turned into the device's back key); always
+// false on the desktop, whose back key arrives as a window event.
+bool TakePageBack();

@@ -18,3 +18,5 @@ bool WriteSnapshot(const std::string& name, const nlohmann::json& snapshot, std:
   *error = "cannot write " + name;
   return false;
 }
+
+bool TakePageBack() { return false; }

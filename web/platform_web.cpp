@@ -5,11 +5,18 @@
 #include <emscripten.h>
 
 #include <iostream>
+#include <utility>
 
 #include "engine/prefs/player_prefs.h"
 #include "platform.h"
 
 const bool kBrowserPage = true;
+
+namespace {
+bool pageBack = false;  // set by the page between two frames, taken by the next
+}  // namespace
+
+bool TakePageBack() { return std::exchange(pageBack, false); }
 
 extern "C" {
 // In sluice-library.js.
@@ -62,13 +69,7 @@ bool WriteSnapshot(const std::string& name, const nlohmann::json& snapshot, std:
 extern "C" {
 
 // The browser's back gesture is the device's back key.
-EMSCRIPTEN_KEEPALIVE void sluice_page_back() {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = SDLK_AC_BACK;
-  SDL_PushEvent(&event);
-}
+EMSCRIPTEN_KEEPALIVE void sluice_page_back() { pageBack = true; }
 
 // The page is hidden (another tab, another app) and may be discarded unseen: everything set goes into the
 // store's files, which the page then copies to its storage.

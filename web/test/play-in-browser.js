@@ -223,13 +223,7 @@ async function main() {
         await secondPage.goto(`${base}/sluice.html`);
         await page.bringToFront();  // a page in the background gets no frames
       }
-      if (name === 'ready-for-back') {
-        await page.evaluate(() => { window.__pops = 0; window.addEventListener('popstate', () => window.__pops++); });
-        const before = await page.evaluate(() => history.length);
-        await Promise.race([page.goBack(), new Promise((r) => setTimeout(r, 2000))]);
-        const after = await page.evaluate(() => [history.length, location.href, window.__pops]);
-        console.log('web: debug', before, JSON.stringify(after));
-      }
+      if (name === 'ready-for-back') await Promise.race([page.goBack(), new Promise((r) => setTimeout(r, 2000))]);
     });
     const waiting = await secondPage.waitForFunction(
       () => /already open/.test(document.getElementById('status').textContent) && !Module.calledRun, { timeout: 5000 })
