@@ -47,6 +47,19 @@ b2Vec2 StartPosition(int i) {
   return {0.3f + (i % kColumns) * 0.15f, 0.3f + (i / kColumns) * 0.15f};
 }
 
+// Puts n particles at their start positions and runs the box for `steps` steps.
+void PourAndRun(b2World& world, sluice::ParticleWorld& liquid, int n, int steps) {
+  for (int i = 0; i < n; ++i) {
+    sluice::ParticleDef def;
+    def.position = {StartPosition(i).x, StartPosition(i).y};
+    liquid.Create(def);
+  }
+  for (int s = 0; s < steps; ++s) {
+    world.Step(kDt, 8, 3);
+    liquid.Step(kDt);
+  }
+}
+
 double Elapsed(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -55,15 +68,7 @@ void BM_OursStep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   auto world = MakeBoxWorld();
   sluice::ParticleWorld liquid(world.get());
-  for (int i = 0; i < n; ++i) {
-    sluice::ParticleDef def;
-    def.position = {StartPosition(i).x, StartPosition(i).y};
-    liquid.Create(def);
-  }
-  for (int s = 0; s < kWarmupSteps; ++s) {
-    world->Step(kDt, 8, 3);
-    liquid.Step(kDt);
-  }
+  PourAndRun(*world, liquid, n, kWarmupSteps);
   auto& samples = oursMs[n];
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -102,15 +107,7 @@ void BM_Metaballs(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   auto world = MakeBoxWorld();
   sluice::ParticleWorld liquid(world.get());
-  for (int i = 0; i < n; ++i) {
-    sluice::ParticleDef def;
-    def.position = {StartPosition(i).x, StartPosition(i).y};
-    liquid.Create(def);
-  }
-  for (int s = 0; s < kWarmupSteps; ++s) {
-    world->Step(kDt, 8, 3);
-    liquid.Step(kDt);
-  }
+  PourAndRun(*world, liquid, n, kWarmupSteps);
   constexpr int kWidth = 270, kHeight = 480;
   constexpr float kPixelsPerUnit = kWidth / kBox;
   std::vector<int32_t> handles;
@@ -147,15 +144,7 @@ struct Pile {
 Pile SettledPile(int n) {
   auto world = MakeBoxWorld();
   sluice::ParticleWorld liquid(world.get());
-  for (int i = 0; i < n; ++i) {
-    sluice::ParticleDef def;
-    def.position = {StartPosition(i).x, StartPosition(i).y};
-    liquid.Create(def);
-  }
-  for (int s = 0; s < kSettleSteps; ++s) {
-    world->Step(kDt, 8, 3);
-    liquid.Step(kDt);
-  }
+  PourAndRun(*world, liquid, n, kSettleSteps);
   std::vector<int32_t> handles;
   liquid.AliveHandles(handles);
   std::vector<sluice::Vec2> p;

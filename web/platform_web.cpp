@@ -1,7 +1,6 @@
 // The browser side of platform.h. The page must hand control back to the browser after every frame, so the
 // browser calls the frame at each display refresh; the page's script (sluice-page.js) reaches the game
 // through the exported functions below.
-#include <SDL.h>
 #include <emscripten.h>
 
 #include <iostream>
