@@ -413,6 +413,27 @@ float MinimumGap(const ParticleWorld& liquid) {
   return best / (2.0f * liquid.Radius());
 }
 
+// A deep pile: its bottom rows carry the weight of twenty above them and must keep their spacing, neither
+// squeezed together nor flung about.
+TEST_F(LiquidTest, ADeepPileKeepsItsParticlesApartAndStandsTall) {
+  Container(2.0f, 8.0f);
+  constexpr int kCount = 480;
+  for (int i = 0; i < kCount; ++i) Spawn({0.1f + (i % 13) * 0.14f, 0.1f + (i / 13) * 0.14f});
+  Run(300);
+  float top = 0.0f, meanSpeed = 0.0f;
+  for (int32_t h : Alive()) {
+    const Vec2 p = liquid_->GetPosition(h);
+    EXPECT_TRUE(p.x > 0.0f && p.x < 2.0f && p.y > 0.0f) << p.x << ", " << p.y;
+    top = std::max(top, p.y);
+    meanSpeed += liquid_->GetVelocity(h).Length() / kCount;
+  }
+  EXPECT_GE(MinimumGap(*liquid_), 0.25f);
+  EXPECT_LT(meanSpeed, 0.1f) << "the pile must come to rest, not boil";
+  // 480 particles at rest spacing stand about 3.8 high in a 2-wide box; squeezed to two thirds of the rest
+  // spacing they would stand 1.7.
+  EXPECT_GT(top, 2.6f);
+}
+
 struct ClumpCase {
   const char* name;
   Vec2 at;

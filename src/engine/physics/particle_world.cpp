@@ -150,7 +150,7 @@ int32_t ParticleWorld::Create(const ParticleDef& def) {
     freeSlots_.pop_back();
   } else {
     h = static_cast<int32_t>(px_.size());
-    for (auto* v : {&px_, &py_, &vx_, &vy_, &fx_, &fy_, &invMass_, &gravityScale_}) v->push_back(0.0f);
+    for (auto* v : {&px_, &py_, &vx_, &vy_, &fx_, &fy_, &invMass_, &gravityScale_, &heldPressure_}) v->push_back(0.0f);
     userData_.push_back(0);
     alive_.push_back(0);
     reports_.push_back(0);
@@ -162,7 +162,7 @@ int32_t ParticleWorld::Create(const ParticleDef& def) {
   py_[h] = def.position.y;
   vx_[h] = def.velocity.x;
   vy_[h] = def.velocity.y;
-  fx_[h] = fy_[h] = 0.0f;
+  fx_[h] = fy_[h] = heldPressure_[h] = 0.0f;
   invMass_[h] = def.mass > 0.0f ? 1.0f / def.mass : 0.0f;
   gravityScale_[h] = def.gravityScale;
   userData_[h] = def.userData;
@@ -403,7 +403,7 @@ void ParticleWorld::BuildGrid(float minX, float minY, float maxX, float maxY) {
   for (int32_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
 
-  for (auto* v : {&wx_, &wy_, &ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &press_, &pressNear_})
+  for (auto* v : {&wx_, &wy_, &ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &weightSum_})
     v->resize(n);
   scratchSlot_.resize(n);
   for (int32_t k = 0; k < n; ++k) {
@@ -442,12 +442,14 @@ void ParticleWorld::FindContacts() {
   contacts_.clear();
   std::fill(rho_.begin(), rho_.end(), 0.0f);
   std::fill(rhoNear_.begin(), rhoNear_.end(), 0.0f);
+  std::fill(weightSum_.begin(), weightSum_.end(), 0.0f);
   const float h2 = h_ * h_;
   const float coincident2 = 1e-8f * h2;
   const float* x = wx_.data();
   const float* y = wy_.data();
   float* rho = rho_.data();
   float* rhoNear = rhoNear_.data();
+  float* weightSum = weightSum_.data();
   // Candidates are tested without branches into a short list of hits; only the hits are measured.
   int32_t hits[kMaxRange];
   const auto touch = [&](int32_t i, int32_t begin, int32_t end) {
@@ -483,6 +485,8 @@ void ParticleWorld::FindContacts() {
         rho[j] += u2;
         rhoNear[i] += u3;
         rhoNear[j] += u3;
+        weightSum[i] += c.weight;
+        weightSum[j] += c.weight;
         contacts_.push_back(c);
       }
     }
@@ -507,7 +511,10 @@ void ParticleWorld::FindContacts() {
 
 // Double-density relaxation (Clavet et al. 2005): a density pressure toward the rest density plus an
 // always-repulsive near pressure, applied as symmetric position corrections along the contacts
-// (momentum-conserving, stable at large steps). Later passes measure the contacts again.
+// (momentum-conserving, stable at large steps). Later passes measure the contacts again. Each particle also
+// carries a pressure from step to step, raised while it stays denser than at rest and fading as it relaxes:
+// the load of a deep pile builds up in it, so the bottom rows keep their spacing, beyond the bound the
+// density-divided term alone sets.
 void ParticleWorld::Relax() {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
   float* x = wx_.data();
@@ -517,15 +524,23 @@ void ParticleWorld::Relax() {
   const float tension = settings_.surfaceTension;
   // stiffness 1 restores the rest density of a lone over-dense particle in one pass.
   const float scale = 0.125f * h_;
+  const float gain = settings_.pressureBuildup * scale / restDensity_, keep = settings_.pressureKeep;
+  pressure_.resize(n);
+  nearPressure_.resize(n);
+  float* pr = pressure_.data();
+  float* pn = nearPressure_.data();
+  for (int32_t i = 0; i < n; ++i) {
+    float& held = heldPressure_[slotOf_[i]];
+    held = std::max(0.0f, keep * held + gain * (rho_[i] - restDensity_));
+  }
   for (int it = 0; it < settings_.iterations; ++it) {
     if (it > 0) MeasureContacts();
     // Dividing by the particle's own density bounds the correction where a pile is squeezed hard.
     for (int32_t i = 0; i < n; ++i) {
       const float excess = rho_[i] - restDensity_;
       const float norm = scale / std::max(rho_[i], restDensity_);
-      const float pr = k * (excess < 0.0f ? tension * excess : excess);
-      press_[i] = pr * norm;
-      pressNear_[i] = kNear * rhoNear_[i] * norm;
+      pr[i] = k * norm * (excess < 0.0f ? tension * excess : excess) + heldPressure_[slotOf_[i]];
+      pn[i] = kNear * norm * rhoNear_[i];
     }
     // As in the viscosity pass, particle a's correction is summed in registers over its run of contacts.
     int32_t a = -1;
@@ -540,11 +555,11 @@ void ParticleWorld::Relax() {
         flush();
         a = c.a;
         dxa = dya = 0.0f;
-        pa = press_[a];
-        pna = pressNear_[a];
+        pa = pr[a];
+        pna = pn[a];
       }
       const float u = c.weight;
-      const float disp = u * (pa + press_[c.b]) + u * u * (pna + pressNear_[c.b]);
+      const float disp = u * (pa + pr[c.b]) + u * u * (pna + pn[c.b]);
       const float sx = disp * c.nx, sy = disp * c.ny;
       dxa += sx;
       dya += sy;
@@ -587,125 +602,131 @@ void ParticleWorld::MeasureContacts() {
 
 // Pairs closer than the hard core are set apart: however hard a pile presses, its bottom row cannot squeeze
 // two particles into one or let one slip past another along a wall. Each pair too close is set half its
-// shortfall apart on either side, all from the same positions; a particle moves at most half a radius a step,
-// and never into a surface it touches. The push moves positions only, after the velocities are taken, so it never
-// launches a particle.
+// shortfall apart on either side, all from the same positions; a particle moves at most half a radius a pass,
+// and never into a surface it touches. Later passes settle what the one before could not move (a push capped,
+// or blocked by a wall), among the pairs that were within reach of the core at the first. The push moves
+// positions only, after the velocities are taken, so it never launches a particle.
 void ParticleWorld::KeepCoresApart() {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
   const float core = settings_.hardCore * 2.0f * settings_.radius;
   const float core2 = core * core;
   const float coincident2 = 1e-8f * h_ * h_;
   const float maxShift = 0.5f * settings_.radius;
+  const float reach2 = (core + maxShift) * (core + maxShift);
   float* x = wx_.data();
   float* y = wy_.data();
+  closePairs_.clear();
+  for (const Contact& c : contacts_) {
+    const float dx = x[c.b] - x[c.a], dy = y[c.b] - y[c.a];
+    if (dx * dx + dy * dy < reach2) closePairs_.push_back({c.a, c.b});
+  }
+  if (closePairs_.empty()) return;
+  // Each particle's shift is cleared as it is applied, ready for the next pass.
   coreShiftX_.assign(n, 0.0f);
   coreShiftY_.assign(n, 0.0f);
   coreMoved_.assign(n, 0);
   float* sx = coreShiftX_.data();
   float* sy = coreShiftY_.data();
-  bool any = false;
-  for (const Contact& c : contacts_) {
-    const float dx = x[c.b] - x[c.a], dy = y[c.b] - y[c.a];
-    const float d2 = dx * dx + dy * dy;
-    if (d2 >= core2) continue;
-    float d = 0.0f, nx, ny;
-    if (d2 > coincident2) {
-      d = std::sqrt(d2);
-      nx = dx / d;
-      ny = dy / d;
-    } else {
-      const b2Vec2 dir = PartingDirection(slotOf_[c.a], slotOf_[c.b], b2Vec2(wvx_[c.a] + wvx_[c.b], wvy_[c.a] + wvy_[c.b]));
-      nx = dir.x;
-      ny = dir.y;
+  for (int pass = 0; pass < settings_.corePasses; ++pass) {
+    bool any = false;
+    for (const ClosePair& c : closePairs_) {
+      const float dx = x[c.b] - x[c.a], dy = y[c.b] - y[c.a];
+      const float d2 = dx * dx + dy * dy;
+      if (d2 >= core2) continue;
+      float d = 0.0f, nx, ny;
+      if (d2 > coincident2) {
+        d = std::sqrt(d2);
+        nx = dx / d;
+        ny = dy / d;
+      } else {
+        const b2Vec2 dir =
+            PartingDirection(slotOf_[c.a], slotOf_[c.b], b2Vec2(wvx_[c.a] + wvx_[c.b], wvy_[c.a] + wvy_[c.b]));
+        nx = dir.x;
+        ny = dir.y;
+      }
+      const float push = 0.5f * (core - d);
+      sx[c.a] -= push * nx;
+      sy[c.a] -= push * ny;
+      sx[c.b] += push * nx;
+      sy[c.b] += push * ny;
+      coreMoved_[c.a] = coreMoved_[c.b] = 1;
+      any = true;
     }
-    const float push = 0.5f * (core - d);
-    sx[c.a] -= push * nx;
-    sy[c.a] -= push * ny;
-    sx[c.b] += push * nx;
-    sy[c.b] += push * ny;
-    coreMoved_[c.a] = coreMoved_[c.b] = 1;
-    any = true;
-  }
-  if (!any) return;
-  for (int32_t w = 0; w < n; ++w) {
-    if (!coreMoved_[w]) continue;
-    const float len2 = sx[w] * sx[w] + sy[w] * sy[w];
-    const float k = len2 > maxShift * maxShift ? maxShift / std::sqrt(len2) : 1.0f;
-    b2Vec2 shift(k * sx[w], k * sy[w]);
-    // Only the part along the surfaces the particle touches is kept. Shorter than the radius, the push cannot
-    // carry a centre through any other surface; the next step's contacts settle what reaches into a skin.
-    if (!shapes_.empty()) {
-      const Touches& t = touches_[w];
-      for (int i = 0; i < t.count; ++i) {
-        const float into = b2Dot(shift, t.normals[i]);
-        if (into < 0.0f) shift -= into * t.normals[i];
+    if (!any) return;
+    for (const ClosePair& c : closePairs_) {
+      for (const int32_t w : {c.a, c.b}) {
+        if (!coreMoved_[w]) continue;
+        coreMoved_[w] = 0;  // a particle in several pairs moves once
+        const float len2 = sx[w] * sx[w] + sy[w] * sy[w];
+        const float k = len2 > maxShift * maxShift ? maxShift / std::sqrt(len2) : 1.0f;
+        b2Vec2 shift(k * sx[w], k * sy[w]);
+        sx[w] = sy[w] = 0.0f;
+        // Only the part along the surfaces the particle touches is kept. Shorter than the radius, the push
+        // cannot carry a centre through any other surface; the next step's contacts settle what reaches into a
+        // skin.
+        if (!shapes_.empty()) {
+          const Touches& t = touches_[w];
+          for (int i = 0; i < t.count; ++i) {
+            const float into = b2Dot(shift, t.normals[i]);
+            if (into < 0.0f) shift -= into * t.normals[i];
+          }
+        }
+        x[w] += shift.x;
+        y[w] += shift.y;
       }
     }
-    x[w] += shift.x;
-    y[w] += shift.y;
   }
 }
 
 // Radial viscosity between approaching neighbours (linear and quadratic, as in Clavet et al.), then a
-// smoothing of each velocity toward the kernel-weighted neighbour average. The contact directions of the last
-// relaxation pass are close enough.
+// smoothing of each velocity toward the kernel-weighted neighbour average. The contact directions measured
+// before the relaxation are close enough.
 void ParticleWorld::ApplyViscosity() {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
-  float* vx = wvx_.data();
-  float* vy = wvy_.data();
   const float sigma = settings_.viscosity, beta = settings_.quadraticViscosity;
-  smoothX_.assign(n, 0.0f);
-  smoothY_.assign(n, 0.0f);
-  smoothW_.assign(n, 0.0f);
-  float* sx = smoothX_.data();
-  float* sy = smoothY_.data();
-  float* sw = smoothW_.data();
+  velocity_.resize(n);
+  smooth_.assign(n, {0.0f, 0.0f});
+  for (int32_t i = 0; i < n; ++i) velocity_[i] = {wvx_[i], wvy_[i]};
+  Pair* v = velocity_.data();
+  Pair* sm = smooth_.data();
   // The contacts of one particle a come one after another: its sums stay in registers until the next a.
   int32_t i = -1;
-  float vxi = 0.0f, vyi = 0.0f, sxi = 0.0f, syi = 0.0f, swi = 0.0f;
+  Pair vi{}, si{};
   const auto flush = [&] {
     if (i < 0) return;
-    vx[i] = vxi;
-    vy[i] = vyi;
-    sx[i] = sxi;
-    sy[i] = syi;
-    sw[i] = swi;
+    v[i] = vi;
+    sm[i].x += si.x;
+    sm[i].y += si.y;
   };
   for (const Contact& c : contacts_) {
     if (c.a != i) {
       flush();
       i = c.a;
-      vxi = vx[i];
-      vyi = vy[i];
-      sxi = sx[i];
-      syi = sy[i];
-      swi = sw[i];
+      vi = v[i];
+      si = {0.0f, 0.0f};
     }
     const float u = c.weight;
-    const int32_t j = c.b;
-    const float dvx = vx[j] - vxi, dvy = vy[j] - vyi;
-    sxi += u * dvx;
-    syi += u * dvy;
-    sx[j] -= u * dvx;
-    sy[j] -= u * dvy;
-    swi += u;
-    sw[j] += u;
+    Pair& vj = v[c.b];
+    const float dvx = vj.x - vi.x, dvy = vj.y - vi.y;
+    si.x += u * dvx;
+    si.y += u * dvy;
+    sm[c.b].x -= u * dvx;
+    sm[c.b].y -= u * dvy;
     // Branch-free: separating pairs get a zero impulse.
     const float inward = std::max(0.0f, -(dvx * c.nx + dvy * c.ny));
     const float f = std::min(1.0f, u * (sigma + beta * inward));
     const float imp = 0.5f * f * inward;
-    vxi -= imp * c.nx;
-    vyi -= imp * c.ny;
-    vx[j] += imp * c.nx;
-    vy[j] += imp * c.ny;
+    vi.x -= imp * c.nx;
+    vi.y -= imp * c.ny;
+    vj.x += imp * c.nx;
+    vj.y += imp * c.ny;
   }
   flush();
-  const float c = settings_.velocitySmoothing;
-  if (c <= 0.0f) return;
+  const float smoothing = settings_.velocitySmoothing;
   for (int32_t i = 0; i < n; ++i) {
-    const float k = c / std::max(sw[i], 1.0f);
-    vx[i] += k * sx[i];
-    vy[i] += k * sy[i];
+    const float k = smoothing / std::max(weightSum_[i], 1.0f);
+    wvx_[i] = v[i].x + k * sm[i].x;
+    wvy_[i] = v[i].y + k * sm[i].y;
   }
 }
 
@@ -843,6 +864,28 @@ Closest ShapeClosest(const ParticleWorld::ShapeProxy& s, b2Vec2 p, b2Vec2 from) 
   return {b2Mul(s.xf, c.point), b2Mul(s.xf.q, c.normal), c.distance};
 }
 
+// A centre inside a polygon leaves through the shallowest face whose way out crosses no other surface and ends
+// clear of them all, so
+// a pin jammed down onto liquid that rests on a floor pushes it aside, not through the floor. With no such
+// exit it takes the nearest face.
+template <class ClearFn>
+Closest PolygonExit(const ParticleWorld::ShapeProxy& s, b2Vec2 p, float reach, const Closest& nearest, ClearFn clear) {
+  if (clear(nearest.point + reach * nearest.normal)) return nearest;
+  const auto& poly = *static_cast<const b2PolygonShape*>(s.shape);
+  const b2Vec2 lp = b2MulT(s.xf, p);
+  Closest out = nearest;
+  float best = b2_maxFloat;
+  for (int i = 0; i < poly.m_count; ++i) {
+    const float sep = b2Dot(poly.m_normals[i], lp - poly.m_vertices[i]);
+    if (-sep >= best) continue;
+    const Closest c{b2Mul(s.xf, lp - sep * poly.m_normals[i]), b2Mul(s.xf.q, poly.m_normals[i]), sep};
+    if (!clear(c.point + reach * c.normal)) continue;
+    best = -sep;
+    out = c;
+  }
+  return out;
+}
+
 }  // namespace
 
 // The shapes binned in the cells the centre's path a->b (padded by a radius) touches; `stamp` tells this
@@ -925,8 +968,14 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
       }
       for (int c = 0; c < solidCount; ++c) {
         const ShapeProxy& s = shapes_[solid[c]];
-        const Closest hit = ShapeClosest(s, p, start);
         const float reach = r + s.skin;
+        Closest hit = ShapeClosest(s, p, start);
+        if (hit.distance < 0.0f && s.type == b2Shape::e_polygon)
+          hit = PolygonExit(s, p, reach, hit, [&](b2Vec2 exit) {
+            for (int o = 0; o < solidCount; ++o)
+              if (solid[o] != solid[c] && ShapeEntry(shapes_[solid[o]], p, exit) >= 0.0f) return false;
+            return Clear(near, exit);
+          });
         if (hit.distance >= reach * (1.0f + kTouchSlop)) continue;
         if (touches.count < Touches::kCapacity) touches.normals[touches.count++] = hit.normal;
         if (reports && !touchedNow.Contains(s.fixture)) {

@@ -30,8 +30,13 @@ struct ParticleSettings {
   float nearStiffness = 0.1f;  // short-range repulsion that keeps particles from clumping
   // Distance in particle diameters that two particles pressed closer are set apart to at the end of a step.
   float hardCore = 0.5f;
+  int corePasses = 3;  // hard-core passes per substep
   // Negative pressure allowed at the free surface, as a fraction of the positive one: a little surface tension.
   float surfaceTension = 0.1f;
+  // The pressure a particle carries between steps: raised by this much per unit of excess density each step
+  // (in the units of stiffness), and the fraction of it kept from one step to the next.
+  float pressureBuildup = 0.05f;
+  float pressureKeep = 0.8f;
   float viscosity = 0.8f;          // linear viscosity between approaching neighbours (per step fraction)
   float quadraticViscosity = 0.2f; // damps fast impacts (splash spray)
   // Pulls each velocity toward its neighbours' average (fraction per substep): calms a resting pile
@@ -169,6 +174,7 @@ class ParticleWorld {
 
   // Slot arrays, indexed by handle.
   std::vector<float> px_, py_, vx_, vy_, fx_, fy_, invMass_, gravityScale_;
+  std::vector<float> heldPressure_;  // the pressure each particle carries into the next step
   std::vector<uint64_t> userData_;
   std::vector<uint8_t> alive_, reports_, lost_;
   std::vector<int32_t> freeSlots_;
@@ -186,9 +192,17 @@ class ParticleWorld {
   std::vector<int32_t> slotOf_;
   std::vector<float> predX_, predY_;  // slot-indexed prediction, before sorting
   std::vector<int32_t> scratchSlot_, scratchCell_, scratchRanges_;
-  std::vector<float> wx_, wy_, ox_, oy_, wvx_, wvy_, rho_, rhoNear_, press_, pressNear_;
-  std::vector<float> smoothX_, smoothY_, smoothW_, coreShiftX_, coreShiftY_;
+  std::vector<float> wx_, wy_, ox_, oy_, wvx_, wvy_, rho_, rhoNear_, weightSum_;
+  std::vector<float> pressure_, nearPressure_, coreShiftX_, coreShiftY_;
+  struct Pair {
+    float x, y;
+  };
+  std::vector<Pair> velocity_, smooth_;
   std::vector<uint8_t> coreMoved_;
+  struct ClosePair {
+    int32_t a, b;
+  };
+  std::vector<ClosePair> closePairs_;  // contacts within reach of the hard core this substep
   std::vector<Touches> touches_;
   std::vector<int32_t> cellStart_, cellFill_;
   std::vector<Contact> contacts_;
