@@ -403,7 +403,7 @@ void ParticleWorld::BuildGrid(float minX, float minY, float maxX, float maxY) {
   for (int32_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
 
-  for (auto* v : {&wx_, &wy_, &ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &weightSum_})
+  for (auto* v : {&wx_, &wy_, &ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &weightSum_, &pressure_, &nearPressure_})
     v->resize(n);
   scratchSlot_.resize(n);
   for (int32_t k = 0; k < n; ++k) {
@@ -525,8 +525,6 @@ void ParticleWorld::Relax() {
   // stiffness 1 restores the rest density of a lone over-dense particle in one pass.
   const float scale = 0.125f * h_;
   const float gain = settings_.pressureBuildup * scale / restDensity_, keep = settings_.pressureKeep;
-  pressure_.resize(n);
-  nearPressure_.resize(n);
   float* pr = pressure_.data();
   float* pn = nearPressure_.data();
   for (int32_t i = 0; i < n; ++i) {
@@ -865,9 +863,8 @@ Closest ShapeClosest(const ParticleWorld::ShapeProxy& s, b2Vec2 p, b2Vec2 from) 
 }
 
 // A centre inside a polygon leaves through the shallowest face whose way out crosses no other surface and ends
-// clear of them all, so
-// a pin jammed down onto liquid that rests on a floor pushes it aside, not through the floor. With no such
-// exit it takes the nearest face.
+// clear of them all, so a pin jammed down onto liquid that rests on a floor pushes it aside, not through the
+// floor. With no such exit it takes the nearest face.
 template <class ClearFn>
 Closest PolygonExit(const ParticleWorld::ShapeProxy& s, b2Vec2 p, float reach, const Closest& nearest, ClearFn clear) {
   if (clear(nearest.point + reach * nearest.normal)) return nearest;
