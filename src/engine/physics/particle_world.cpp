@@ -450,8 +450,12 @@ void ParticleWorld::FindContacts() {
   float* rho = rho_.data();
   float* rhoNear = rhoNear_.data();
   float* weightSum = weightSum_.data();
-  // Candidates are tested without branches into a short list of hits; only the hits are measured.
+  // Candidates are tested without branches into a short list of hits; only the hits are measured. Every
+  // contact of particle i leads to a later particle, so i's sums are complete from earlier particles when its
+  // turn comes and stay in registers through it.
   int32_t hits[kMaxRange];
+  Contact* out = nullptr;
+  float rhoI = 0.0f, nearI = 0.0f, weightI = 0.0f;
   const auto touch = [&](int32_t i, int32_t begin, int32_t end) {
     const float xi = x[i], yi = y[i];
     while (begin < end) {
@@ -467,7 +471,7 @@ void ParticleWorld::FindContacts() {
         const int32_t j = hits[k];
         const float dx = x[j] - xi, dy = y[j] - yi;
         const float d2 = dx * dx + dy * dy;
-        Contact c;
+        Contact& c = *out++;
         c.a = i;
         c.b = j;
         if (d2 > coincident2) {
@@ -481,32 +485,58 @@ void ParticleWorld::FindContacts() {
           c.weight = c.nx = c.ny = 0.0f;
         }
         const float u2 = c.weight * c.weight, u3 = u2 * c.weight;
-        rho[i] += u2;
+        rhoI += u2;
         rho[j] += u2;
-        rhoNear[i] += u3;
+        nearI += u3;
         rhoNear[j] += u3;
-        weightSum[i] += c.weight;
+        weightI += c.weight;
         weightSum[j] += c.weight;
-        contacts_.push_back(c);
       }
     }
   };
+  // The candidate ranges of a cell: the rest of its row pair (itself and its right neighbour) and the three
+  // cells above.
+  const auto ranges = [&](int32_t cx, int32_t cy, int32_t& rowEnd, int32_t& upBegin, int32_t& upEnd) {
+    const int32_t c = cy * gridW_ + cx;
+    rowEnd = cellStart_[c + (cx + 1 < gridW_ ? 2 : 1)];
+    upBegin = upEnd = 0;
+    if (cy + 1 < gridH_) {
+      const int32_t up = c + gridW_;
+      upBegin = cellStart_[up - (cx > 0 ? 1 : 0)];
+      upEnd = cellStart_[up + (cx + 1 < gridW_ ? 2 : 1)];
+    }
+  };
+  // Room for every candidate, so the hits are written without a capacity check.
+  size_t room = 0;
   for (int32_t cy = 0; cy < gridH_; ++cy) {
     for (int32_t cx = 0; cx < gridW_; ++cx) {
       const int32_t c = cy * gridW_ + cx;
-      const int32_t rowEnd = cellStart_[c + (cx + 1 < gridW_ ? 2 : 1)];
-      int32_t upBegin = 0, upEnd = 0;
-      if (cy + 1 < gridH_) {
-        const int32_t up = c + gridW_;
-        upBegin = cellStart_[up - (cx > 0 ? 1 : 0)];
-        upEnd = cellStart_[up + (cx + 1 < gridW_ ? 2 : 1)];
-      }
+      int32_t rowEnd, upBegin, upEnd;
+      ranges(cx, cy, rowEnd, upBegin, upEnd);
+      room += static_cast<size_t>(cellStart_[c + 1] - cellStart_[c]) *
+              static_cast<size_t>(rowEnd - cellStart_[c] + upEnd - upBegin);
+    }
+  }
+  contacts_.resize(room);
+  out = contacts_.data();
+  for (int32_t cy = 0; cy < gridH_; ++cy) {
+    for (int32_t cx = 0; cx < gridW_; ++cx) {
+      const int32_t c = cy * gridW_ + cx;
+      int32_t rowEnd, upBegin, upEnd;
+      ranges(cx, cy, rowEnd, upBegin, upEnd);
       for (int32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) {
+        rhoI = rho[i];
+        nearI = rhoNear[i];
+        weightI = weightSum[i];
         touch(i, i + 1, rowEnd);
         touch(i, upBegin, upEnd);
+        rho[i] = rhoI;
+        rhoNear[i] = nearI;
+        weightSum[i] = weightI;
       }
     }
   }
+  contacts_.resize(static_cast<size_t>(out - contacts_.data()));
 }
 
 // Double-density relaxation (Clavet et al. 2005): a density pressure toward the rest density plus an
@@ -613,11 +643,16 @@ void ParticleWorld::KeepCoresApart() {
   const float reach2 = (core + maxShift) * (core + maxShift);
   float* x = wx_.data();
   float* y = wy_.data();
-  closePairs_.clear();
+  // Branch-free: every pair is written, and only the close ones are kept.
+  closePairs_.resize(contacts_.size());
+  ClosePair* close = closePairs_.data();
+  size_t closeCount = 0;
   for (const Contact& c : contacts_) {
     const float dx = x[c.b] - x[c.a], dy = y[c.b] - y[c.a];
-    if (dx * dx + dy * dy < reach2) closePairs_.push_back({c.a, c.b});
+    close[closeCount] = {c.a, c.b};
+    closeCount += dx * dx + dy * dy < reach2 ? 1 : 0;
   }
+  closePairs_.resize(closeCount);
   if (closePairs_.empty()) return;
   // Each particle's shift is cleared as it is applied, ready for the next pass.
   coreShiftX_.assign(n, 0.0f);
@@ -687,12 +722,14 @@ void ParticleWorld::ApplyViscosity() {
   for (int32_t i = 0; i < n; ++i) velocity_[i] = {wvx_[i], wvy_[i]};
   Pair* v = velocity_.data();
   Pair* sm = smooth_.data();
-  // The contacts of one particle a come one after another: its sums stay in registers until the next a.
+  // The contacts of one particle a come one after another, each to a different neighbour: they are all
+  // measured against a's velocity at the start of its run, so they do not wait on one another, and a's change
+  // is summed in registers until the next a.
   int32_t i = -1;
-  Pair vi{}, si{};
+  Pair vi{}, di{}, si{};
   const auto flush = [&] {
     if (i < 0) return;
-    v[i] = vi;
+    v[i] = {vi.x + di.x, vi.y + di.y};
     sm[i].x += si.x;
     sm[i].y += si.y;
   };
@@ -701,7 +738,7 @@ void ParticleWorld::ApplyViscosity() {
       flush();
       i = c.a;
       vi = v[i];
-      si = {0.0f, 0.0f};
+      di = si = {0.0f, 0.0f};
     }
     const float u = c.weight;
     Pair& vj = v[c.b];
@@ -714,8 +751,8 @@ void ParticleWorld::ApplyViscosity() {
     const float inward = std::max(0.0f, -(dvx * c.nx + dvy * c.ny));
     const float f = std::min(1.0f, u * (sigma + beta * inward));
     const float imp = 0.5f * f * inward;
-    vi.x -= imp * c.nx;
-    vi.y -= imp * c.ny;
+    di.x -= imp * c.nx;
+    di.y -= imp * c.ny;
     vj.x += imp * c.nx;
     vj.y += imp * c.ny;
   }
@@ -819,6 +856,16 @@ void ParticleWorld::GatherShapes(float minX, float minY, float maxX, float maxY)
   for (int32_t k = 0; k < count; ++k) {
     for (int32_t cy = ranges[k * 4 + 1]; cy <= ranges[k * 4 + 3]; ++cy)
       for (int32_t cx = ranges[k * 4 + 0]; cx <= ranges[k * 4 + 2]; ++cx) shapeIndex_[fill[cy * gridW_ + cx]++] = k;
+  }
+  // Cells with no shape in themselves or their eight neighbours: a particle there that moves less than a cell
+  // meets none, and skips the search.
+  shapesAround_.assign(cells, 0);
+  for (int32_t cy = 0; cy < gridH_; ++cy) {
+    for (int32_t cx = 0; cx < gridW_; ++cx) {
+      if (shapeCellStart_[cy * gridW_ + cx + 1] == shapeCellStart_[cy * gridW_ + cx]) continue;
+      for (int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, gridH_ - 1); ++y)
+        for (int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, gridW_ - 1); ++x) shapesAround_[y * gridW_ + x] = 1;
+    }
   }
 }
 
@@ -933,14 +980,20 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
   touches_.resize(n);
   const float r = settings_.radius;
   const float particleMass = settings_.density * b2_pi * r * r;
+  // A path this short, padded by the radius, stays inside the cells around the particle's own.
+  const float clearPath2 = (cellSize_ - r) * (cellSize_ - r);
   for (int32_t w = 0; w < n; ++w) {
     const int32_t slot = slotOf_[w];
     const b2Vec2 start(ox_[w], oy_[w]);
     b2Vec2 p(wx_[w], wy_[w]);
     b2Vec2 v(wvx_[w], wvy_[w]);
-    const Candidates near = NearbyShapes(w, start, p);
     Touches& touches = touches_[w];
     touches.count = 0;
+    if ((p - start).LengthSquared() < clearPath2 && !shapesAround_[CellOf(p.x, p.y)]) {
+      if (recordEvents) sensorsIn_[slot].count = fixturesTouched_[slot].count = 0;
+      continue;
+    }
+    const Candidates near = NearbyShapes(w, start, p);
     const int solidCount = near.solidCount, sensorCount = near.sensorCount;
     const int32_t* solid = near.solid;
     const int32_t* sensors = near.sensors;

@@ -6,6 +6,8 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -181,6 +183,19 @@ class ParticleWorld {
   std::vector<FixtureSet> sensorsIn_, fixturesTouched_;
   int32_t aliveCount_ = 0;
 
+  // Grown without zeroing: the contact search and the hard core write each slot they keep and trim the rest.
+  template <class T>
+  struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = UninitializedAllocator<U>;
+    };
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      if constexpr (sizeof...(Args) == 0) ::new (static_cast<void*>(p)) U;
+      else ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
   // Two particles within the interaction radius: work indices a < b, weight 1 - d/h, unit direction a->b.
   struct Contact {
     int32_t a, b;
@@ -202,16 +217,17 @@ class ParticleWorld {
   struct ClosePair {
     int32_t a, b;
   };
-  std::vector<ClosePair> closePairs_;  // contacts within reach of the hard core this substep
+  std::vector<ClosePair, UninitializedAllocator<ClosePair>> closePairs_;  // contacts within reach of the hard core this substep
   std::vector<Touches> touches_;
   std::vector<int32_t> cellStart_, cellFill_;
-  std::vector<Contact> contacts_;
+  std::vector<Contact, UninitializedAllocator<Contact>> contacts_;
   int32_t gridW_ = 0, gridH_ = 0;
   float gridX0_ = 0, gridY0_ = 0, cellSize_ = 0, invCell_ = 0;
 
   // Shapes near the fluid this substep, binned into the same grid.
   std::vector<ShapeProxy> shapes_;
   std::vector<int32_t> shapeCellStart_, shapeIndex_, shapeStamp_;
+  std::vector<uint8_t> shapesAround_;  // per cell: a shape is binned in it or a neighbour
   std::vector<b2Fixture*> queried_, ordered_;
 
   std::vector<ParticleSensorEvent> sensorEvents_;
