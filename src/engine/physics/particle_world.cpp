@@ -677,6 +677,17 @@ void ParticleWorld::KeepCoresApart() {
         nx = dir.x;
         ny = dir.y;
       }
+      // Inelastic: the pair stops closing in, so the velocity the push undoes does not build up step after step.
+      if (pass == 0) {
+        const float closing = (wvx_[c.b] - wvx_[c.a]) * nx + (wvy_[c.b] - wvy_[c.a]) * ny;
+        if (closing < 0.0f) {
+          const float half = 0.5f * closing;
+          wvx_[c.a] += half * nx;
+          wvy_[c.a] += half * ny;
+          wvx_[c.b] -= half * nx;
+          wvy_[c.b] -= half * ny;
+        }
+      }
       const float push = 0.5f * (core - d);
       sx[c.a] -= push * nx;
       sy[c.a] -= push * ny;
