@@ -150,7 +150,8 @@ int32_t ParticleWorld::Create(const ParticleDef& def) {
     freeSlots_.pop_back();
   } else {
     h = static_cast<int32_t>(px_.size());
-    for (auto* v : {&px_, &py_, &vx_, &vy_, &fx_, &fy_, &invMass_, &gravityScale_, &heldPressure_}) v->push_back(0.0f);
+    for (auto* v : {&px_, &py_, &vx_, &vy_, &fx_, &fy_, &invMass_, &gravityScale_, &heldPressure_, &wallNx_, &wallNy_, &wallOffset_})
+      v->push_back(0.0f);
     userData_.push_back(0);
     alive_.push_back(0);
     reports_.push_back(0);
@@ -162,7 +163,7 @@ int32_t ParticleWorld::Create(const ParticleDef& def) {
   py_[h] = def.position.y;
   vx_[h] = def.velocity.x;
   vy_[h] = def.velocity.y;
-  fx_[h] = fy_[h] = heldPressure_[h] = 0.0f;
+  fx_[h] = fy_[h] = heldPressure_[h] = wallNx_[h] = wallNy_[h] = 0.0f;
   invMass_[h] = def.mass > 0.0f ? 1.0f / def.mass : 0.0f;
   gravityScale_[h] = def.gravityScale;
   userData_[h] = def.userData;
@@ -202,6 +203,7 @@ void ParticleWorld::SetPosition(int32_t h, Vec2 p) {
   assert(IsAlive(h));
   px_[h] = p.x;
   py_[h] = p.y;
+  wallNx_[h] = wallNy_[h] = 0.0f;  // the surface it touched is elsewhere now
 }
 Vec2 ParticleWorld::GetVelocity(int32_t h) const {
   assert(IsAlive(h));
@@ -544,7 +546,9 @@ void ParticleWorld::FindContacts() {
 // (momentum-conserving, stable at large steps). Later passes measure the contacts again. Each particle also
 // carries a pressure from step to step, raised while it stays denser than at rest and fading as it relaxes:
 // the load of a deep pile builds up in it, so the bottom rows keep their spacing, beyond the bound the
-// density-divided term alone sets.
+// density-divided term alone sets. A surface a particle touched counts as its mirror image, a neighbour that
+// does not move: the particle feels no gap in its density there and is pushed off the surface as by a
+// neighbour, so a layer along a wall or floor is not packed tighter than the liquid above it.
 void ParticleWorld::Relax() {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
   float* x = wx_.data();
@@ -557,12 +561,22 @@ void ParticleWorld::Relax() {
   const float gain = settings_.pressureBuildup * scale / restDensity_, keep = settings_.pressureKeep;
   float* pr = pressure_.data();
   float* pn = nearPressure_.data();
+  wallParticles_.clear();
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t s = slotOf_[i];
+    if (wallNx_[s] != 0.0f || wallNy_[s] != 0.0f) wallParticles_.push_back(i);
+  }
+  wallWeight_.resize(wallParticles_.size());
+  WeighWalls();
   for (int32_t i = 0; i < n; ++i) {
     float& held = heldPressure_[slotOf_[i]];
     held = std::max(0.0f, keep * held + gain * (rho_[i] - restDensity_));
   }
   for (int it = 0; it < settings_.iterations; ++it) {
-    if (it > 0) MeasureContacts();
+    if (it > 0) {
+      MeasureContacts();
+      WeighWalls();
+    }
     // Dividing by the particle's own density bounds the correction where a pile is squeezed hard.
     for (int32_t i = 0; i < n; ++i) {
       const float excess = rho_[i] - restDensity_;
@@ -595,6 +609,27 @@ void ParticleWorld::Relax() {
       y[c.b] += sy;
     }
     flush();
+    // The mirror image has the particle's own pressures, and only the particle moves.
+    for (size_t k = 0; k < wallParticles_.size(); ++k) {
+      const int32_t i = wallParticles_[k], s = slotOf_[i];
+      const float u = wallWeight_[k];
+      const float disp = 2.0f * (u * pr[i] + u * u * pn[i]);
+      x[i] += disp * wallNx_[s];
+      y[i] += disp * wallNy_[s];
+    }
+  }
+}
+
+// The mirror image of a particle across its plane lies twice its distance away; its weight joins the densities.
+void ParticleWorld::WeighWalls() {
+  const float twoInvH = 2.0f * invH_;
+  for (size_t k = 0; k < wallParticles_.size(); ++k) {
+    const int32_t i = wallParticles_[k], s = slotOf_[i];
+    const float distance = std::max(0.0f, wallNx_[s] * wx_[i] + wallNy_[s] * wy_[i] - wallOffset_[s]);
+    const float u = std::max(0.0f, 1.0f - distance * twoInvH);
+    wallWeight_[k] = u;
+    rho_[i] += u * u;
+    rhoNear_[i] += u * u * u;
   }
 }
 
@@ -983,8 +1018,10 @@ bool ParticleWorld::Clear(const Candidates& near, b2Vec2 p) const {
 // push it out of every shape it overlaps. Two rounds settle corners, where one push can cross another wall.
 void ParticleWorld::CollideShapes(bool recordEvents) {
   if (shapes_.empty()) {
-    if (recordEvents)
-      for (int32_t s : slotOf_) sensorsIn_[s].count = fixturesTouched_[s].count = 0;
+    for (int32_t s : slotOf_) {
+      wallNx_[s] = wallNy_[s] = 0.0f;
+      if (recordEvents) sensorsIn_[s].count = fixturesTouched_[s].count = 0;
+    }
     return;
   }
   const int32_t n = static_cast<int32_t>(slotOf_.size());
@@ -1000,6 +1037,7 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
     b2Vec2 v(wvx_[w], wvy_[w]);
     Touches& touches = touches_[w];
     touches.count = 0;
+    wallNx_[slot] = wallNy_[slot] = 0.0f;
     if ((p - start).LengthSquared() < clearPath2 && !shapesAround_[CellOf(p.x, p.y)]) {
       if (recordEvents) sensorsIn_[slot].count = fixturesTouched_[slot].count = 0;
       continue;
@@ -1009,6 +1047,7 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
     const int32_t* solid = near.solid;
     const int32_t* sensors = near.sensors;
 
+    float nearest = b2_maxFloat;  // the surface nearest the centre among those it touches
     FixtureSet touchedNow;
     const bool reports = recordEvents && reports_[slot];
     int pushes = 0;
@@ -1039,6 +1078,12 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
           });
         if (hit.distance >= reach * (1.0f + kTouchSlop)) continue;
         if (touches.count < Touches::kCapacity) touches.normals[touches.count++] = hit.normal;
+        if (hit.distance - s.skin < nearest) {
+          nearest = hit.distance - s.skin;
+          wallNx_[slot] = hit.normal.x;
+          wallNy_[slot] = hit.normal.y;
+          wallOffset_[slot] = b2Dot(hit.normal, hit.point + s.skin * hit.normal);
+        }
         if (reports && !touchedNow.Contains(s.fixture)) {
           if (!fixturesTouched_[slot].Contains(s.fixture))
             fixtureEvents_.push_back({slot, s.fixture, {hit.point.x, hit.point.y}});

@@ -146,6 +146,7 @@ class ParticleWorld {
   void FindContacts();
   void MeasureContacts();
   void Relax();
+  void WeighWalls();
   void ApplyViscosity();
   void KeepCoresApart();
   void GatherShapes(float minX, float minY, float maxX, float maxY);
@@ -177,6 +178,9 @@ class ParticleWorld {
   // Slot arrays, indexed by handle.
   std::vector<float> px_, py_, vx_, vy_, fx_, fy_, invMass_, gravityScale_;
   std::vector<float> heldPressure_;  // the pressure each particle carries into the next step
+  // The surface each particle touched at the end of its last step, as a plane (unit normal, offset along it);
+  // a zero normal when it touched none.
+  std::vector<float> wallNx_, wallNy_, wallOffset_;
   std::vector<uint64_t> userData_;
   std::vector<uint8_t> alive_, reports_, lost_;
   std::vector<int32_t> freeSlots_;
@@ -209,6 +213,8 @@ class ParticleWorld {
   std::vector<int32_t> scratchSlot_, scratchCell_, scratchRanges_;
   std::vector<float> wx_, wy_, ox_, oy_, wvx_, wvy_, rho_, rhoNear_, weightSum_;
   std::vector<float> pressure_, nearPressure_, coreShiftX_, coreShiftY_;
+  std::vector<int32_t> wallParticles_;  // work indices of the particles with a plane
+  std::vector<float> wallWeight_;       // and the kernel weight of their mirror image
   struct Pair {
     float x, y;
   };
