@@ -457,44 +457,47 @@ void ParticleWorld::FindContacts() {
   // turn comes and stay in registers through it.
   int32_t hits[kMaxRange];
   Contact* out = nullptr;
-  float rhoI = 0.0f, nearI = 0.0f, weightI = 0.0f;
-  const auto touch = [&](int32_t i, int32_t begin, int32_t end) {
+  const auto touch = [&](int32_t i, const int32_t (&spans)[2][2]) __attribute__((always_inline)) {
     const float xi = x[i], yi = y[i];
-    while (begin < end) {
-      const int32_t stop = std::min(end, begin + kMaxRange);
-      int32_t count = 0;
-      for (int32_t j = begin; j < stop; ++j) {
-        const float dx = x[j] - xi, dy = y[j] - yi;
-        hits[count] = j;
-        count += dx * dx + dy * dy < h2 ? 1 : 0;
-      }
-      begin = stop;
-      for (int32_t k = 0; k < count; ++k) {
-        const int32_t j = hits[k];
-        const float dx = x[j] - xi, dy = y[j] - yi;
-        const float d2 = dx * dx + dy * dy;
-        Contact& c = *out++;
-        c.a = i;
-        c.b = j;
-        if (d2 > coincident2) {
-          const float d = std::sqrt(d2);
-          const float inv = 1.0f / d;
-          c.weight = 1.0f - d * invH_;
-          c.nx = dx * inv;
-          c.ny = dy * inv;
-        } else {
-          // No direction to push along: the hard core parts them, gently, at the end of the step.
-          c.weight = c.nx = c.ny = 0.0f;
+    float rhoI = rho[i], nearI = rhoNear[i], weightI = weightSum[i];
+    for (const auto& span : spans) {
+      for (int32_t begin = span[0]; begin < span[1];) {
+        const int32_t stop = std::min(span[1], begin + kMaxRange);
+        int32_t count = 0;
+        for (int32_t j = begin; j < stop; ++j) {
+          const float dx = x[j] - xi, dy = y[j] - yi;
+          hits[count] = j;
+          count += dx * dx + dy * dy < h2 ? 1 : 0;
         }
-        const float u2 = c.weight * c.weight, u3 = u2 * c.weight;
-        rhoI += u2;
-        rho[j] += u2;
-        nearI += u3;
-        rhoNear[j] += u3;
-        weightI += c.weight;
-        weightSum[j] += c.weight;
+        begin = stop;
+        for (int32_t k = 0; k < count; ++k) {
+          const int32_t j = hits[k];
+          const float dx = x[j] - xi, dy = y[j] - yi;
+          const float d2 = dx * dx + dy * dy;
+          float weight = 0.0f, nx = 0.0f, ny = 0.0f;
+          // A coincident pair has no direction to push along: the hard core parts them, gently, at the end of
+          // the step.
+          if (d2 > coincident2) {
+            const float d = std::sqrt(d2);
+            const float inv = 1.0f / d;
+            weight = 1.0f - d * invH_;
+            nx = dx * inv;
+            ny = dy * inv;
+          }
+          *out++ = {i, j, weight, nx, ny};
+          const float u2 = weight * weight, u3 = u2 * weight;
+          rhoI += u2;
+          rho[j] += u2;
+          nearI += u3;
+          rhoNear[j] += u3;
+          weightI += weight;
+          weightSum[j] += weight;
+        }
       }
     }
+    rho[i] = rhoI;
+    rhoNear[i] = nearI;
+    weightSum[i] = weightI;
   };
   // The candidate ranges of a cell: the rest of its row pair (itself and its right neighbour) and the three
   // cells above.
@@ -526,16 +529,7 @@ void ParticleWorld::FindContacts() {
       const int32_t c = cy * gridW_ + cx;
       int32_t rowEnd, upBegin, upEnd;
       ranges(cx, cy, rowEnd, upBegin, upEnd);
-      for (int32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) {
-        rhoI = rho[i];
-        nearI = rhoNear[i];
-        weightI = weightSum[i];
-        touch(i, i + 1, rowEnd);
-        touch(i, upBegin, upEnd);
-        rho[i] = rhoI;
-        rhoNear[i] = nearI;
-        weightSum[i] = weightI;
-      }
+      for (int32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) touch(i, {{i + 1, rowEnd}, {upBegin, upEnd}});
     }
   }
   contacts_.resize(static_cast<size_t>(out - contacts_.data()));
