@@ -542,7 +542,8 @@ void ParticleWorld::FindContacts() {
 // the load of a deep pile builds up in it, so the bottom rows keep their spacing, beyond the bound the
 // density-divided term alone sets. A surface a particle touched counts as its mirror image, a neighbour that
 // does not move: the particle feels no gap in its density there and is pushed off the surface as by a
-// neighbour, so a layer along a wall or floor is not packed tighter than the liquid above it.
+// neighbour. The crowded layer along a floor then shares its load evenly instead of jamming a few pairs into
+// each other.
 void ParticleWorld::Relax() {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
   float* x = wx_.data();
