@@ -402,6 +402,23 @@ TEST_F(LiquidTest, LiquidFlowsThroughANarrowGap) {
   EXPECT_GT(below, 120);
 }
 
+// A particle resting on a floor feels the floor as a neighbour; moved away (a portal), it must not feel it
+// any more, even where it lands below the floor's line.
+TEST_F(LiquidTest, AMovedParticleLeavesTheSurfaceItTouchedBehind) {
+  b2Body* body = StaticBody();
+  b2EdgeShape floor;
+  floor.SetTwoSided({0.0f, 5.0f}, {1.0f, 5.0f});
+  body->CreateFixture(&floor, 0.0f);
+  const int32_t p = Spawn({0.5f, 5.2f});
+  Run(60);
+  ASSERT_NEAR(liquid_->GetPosition(p).y, 5.0f + liquid_->Radius(), 0.03f) << "it rests on the floor";
+  liquid_->SetPosition(p, {5.0f, 2.0f});
+  liquid_->SetVelocity(p, {0.0f, 0.0f});
+  Run(1);
+  EXPECT_LT(liquid_->GetPosition(p).y, 2.0f) << "in the open it only falls";
+  EXPECT_LT(liquid_->GetVelocity(p).y, 0.0f);
+}
+
 // Smallest distance between two alive particles, in particle diameters.
 float MinimumGap(const ParticleWorld& liquid) {
   std::vector<int32_t> alive;
