@@ -663,7 +663,8 @@ void ParticleWorld::MeasureContacts() {
 // shortfall apart on either side, all from the same positions; a particle moves at most half a radius a pass,
 // and never into a surface it touches. Later passes settle what the one before could not move (a push capped,
 // or blocked by a wall), among the pairs that were within reach of the core at the first. The push moves
-// positions only, after the velocities are taken, so it never launches a particle.
+// positions only, after the velocities are taken, so it never launches a particle; a pair it parts only loses
+// the speed at which it was closing in.
 void ParticleWorld::KeepCoresApart() {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
   const float core = settings_.hardCore * 2.0f * settings_.radius;
