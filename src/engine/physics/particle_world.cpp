@@ -689,10 +689,14 @@ void ParticleWorld::KeepCoresApart() {
   coreShiftX_.assign(n, 0.0f);
   coreShiftY_.assign(n, 0.0f);
   coreMoved_.assign(n, 0);
+  coreMovedList_.resize(n + 1);  // a slot past the last particle takes the writes of those already listed
   float* sx = coreShiftX_.data();
   float* sy = coreShiftY_.data();
+  uint8_t* moved = coreMoved_.data();
+  int32_t* movedList = coreMovedList_.data();
   for (int pass = 0; pass < settings_.corePasses; ++pass) {
-    bool any = false;
+    // Each particle a push reaches is listed once, without a branch, and moved once after all the pushes.
+    int32_t movedCount = 0;
     for (const ClosePair& c : closePairs_) {
       const float dx = x[c.b] - x[c.a], dy = y[c.b] - y[c.a];
       const float d2 = dx * dx + dy * dy;
@@ -724,31 +728,32 @@ void ParticleWorld::KeepCoresApart() {
       sy[c.a] -= push * ny;
       sx[c.b] += push * nx;
       sy[c.b] += push * ny;
-      coreMoved_[c.a] = coreMoved_[c.b] = 1;
-      any = true;
+      movedList[movedCount] = c.a;
+      movedCount += 1 - moved[c.a];
+      moved[c.a] = 1;
+      movedList[movedCount] = c.b;
+      movedCount += 1 - moved[c.b];
+      moved[c.b] = 1;
     }
-    if (!any) return;
-    for (const ClosePair& c : closePairs_) {
-      for (const int32_t w : {c.a, c.b}) {
-        if (!coreMoved_[w]) continue;
-        coreMoved_[w] = 0;  // a particle in several pairs moves once
-        const float len2 = sx[w] * sx[w] + sy[w] * sy[w];
-        const float k = len2 > maxShift * maxShift ? maxShift / std::sqrt(len2) : 1.0f;
-        b2Vec2 shift(k * sx[w], k * sy[w]);
-        sx[w] = sy[w] = 0.0f;
-        // Only the part along the surfaces the particle touches is kept. Shorter than the radius, the push
-        // cannot carry a centre through any other surface; the next step's contacts settle what reaches into a
-        // skin.
-        if (!shapes_.empty()) {
-          const Touches& t = touches_[w];
-          for (int i = 0; i < t.count; ++i) {
-            const float into = b2Dot(shift, t.normals[i]);
-            if (into < 0.0f) shift -= into * t.normals[i];
-          }
+    if (movedCount == 0) return;
+    for (int32_t m = 0; m < movedCount; ++m) {
+      const int32_t w = movedList[m];
+      moved[w] = 0;
+      const float len2 = sx[w] * sx[w] + sy[w] * sy[w];
+      const float k = len2 > maxShift * maxShift ? maxShift / std::sqrt(len2) : 1.0f;
+      b2Vec2 shift(k * sx[w], k * sy[w]);
+      sx[w] = sy[w] = 0.0f;
+      // Only the part along the surfaces the particle touches is kept. Shorter than the radius, the push cannot
+      // carry a centre through any other surface; the next step's contacts settle what reaches into a skin.
+      if (!shapes_.empty()) {
+        const Touches& t = touches_[w];
+        for (int i = 0; i < t.count; ++i) {
+          const float into = b2Dot(shift, t.normals[i]);
+          if (into < 0.0f) shift -= into * t.normals[i];
         }
-        x[w] += shift.x;
-        y[w] += shift.y;
       }
+      x[w] += shift.x;
+      y[w] += shift.y;
     }
   }
 }

@@ -220,6 +220,7 @@ class ParticleWorld {
   };
   std::vector<Pair> velocity_, smooth_;
   std::vector<uint8_t> coreMoved_;
+  std::vector<int32_t> coreMovedList_;
   struct ClosePair {
     int32_t a, b;
   };
