@@ -67,7 +67,7 @@ nlohmann::json Audio() {
 }
 
 nlohmann::json Ads() {
-  const AdManager* ads = DataManager::instance ? DataManager::instance->adManager : nullptr;
+  const AdManager* ads = DataManager::Ads();
   if (!ads) return nullptr;
   return {{"ready", ads->loadedSlots()},
           {"showing", ads->isShowingVideo()},

@@ -264,8 +264,7 @@ int main(int argc, char** argv) {
           case T::Resize: engine.SetScreenSize(e.position); break;
           case T::Pause:
           case T::Resume:
-            if (DataManager::instance && DataManager::instance->adManager)
-              DataManager::instance->adManager->OnApplicationPause(e.type == T::Pause);
+            if (AdManager* ads = DataManager::Ads()) ads->OnApplicationPause(e.type == T::Pause);
             break;
         }
       }

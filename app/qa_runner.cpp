@@ -50,6 +50,14 @@ bool QaRunner::BeforeFrame(sluice::Engine& engine) {
   return false;
 }
 
+// The start scene's own load to the lobby comes first: a play command waits a frame and is tried again.
+bool QaRunner::RetryAfterStart(sluice::Engine& engine) {
+  if (engine.sceneName() != "Start") return false;
+  --next_;
+  waitUntilFrame_ = engine.time.frameCount + 1;
+  return true;
+}
+
 void QaRunner::AwaitScene(sluice::Engine& engine, const std::string& scene) {
   pendingScene_ = scene;
   const sluice::Camera* camera = engine.mainCamera();
@@ -192,16 +200,10 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
     case K::FocusLost:
     case K::FocusGained:
       // What the window's focus events do: the application goes to the background and comes back.
-      if (DataManager::instance && DataManager::instance->adManager)
-        DataManager::instance->adManager->OnApplicationPause(c.kind == K::FocusLost);
+      if (AdManager* ads = DataManager::Ads()) ads->OnApplicationPause(c.kind == K::FocusLost);
       return true;
     case K::PlayLevel: {
-      if (engine.sceneName() == "Start") {
-        // The start scene's own load to the lobby comes first; try again once it is done.
-        --next_;
-        waitUntilFrame_ = engine.time.frameCount + 1;
-        return false;
-      }
+      if (RetryAfterStart(engine)) return false;
       GameManager::overrideLevelContent = "Level/Level" + std::to_string(static_cast<long>(c.number));
       if (DataManager::instance) DataManager::instance->fisrtLayer = UICanvasKey::INGAME;
       AwaitScene(engine, "GamePlay_Tugline");
@@ -209,11 +211,7 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
       return false;
     }
     case K::PlayMiniGame: {
-      if (engine.sceneName() == "Start") {
-        --next_;
-        waitUntilFrame_ = engine.time.frameCount + 1;
-        return false;
-      }
+      if (RetryAfterStart(engine)) return false;
       MiniGameManager::overrideLevelIndex = static_cast<int>(c.number);
       if (DataManager::instance) DataManager::instance->fisrtLayer = UICanvasKey::INGAME;
       AwaitScene(engine, "GamePlay_BallBlast");
@@ -221,11 +219,7 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
       return false;
     }
     case K::PlayStage: {
-      if (engine.sceneName() == "Start") {
-        --next_;
-        waitUntilFrame_ = engine.time.frameCount + 1;
-        return false;
-      }
+      if (RetryAfterStart(engine)) return false;
       DataManager* director = DataManager::instance;
       const int stage = static_cast<int>(c.number);
       if (!director || !director->userProfile || stage >= director->amountLevel()) {

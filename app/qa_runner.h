@@ -24,6 +24,8 @@ class QaRunner {
  private:
   bool Execute(const QaCommand& c, sluice::Engine& engine);  // false: wait before the next command
   void Fail(const QaCommand& c, const std::string& message);
+  // True while the start scene still stands: the command is put back to be run again next frame.
+  bool RetryAfterStart(sluice::Engine& engine);
   // Waits before the next command until `scene` has replaced the current one (at most 600 frames).
   void AwaitScene(sluice::Engine& engine, const std::string& scene);
   std::vector<QaCommand> commands_;

@@ -29,6 +29,10 @@ enum class ID_Color : int32_t { Red = 0, Blue = 1, Green = 2 };
 class DataManager : public sluice::Component {
  public:
   static inline DataManager* instance = nullptr;
+  // The running director's profile, or null before the director has started.
+  static UserProfileController* Profile() { return instance ? instance->userProfile : nullptr; }
+  // The running director's ad controller, or null.
+  static AdManager* Ads() { return instance ? instance->adManager : nullptr; }
 
   sluice::Ref<LoadingPanel> loadingPanel;
   DataResource dataResource;

@@ -17,9 +17,8 @@ void PlayerShooter::Init() {
   cirl2D = GetComponent<sluice::CircleCollider2D>();
   if (cirl2D) cirl2D->SetEnabled(true);
   if (AnimationHandle* handle = animHandle.Get()) {
-    const DataManager* director = DataManager::instance;
-    const int skin = director && director->userProfile ? director->userProfile->dataPlayer.currentChooseSkinIndex : 0;
-    handle->SetSkin(skin);
+    const UserProfileController* profile = DataManager::Profile();
+    handle->SetSkin(profile ? profile->dataPlayer.currentChooseSkinIndex : 0);
   }
   health = GetComponent<Health>();
   if (health) dieSubscription_ = health->OnDie.Add([this] { OnDie(); });

@@ -9,10 +9,6 @@
 #include "ui/ui_canvas_controller.h"
 
 namespace LevelSkip {
-namespace {
-UserProfileController* Profile() { return DataManager::instance ? DataManager::instance->userProfile : nullptr; }
-AdManager* Ads() { return DataManager::instance ? DataManager::instance->adManager : nullptr; }
-}  // namespace
 
 void OpenPrompt(UICanvasPopup::Result receiver, bool isShowCoin) {
   UICanvasPopup::OpenPopup(kTitle, kMessage, StringHelper::CONTENT_USE_COIN, kWatchVideo, std::move(receiver), true,
@@ -20,7 +16,7 @@ void OpenPrompt(UICanvasPopup::Result receiver, bool isShowCoin) {
 }
 
 void Pay(const std::function<void()>& onPaid, UICanvasPopup::Result goShop) {
-  UserProfileController* profile = Profile();
+  UserProfileController* profile = DataManager::Profile();
   if (profile && profile->dataPlayer.diamond >= DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL) {
     profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL);
     onPaid();
@@ -30,7 +26,7 @@ void Pay(const std::function<void()>& onPaid, UICanvasPopup::Result goShop) {
 }
 
 void WatchVideo(std::function<void()> onReward) {
-  AdManager* ads = Ads();
+  AdManager* ads = DataManager::Ads();
   if (ads && ads->IsAvailableRewardAds()) {
     ads->RewardCallBack.Add(std::move(onReward));
     ads->ShowReward();
@@ -54,7 +50,7 @@ void Complete(SkipLevelWay way) {
 }
 
 void LogReplayed() {
-  const UserProfileController* profile = Profile();
+  const UserProfileController* profile = DataManager::Profile();
   const int level = profile ? profile->dataPlayer.currentLevel : 0;
   AnalyticHelper::LogEvent("LEVEL_" + std::to_string(level + 1) + "_REPLAYED");
 }

@@ -12,7 +12,6 @@
 #include "ui/ui_canvas_popup.h"
 
 namespace {
-UserProfileController* Profile() { return DataManager::instance ? DataManager::instance->userProfile : nullptr; }
 std::string SkinName(int index) { return "s" + std::to_string(index); }
 }  // namespace
 
@@ -79,7 +78,7 @@ void UI_ChooseSkin::ShowLayer() {
 }
 
 void UI_ChooseSkin::UpdateState() {
-  UserProfileController* profile = Profile();
+  UserProfileController* profile = DataManager::Profile();
   if (!profile || !dataGlobal) return;
   const auto& skins = dataGlobal->dataShop.listDataSkin;
   const auto& prices = dataGlobal->dataShop.listPriceSkin;
@@ -104,13 +103,13 @@ void UI_ChooseSkin::UpdateState() {
 }
 
 void UI_ChooseSkin::OnClickSelect(int index) {
-  if (UserProfileController* profile = Profile()) profile->UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_SKIN_INDEX, index);
+  if (UserProfileController* profile = DataManager::Profile()) profile->UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_SKIN_INDEX, index);
   UpdateState();
 }
 
 void UI_ChooseSkin::OnClickBuyRandom() {
   AudioAssistant::Shot(NameSound::UI_Touch);
-  UserProfileController* profile = Profile();
+  UserProfileController* profile = DataManager::Profile();
   if (!profile || !dataGlobal) return;
   const auto& skins = dataGlobal->dataShop.listDataSkin;
   const auto& prices = dataGlobal->dataShop.listPriceSkin;
@@ -134,7 +133,7 @@ void UI_ChooseSkin::OnClickBuyRandom() {
 sluice::Routine UI_ChooseSkin::I_ChangeSkinOverTime() {
   for (;;) {
     sluice::SkeletonGraphic* demo = skeletonGraphicDemo.Get();
-    const UserProfileController* profile = Profile();
+    const UserProfileController* profile = DataManager::Profile();
     if (demo && profile && !resource.listDataAssetSkin.empty()) {
       const auto& assets = resource.listDataAssetSkin;
       demo->LoadSkeletonData(assets[sluice::Random::Effects().Range(0, static_cast<int>(assets.size()))]);

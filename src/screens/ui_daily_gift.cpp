@@ -25,7 +25,6 @@ LocalDateTime LocalNow(int* offsetSeconds) {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-UserProfileController* Profile() { return DataManager::instance ? DataManager::instance->userProfile : nullptr; }
 
 void SetShown(const sluice::Ref<sluice::GameObject>& object, bool shown) {
   if (sluice::GameObject* o = object.Get()) o->SetActive(shown);
@@ -119,7 +118,7 @@ int UI_DailyGift::DayToOffer(int stored, bool receivedToday) const {
 }
 
 void UI_DailyGift::UpdateState() {
-  const UserProfileController* profile = Profile();
+  const UserProfileController* profile = DataManager::Profile();
   const bool received = IsReceivedGiftToday();
   const int k = DayToOffer(profile ? profile->dataPlayer.indexDayDailyGift : 0, received);
   for (int i = 0; i < static_cast<int>(listDailyGift.size()); ++i) listDailyGift[i]->SetStateDailyGift(i < k, i == k, received);
@@ -127,7 +126,7 @@ void UI_DailyGift::UpdateState() {
 }
 
 void UI_DailyGift::OnClickClaim() {
-  UserProfileController* profile = Profile();
+  UserProfileController* profile = DataManager::Profile();
   if (!profile || !dataGlobal || IsReceivedGiftToday()) return;
   const auto& days = dataGlobal->dataShop.listGiftData;
   const int k = DayToOffer(profile->dataPlayer.indexDayDailyGift, false);
@@ -147,7 +146,7 @@ void UI_DailyGift::OnClickClaim() {
 // A character day gives one of the skins still locked, drawn at random (and worn at once, as any unlock);
 // with every skin owned it gives the day's gems instead, so the day is never empty.
 void UI_DailyGift::GrantCharacter(const DailyGiftData& day) {
-  UserProfileController* profile = Profile();
+  UserProfileController* profile = DataManager::Profile();
   std::vector<const ShopDataSkin*> locked;
   for (const ShopDataSkin& skin : dataGlobal->dataShop.listDataSkin)
     if (!profile->IsUnlockThisSkin(skin.id)) locked.push_back(&skin);

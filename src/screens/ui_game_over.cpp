@@ -20,7 +20,6 @@ std::optional<GameOverState>& Last() {
   static std::optional<GameOverState> last;
   return last;
 }
-UserProfileController* Profile() { return DataManager::instance ? DataManager::instance->userProfile : nullptr; }
 constexpr float kLastButtonDelay = 2.0f;
 }  // namespace
 
@@ -53,7 +52,7 @@ void UI_GameOver::StartLayer() {
   sluice::SkeletonGraphic* character = skeletongraphic.Get();
   if (character && DataManager::instance) {
     character->SetSkeletonData(DataManager::instance->GetDataAssetSlimByColor(ID_Color::Red));
-    const UserProfileController* profile = Profile();
+    const UserProfileController* profile = DataManager::Profile();
     character->initialSkinName = "s" + std::to_string(profile ? profile->dataPlayer.currentChooseSkinIndex : 0);
     character->Initialize(true);
   }
@@ -61,7 +60,7 @@ void UI_GameOver::StartLayer() {
 
 void UI_GameOver::ShowLayer() {
   AbsUICanvas::ShowLayer();
-  if (DataManager::instance && DataManager::instance->adManager) DataManager::instance->adManager->RequestReward();
+  if (AdManager* ads = DataManager::Ads()) ads->RequestReward();
 }
 
 void UI_GameOver::SetStateWinLose() {
@@ -75,7 +74,7 @@ void UI_GameOver::SetStateWinLose() {
   if (won) {
     if (auto* fx = fxWin.Get()) fx->Play();
     SetBonusCaption(txtBonusCoin, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
-    if (UserProfileController* profile = Profile())
+    if (UserProfileController* profile = DataManager::Profile())
       profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
     if (DataManager::instance) DataManager::instance->GoNextLevelLogic();
     if (character) character->SetAnimation(strAnimWin(), true);
@@ -112,7 +111,7 @@ void UI_GameOver::OnClickX2Reward() {
 
 void UI_GameOver::OnWatchVideoDone() {
   FunctionHelper::ShowDebug("Watch video here");
-  if (UserProfileController* profile = Profile())
+  if (UserProfileController* profile = DataManager::Profile())
     profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
   if (auto* b = btnX2.Get()) b->interactable = false;
   SetBonusCaption(txtBonusCoin, 2 * DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);

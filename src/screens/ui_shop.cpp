@@ -9,10 +9,6 @@
 #include "ui/ui_canvas_controller.h"
 #include "ui/ui_canvas_popup.h"
 
-namespace {
-AdManager* Ads() { return DataManager::instance ? DataManager::instance->adManager : nullptr; }
-}  // namespace
-
 void UI_Shop::StartLayer() {
   AbsUICanvas::StartLayer();
   for (auto& display : listBaseUserData)
@@ -23,12 +19,12 @@ void UI_Shop::StartLayer() {
 
 void UI_Shop::ShowLayer() {
   AbsUICanvas::ShowLayer();
-  if (AdManager* ads = Ads()) ads->RequestReward();
+  if (AdManager* ads = DataManager::Ads()) ads->RequestReward();
 }
 
 void UI_Shop::OnWatchVideoToHaveCoin() {
   AudioAssistant::Shot(NameSound::UI_Touch);
-  AdManager* ads = Ads();
+  AdManager* ads = DataManager::Ads();
   if (ads && ads->IsAvailableRewardAds()) {
     // The director's ad controller outlives this layer; the reward finds the shop only while it exists.
     ads->RewardCallBack.Add([self = sluice::Ref<UI_Shop>(this)] {
@@ -41,8 +37,7 @@ void UI_Shop::OnWatchVideoToHaveCoin() {
 }
 
 void UI_Shop::OnWatchVideoDone() {
-  if (DataManager::instance && DataManager::instance->userProfile)
-    DataManager::instance->userProfile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, kGemsPerVideo);
+  if (UserProfileController* profile = DataManager::Profile()) profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, kGemsPerVideo);
   UICanvasPopup::OpenPopup("Congratulation!", "You have " + std::to_string(kGemsPerVideo) + " gems", true, false);
 }
 
