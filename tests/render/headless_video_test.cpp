@@ -50,6 +50,18 @@ class HeadlessVideoTest : public ::testing::Test {
     EXPECT_TRUE(video.SavePng(file, &error)) << error;
     return test::LoadPng(file);
   }
+  // What a back end that never drew before makes of `list`, against what `video` just drew: the pixels
+  // that differ.
+  int DifferingFromFresh(Video& video, const DrawList& list, Color clear) {
+    auto fresh = Open();
+    if (!fresh) return -1;
+    fresh->Draw(list, clear);
+    const test::Picture a = Capture(video), b = Capture(*fresh);
+    if (a.argb.size() != b.argb.size()) return -1;
+    int differing = 0;
+    for (size_t i = 0; i < a.argb.size(); ++i) differing += a.argb[i] != b.argb[i];
+    return differing;
+  }
   // Pixels in the box that differ from `background`.
   static int CountDifferent(const test::Picture& p, int x0, int y0, int x1, int y1, Rgb background) {
     int count = 0;
@@ -298,15 +310,7 @@ TEST_F(HeadlessVideoTest, FramesStartedFromKeptPixelsMatchFramesDrawnInFull) {
   for (int step = 0; step < 5; ++step) {
     const DrawList list = frameAt(step);
     kept->Draw(list, kBlack);
-    auto fresh = Open();
-    ASSERT_TRUE(fresh);
-    fresh->Draw(list, kBlack);
-    const test::Picture a = Capture(*kept), b = Capture(*fresh);
-    ASSERT_EQ(a.width, b.width);
-    int differing = 0;
-    for (int y = 0; y < a.height; ++y)
-      for (int x = 0; x < a.width; ++x) differing += !Near(a.At(x, y), b.At(x, y).r, b.At(x, y).g, b.At(x, y).b, 0);
-    EXPECT_EQ(differing, 0) << "frame " << step;
+    EXPECT_EQ(DifferingFromFresh(*kept, list, kBlack), 0) << "frame " << step;
   }
   // A change of clear colour is a change of every pixel: nothing kept may show through.
   const DrawList last = frameAt(4);
@@ -314,6 +318,36 @@ TEST_F(HeadlessVideoTest, FramesStartedFromKeptPixelsMatchFramesDrawnInFull) {
   auto fresh = Open();
   fresh->Draw(last, kRed);
   EXPECT_EQ(Capture(*kept).At(5, 5).r, Capture(*fresh).At(5, 5).r);
+}
+
+TEST_F(HeadlessVideoTest, CommandsPlayedBackMatchCommandsDrawnAgain) {
+  // A part that moves comes first, so the still parts after it are played back from what they wrote before
+  // (translucent gradients, rectangles of either kind, strokes), over pixels that differ from frame to frame.
+  // At step 3 one still part changes colour and must not be played back as it was.
+  auto frameAt = [](int step) {
+    DrawList list;
+    list.FillRect({0, 0, 1080, 1920}, Color{0.2f, 0.6f, 0.9f, 1});
+    list.FillCircle({200.0f + 61 * step, 700}, 260, Color{1, 0.9f, 0.2f, 1});
+    list.AddText(Label("moving", {540, 200}, 60, kRed));
+    const Vec2 cup[] = {{150, 500}, {650, 520}, {600, 1100}, {220, 1080}};
+    list.FillPolygonGradient(cup, Color{1, 1, 1, 0.3f}, Color{0.3f, 0.8f, 1, 0.8f});
+    const Vec2 band[] = {{40, 1200}, {1000, 1180}, {1040, 1320}, {60, 1300}};
+    list.FillPolygonGradient(band, Color{1, 0.2f, 0, 1}, Color{0, 1, 0.3f, 1});
+    list.FillRect({80, 600, 500, 180}, Color{0, 0, 0, 0.45f});
+    list.FillRect({700, 300, 200, 900}, Color{0.4f, 0.2f, 0.1f, 1});
+    list.StrokeCircle({540, 900}, 300, 18, Color{1, 1, 1, 0.6f});
+    list.AddText(Label("still", {540, 1700}, 60, kRed));
+    list.FillCircle({400, 1400}, 120, step >= 3 ? kRed : kBlue);
+    return list;
+  };
+  auto played = Open();
+  ASSERT_TRUE(played);
+  for (int step = 0; step < 6; ++step) {
+    const DrawList list = frameAt(step);
+    played->Draw(list, kBlack);
+    EXPECT_EQ(DifferingFromFresh(*played, list, kBlack), 0) << "frame " << step;
+  }
+  EXPECT_GT(played->Stats().replays, 0);
 }
 
 TEST_F(HeadlessVideoTest, BadSizesAndPathsReportErrors) {

@@ -94,7 +94,13 @@ bool SameColor(const RasterVertex& a, const RasterVertex& b) {
 }
 bool SamePlace(const RasterVertex& a, const RasterVertex& b) { return a.x == b.x && a.y == b.y; }
 
-void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2) {
+// Adds a run of one row's pixels to a recording, if there is one.
+void Note(RasterRecording* record, PixelTarget t, const uint32_t* first, int count, RasterRecording::Op op, uint32_t color) {
+  if (record) record->spans.push_back({static_cast<uint32_t>(first - t.pixels), static_cast<uint32_t>(count), color, op});
+}
+
+void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2,
+                  RasterRecording* record) {
   if (!Finite(v0) || !Finite(v1) || !Finite(v2)) return;  // no place to draw it
   const Point d0 = ToPoint(v0), d1 = ToPoint(v1), d2 = ToPoint(v2);
   int64_t area = Cross(d0, d1, d2.x, d2.y);
@@ -162,10 +168,12 @@ void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1,
     clip(row2, stepX2);
     if (first > last) continue;
     uint32_t* out = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0;
+    const int count = last - first + 1;
     if (uniform) {
       if (v0.a == 255) std::fill(out + first, out + last + 1, flat);
       else
         for (int x = first; x <= last; ++x) out[x] = over.Apply(out[x]);
+      Note(record, t, out + first, count, v0.a == 255 ? RasterRecording::Op::Fill : RasterRecording::Op::BlendFlat, flat);
       continue;
     }
     int64_t sum[4];
@@ -175,14 +183,20 @@ void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1,
       uint64_t r = sum[1], g = sum[2], b = sum[3];
       for (int x = first; x <= last; ++x, r += step[1], g += step[2], b += step[3])
         out[x] = 0xff000000u | quotient.FastQuotient(r) << 16 | quotient.FastQuotient(g) << 8 | quotient.FastQuotient(b);
+      if (record) {
+        Note(record, t, out + first, count, RasterRecording::Op::Store, 0);
+        record->colors.insert(record->colors.end(), out + first, out + last + 1);
+      }
       continue;
     }
+    Note(record, t, out + first, count, RasterRecording::Op::Blend, 0);
     if (fast) {
       uint64_t a = sum[0], r = sum[1], g = sum[2], b = sum[3];
       for (int x = first; x <= last; ++x, a += step[0], r += step[1], g += step[2], b += step[3]) {
         const uint32_t color = quotient.FastQuotient(a) << 24 | quotient.FastQuotient(r) << 16 |
                                quotient.FastQuotient(g) << 8 | quotient.FastQuotient(b);
         out[x] = BlendTrianglePixel(out[x], color);
+        if (record) record->colors.push_back(color);
       }
       continue;
     }
@@ -192,13 +206,24 @@ void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1,
         value[k] = quotient(sum[k]);
         sum[k] += step[k];
       }
-      out[x] = BlendTrianglePixel(out[x], Pack(value[0], value[1], value[2], value[3]));
+      const uint32_t color = Pack(value[0], value[1], value[2], value[3]);
+      out[x] = BlendTrianglePixel(out[x], color);
+      if (record) record->colors.push_back(color);
     }
   }
 }
 
+// A translucent rectangle pixel over the destination: premultiplied, with exact division, another rounding than
+// a triangle's.
+uint32_t BlendRectanglePixel(uint32_t d, uint32_t src) {
+  const unsigned a = src >> 24, keep = 255 - a;
+  const unsigned r = ((src >> 16) & 255) * a / 255, g = ((src >> 8) & 255) * a / 255, b = (src & 255) * a / 255;
+  return Pack(static_cast<int>((d >> 24) * keep / 255 + a), static_cast<int>(((d >> 16) & 255) * keep / 255 + r),
+              static_cast<int>(((d >> 8) & 255) * keep / 255 + g), static_cast<int>((d & 255) * keep / 255 + b));
+}
+
 // An axis-aligned rectangle of one colour: the position cut to whole pixels, the size too (at least one).
-void FillRectangle(PixelTarget t, float x, float y, float w, float h, const RasterVertex& c) {
+void FillRectangle(PixelTarget t, float x, float y, float w, float h, const RasterVertex& c, RasterRecording* record) {
   if (c.a == 0 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
   x = Limited(x), y = Limited(y), w = std::min(w, 2 * kCoordinateLimit), h = std::min(h, 2 * kCoordinateLimit);
   const int left = static_cast<int>(x), top = static_cast<int>(y);
@@ -206,21 +231,13 @@ void FillRectangle(PixelTarget t, float x, float y, float w, float h, const Rast
   const int x1 = std::min(left + std::max(static_cast<int>(w), 1), t.width);
   const int y1 = std::min(top + std::max(static_cast<int>(h), 1), t.height);
   if (x1 <= x0 || y1 <= y0) return;
-  if (c.a == 255) {
-    const uint32_t color = Pack(255, c.r, c.g, c.b);
-    for (int row = y0; row < y1; ++row) std::fill_n(t.pixels + static_cast<ptrdiff_t>(row) * t.pitch + x0, x1 - x0, color);
-    return;
-  }
-  // Rectangles blend premultiplied, with exact division: another rounding than triangles.
-  const unsigned a = c.a, keep = 255 - a;
-  const unsigned r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+  const uint32_t color = Pack(c.a, c.r, c.g, c.b);
   for (int row = y0; row < y1; ++row) {
-    uint32_t* out = t.pixels + static_cast<ptrdiff_t>(row) * t.pitch;
-    for (int col = x0; col < x1; ++col) {
-      const uint32_t d = out[col];
-      out[col] = Pack(static_cast<int>((d >> 24) * keep / 255 + a), static_cast<int>(((d >> 16) & 255) * keep / 255 + r),
-                      static_cast<int>(((d >> 8) & 255) * keep / 255 + g), static_cast<int>((d & 255) * keep / 255 + b));
-    }
+    uint32_t* out = t.pixels + static_cast<ptrdiff_t>(row) * t.pitch + x0;
+    if (c.a == 255) std::fill_n(out, x1 - x0, color);
+    else
+      for (int col = 0; col < x1 - x0; ++col) out[col] = BlendRectanglePixel(out[col], color);
+    Note(record, t, out, x1 - x0, c.a == 255 ? RasterRecording::Op::Fill : RasterRecording::Op::BlendRect, color);
   }
 }
 
@@ -262,7 +279,15 @@ bool AsRectangle(std::span<const RasterVertex> first, std::span<const RasterVert
 
 }  // namespace
 
-void RasterizeTriangles(PixelTarget target, std::span<const RasterVertex> vertices) {
+void RasterRecording::Start(PixelTarget target) {
+  spans.clear();
+  colors.clear();
+  width = target.width, height = target.height, pitch = target.pitch;
+  runs = 0;
+}
+
+void RasterizeTriangles(PixelTarget target, std::span<const RasterVertex> vertices, RasterRecording* record) {
+  if (record) ++record->runs;
   if (!target.pixels || target.width <= 0 || target.height <= 0) return;
   const size_t count = vertices.size() / 3 * 3;
   // Each triangle waits for the next, which may close it into a rectangle.
@@ -275,14 +300,43 @@ void RasterizeTriangles(PixelTarget target, std::span<const RasterVertex> vertic
     }
     float rect[4];
     if (AsRectangle({pending, 3}, {current, 3}, rect)) {
-      FillRectangle(target, rect[0], rect[1], rect[2], rect[3], *current);
+      FillRectangle(target, rect[0], rect[1], rect[2], rect[3], *current, record);
       pending = nullptr;
       continue;
     }
-    FillTriangle(target, pending[0], pending[1], pending[2]);
+    FillTriangle(target, pending[0], pending[1], pending[2], record);
     pending = current;
   }
-  if (pending) FillTriangle(target, pending[0], pending[1], pending[2]);
+  if (pending) FillTriangle(target, pending[0], pending[1], pending[2], record);
+}
+
+void Replay(PixelTarget target, const RasterRecording& recording) {
+  if (!target.pixels || !recording.Fits(target)) return;
+  const uint32_t* color = recording.colors.data();
+  for (const RasterRecording::Span& span : recording.spans) {
+    uint32_t* out = target.pixels + span.offset;
+    switch (span.op) {
+      case RasterRecording::Op::Fill:
+        std::fill_n(out, span.count, span.color);
+        break;
+      case RasterRecording::Op::BlendFlat: {
+        const FlatBlend over(span.color);
+        for (uint32_t i = 0; i < span.count; ++i) out[i] = over.Apply(out[i]);
+        break;
+      }
+      case RasterRecording::Op::Store:
+        std::copy_n(color, span.count, out);
+        color += span.count;
+        break;
+      case RasterRecording::Op::Blend:
+        for (uint32_t i = 0; i < span.count; ++i) out[i] = BlendTrianglePixel(out[i], color[i]);
+        color += span.count;
+        break;
+      case RasterRecording::Op::BlendRect:
+        for (uint32_t i = 0; i < span.count; ++i) out[i] = BlendRectanglePixel(out[i], span.color);
+        break;
+    }
+  }
 }
 
 }  // namespace sluice

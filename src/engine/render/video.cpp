@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 
+#include "engine/render/draw_command_hash.h"
 #include "engine/render/software_raster.h"
 #include "engine/render/text_cache.h"
 
@@ -129,8 +130,9 @@ void Video::Render(const DrawList& list, Color clear) {
   const SDL_Color background = ToSdl(clear);
   // Headless, a frame starts from the kept pixels of the commands it shares with the frames before.
   int start = 0;
+  uint64_t setting = 0;
   if (surface_) {
-    const uint64_t setting = static_cast<uint64_t>(background.r) | background.g << 8 | background.b << 16 |
+    setting = static_cast<uint64_t>(background.r) | background.g << 8 | background.b << 16 |
                              static_cast<uint64_t>(background.a) << 24 | static_cast<uint64_t>(surface_->w) << 32 |
                              static_cast<uint64_t>(surface_->h) << 48;
     start = prefix_.Begin(list, setting);
@@ -147,6 +149,7 @@ void Video::Render(const DrawList& list, Color clear) {
   }
 
   if (images_.size() < list.Images().size()) images_.resize(list.Images().size());
+  if (surface_) replay_.BeginFrame();
   const auto& commands = list.Commands();
   for (int i = start; i <= static_cast<int>(commands.size()); ++i) {
     if (surface_ && i == prefix_.KeepAfter()) {
@@ -157,7 +160,20 @@ void Video::Render(const DrawList& list, Color clear) {
     const DrawCommand& command = commands[i];
     switch (command.kind) {
       case DrawCommand::Kind::Triangles:
-        DrawTriangles(list, command, fit);
+        if (surface_) {
+          // Headless, a command drawn the same as in the frame before is played back from what it wrote then.
+          const uint64_t key = HashDrawCommand(list, command) ^ (setting * 0x9e3779b97f4a7c15ull);
+          if (const RasterRecording* recording = replay_.Find(key, Target())) {
+            SDL_RenderFlush(renderer_);
+            Replay(Target(), *recording);
+            stats_.geometryCalls += recording->runs;
+            ++stats_.replays;
+          } else {
+            DrawTriangles(list, command, fit, replay_.Record(key, Target()));
+          }
+        } else {
+          DrawTriangles(list, command, fit, nullptr);
+        }
         break;
       case DrawCommand::Kind::Text:
         if (command.index >= 0 && command.index < static_cast<int>(list.Texts().size())) {
@@ -171,13 +187,14 @@ void Video::Render(const DrawList& list, Color clear) {
         break;
     }
   }
+  if (surface_) replay_.EndFrame();
 }
 
 PixelTarget Video::Target() const {
   return {static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
 }
 
-void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, const ScreenFit& fit) {
+void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, const ScreenFit& fit, RasterRecording* record) {
   const auto& vertices = list.Vertices();
   const int first = std::max(0, command.firstVertex);
   const int end = std::min(static_cast<int>(vertices.size()), command.firstVertex + command.vertexCount);
@@ -206,7 +223,7 @@ void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, cons
     const std::span<const RasterVertex> run(rasterBuffer_.data() + start, stop - start);
     if (surface_) {
       // Headless, we draw into the surface ourselves: the same pixels as SDL's renderer, far sooner.
-      RasterizeTriangles(Target(), run);
+      RasterizeTriangles(Target(), run, record);
     } else {
       vertexBuffer_.resize(run.size());
       for (size_t i = 0; i < run.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "engine/render/frame_prefix_cache.h"
 #include "engine/render/screen_fit.h"
 #include "engine/render/software_raster.h"
+#include "engine/render/triangle_replay_cache.h"
 #include "engine/render/platform_event.h"
 
 struct SDL_Window;
@@ -32,6 +33,7 @@ inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/D
 struct VideoStats {
   int frames = 0;
   int geometryCalls = 0;  // runs of triangles drawn (opaque and translucent apart)
+  int replays = 0;        // headless: triangle commands played back as they were drawn before
   int textRenders = 0;    // strings rasterised by SDL_ttf (cache misses)
   int imageUploads = 0;
 };
@@ -69,7 +71,8 @@ class Video {
   Video() = default;
   bool Init(std::string* error);
   void Render(const DrawList& list, Color clear);
-  void DrawTriangles(const DrawList& list, const DrawCommand& command, const ScreenFit& fit);
+  // With `record`, what it writes headless is also kept there.
+  void DrawTriangles(const DrawList& list, const DrawCommand& command, const ScreenFit& fit, RasterRecording* record);
   void DrawTextItem(const DrawText& text, const ScreenFit& fit);
   void DrawImageItem(const DrawImage& image, int slot, const ScreenFit& fit);
   Vec2 WindowToLogical(float x, float y) const;
@@ -82,6 +85,7 @@ class Video {
   std::unique_ptr<TextCache> text_;
   std::vector<ImageSlot> images_;
   FramePrefixCache prefix_;
+  TriangleReplayCache replay_;
   std::vector<RasterVertex> rasterBuffer_;
   std::vector<SDL_Vertex> vertexBuffer_;
   // A window's back buffer is undefined after present, so SavePng redraws the last frame from these.

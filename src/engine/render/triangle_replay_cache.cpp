@@ -1,0 +1,50 @@
+#include "engine/render/triangle_replay_cache.h"
+
+#include <algorithm>
+
+namespace sluice {
+
+void TriangleReplayCache::BeginFrame() {
+  seenBefore_.swap(seen_);
+  seen_.clear();
+  for (Entry& e : entries_) e.used = false;
+}
+
+const RasterRecording* TriangleReplayCache::Find(uint64_t key, PixelTarget target) {
+  seen_.push_back(key);
+  for (Entry& e : entries_) {
+    if (!e.live || e.key != key) continue;
+    e.used = true;
+    return !e.tooLarge && e.recording.Fits(target) ? &e.recording : nullptr;
+  }
+  return nullptr;
+}
+
+RasterRecording* TriangleReplayCache::Record(uint64_t key, PixelTarget target) {
+  if (std::find(seenBefore_.begin(), seenBefore_.end(), key) == seenBefore_.end()) return nullptr;
+  for (const Entry& e : entries_)
+    if (e.live && e.key == key) return nullptr;  // too large, or made for another target
+  auto slot = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.live; });
+  if (slot == entries_.end()) {
+    if (entries_.size() >= kMaxRecordings) return nullptr;
+    slot = entries_.emplace(entries_.end());
+  }
+  slot->key = key;
+  slot->used = slot->live = true;
+  slot->tooLarge = false;
+  slot->recording.Start(target);
+  budget_ = 4 * static_cast<size_t>(target.width) * target.height;
+  return &slot->recording;
+}
+
+void TriangleReplayCache::EndFrame() {
+  for (Entry& e : entries_) {
+    if (!e.used) e.live = false;
+    if (e.live && !e.tooLarge && e.recording.Entries() > budget_) {
+      e.tooLarge = true;
+      e.recording.Start({});
+    }
+  }
+}
+
+}  // namespace sluice
