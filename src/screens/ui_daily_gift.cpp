@@ -25,7 +25,6 @@ LocalDateTime LocalNow(int* offsetSeconds) {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-
 void SetShown(const sluice::Ref<sluice::GameObject>& object, bool shown) {
   if (sluice::GameObject* o = object.Get()) o->SetActive(shown);
 }

@@ -213,14 +213,21 @@ void FillTriangle(PixelTarget t, const RasterVertex& v0, const RasterVertex& v1,
   }
 }
 
-// A translucent rectangle pixel over the destination: premultiplied, with exact division, another rounding than
-// a triangle's.
-uint32_t BlendRectanglePixel(uint32_t d, uint32_t src) {
-  const unsigned a = src >> 24, keep = 255 - a;
-  const unsigned r = ((src >> 16) & 255) * a / 255, g = ((src >> 8) & 255) * a / 255, b = (src & 255) * a / 255;
-  return Pack(static_cast<int>((d >> 24) * keep / 255 + a), static_cast<int>(((d >> 16) & 255) * keep / 255 + r),
-              static_cast<int>(((d >> 8) & 255) * keep / 255 + g), static_cast<int>((d & 255) * keep / 255 + b));
-}
+// One translucent rectangle colour over many pixels: premultiplied once, with exact division, another rounding
+// than a triangle's.
+class RectangleBlend {
+ public:
+  explicit RectangleBlend(uint32_t src)
+      : a_(src >> 24), keep_(255 - a_), r_(((src >> 16) & 255) * a_ / 255), g_(((src >> 8) & 255) * a_ / 255),
+        b_((src & 255) * a_ / 255) {}
+  uint32_t Apply(uint32_t d) const {
+    return Pack(static_cast<int>((d >> 24) * keep_ / 255 + a_), static_cast<int>(((d >> 16) & 255) * keep_ / 255 + r_),
+                static_cast<int>(((d >> 8) & 255) * keep_ / 255 + g_), static_cast<int>((d & 255) * keep_ / 255 + b_));
+  }
+
+ private:
+  unsigned a_, keep_, r_, g_, b_;
+};
 
 // An axis-aligned rectangle of one colour: the position cut to whole pixels, the size too (at least one).
 void FillRectangle(PixelTarget t, float x, float y, float w, float h, const RasterVertex& c, RasterRecording* record) {
@@ -232,11 +239,12 @@ void FillRectangle(PixelTarget t, float x, float y, float w, float h, const Rast
   const int y1 = std::min(top + std::max(static_cast<int>(h), 1), t.height);
   if (x1 <= x0 || y1 <= y0) return;
   const uint32_t color = Pack(c.a, c.r, c.g, c.b);
+  const RectangleBlend over(color);
   for (int row = y0; row < y1; ++row) {
     uint32_t* out = t.pixels + static_cast<ptrdiff_t>(row) * t.pitch + x0;
     if (c.a == 255) std::fill_n(out, x1 - x0, color);
     else
-      for (int col = 0; col < x1 - x0; ++col) out[col] = BlendRectanglePixel(out[col], color);
+      for (int col = 0; col < x1 - x0; ++col) out[col] = over.Apply(out[col]);
     Note(record, t, out, x1 - x0, c.a == 255 ? RasterRecording::Op::Fill : RasterRecording::Op::BlendRect, color);
   }
 }
@@ -332,9 +340,11 @@ void Replay(PixelTarget target, const RasterRecording& recording) {
         for (uint32_t i = 0; i < span.count; ++i) out[i] = BlendTrianglePixel(out[i], color[i]);
         color += span.count;
         break;
-      case RasterRecording::Op::BlendRect:
-        for (uint32_t i = 0; i < span.count; ++i) out[i] = BlendRectanglePixel(out[i], span.color);
+      case RasterRecording::Op::BlendRect: {
+        const RectangleBlend over(span.color);
+        for (uint32_t i = 0; i < span.count; ++i) out[i] = over.Apply(out[i]);
         break;
+      }
     }
   }
 }

@@ -33,16 +33,17 @@ RasterRecording* TriangleReplayCache::Record(uint64_t key, PixelTarget target) {
   slot->used = slot->live = true;
   slot->tooLarge = false;
   slot->recording.Start(target);
-  budget_ = 4 * static_cast<size_t>(target.width) * target.height;
   return &slot->recording;
 }
 
 void TriangleReplayCache::EndFrame() {
   for (Entry& e : entries_) {
     if (!e.used) e.live = false;
-    if (e.live && !e.tooLarge && e.recording.Entries() > budget_) {
+    // A few screens' worth of pixels at most; what is refused lets its storage go.
+    const size_t budget = 4 * static_cast<size_t>(e.recording.width) * e.recording.height;
+    if (e.live && !e.tooLarge && e.recording.Entries() > budget) {
       e.tooLarge = true;
-      e.recording.Start({});
+      e.recording = RasterRecording{};
     }
   }
 }

@@ -31,7 +31,6 @@ class TriangleReplayCache {
   static constexpr int kMaxRecordings = 32;
   std::vector<Entry> entries_;
   std::vector<uint64_t> seen_, seenBefore_;  // keys drawn this frame and the frame before
-  size_t budget_ = 0;  // entries a recording may hold: a few screens' worth of pixels
 };
 
 }  // namespace sluice
