@@ -458,6 +458,7 @@ void ParticleWorld::FindContacts() {
   int32_t hits[kMaxRange];
   Contact* out = nullptr;
   const auto touch = [&](int32_t i, const int32_t (&spans)[2][2]) __attribute__((always_inline)) {
+    contactStart_[i] = static_cast<int32_t>(out - contacts_.data());
     const float xi = x[i], yi = y[i];
     float rhoI = rho[i], nearI = rhoNear[i], weightI = weightSum[i];
     for (const auto& span : spans) {
@@ -484,7 +485,7 @@ void ParticleWorld::FindContacts() {
             nx = dx * inv;
             ny = dy * inv;
           }
-          *out++ = {i, j, weight, nx, ny};
+          *out++ = {j, weight, nx, ny};
           const float u2 = weight * weight, u3 = u2 * weight;
           rhoI += u2;
           rho[j] += u2;
@@ -523,6 +524,7 @@ void ParticleWorld::FindContacts() {
     }
   }
   contacts_.resize(room);
+  contactStart_.resize(slotOf_.size() + 1);
   out = contacts_.data();
   for (int32_t cy = 0; cy < gridH_; ++cy) {
     for (int32_t cx = 0; cx < gridW_; ++cx) {
@@ -533,6 +535,7 @@ void ParticleWorld::FindContacts() {
     }
   }
   contacts_.resize(static_cast<size_t>(out - contacts_.data()));
+  contactStart_.back() = static_cast<int32_t>(contacts_.size());
 }
 
 // Double-density relaxation (Clavet et al. 2005): a density pressure toward the rest density plus an
@@ -580,30 +583,24 @@ void ParticleWorld::Relax() {
       pn[i] = kNear * norm * rhoNear_[i];
     }
     // As in the viscosity pass, particle a's correction is summed in registers over its run of contacts.
-    int32_t a = -1;
-    float dxa = 0.0f, dya = 0.0f, pa = 0.0f, pna = 0.0f;
-    const auto flush = [&] {
-      if (a < 0) return;
+    for (int32_t a = 0; a < n; ++a) {
+      const int32_t end = contactStart_[a + 1];
+      if (contactStart_[a] == end) continue;
+      const float pa = pr[a], pna = pn[a];
+      float dxa = 0.0f, dya = 0.0f;
+      for (int32_t k = contactStart_[a]; k < end; ++k) {
+        const Contact& c = contacts_[k];
+        const float u = c.weight;
+        const float disp = u * (pa + pr[c.b]) + u * u * (pna + pn[c.b]);
+        const float sx = disp * c.nx, sy = disp * c.ny;
+        dxa += sx;
+        dya += sy;
+        x[c.b] += sx;
+        y[c.b] += sy;
+      }
       x[a] -= dxa;
       y[a] -= dya;
-    };
-    for (const Contact& c : contacts_) {
-      if (c.a != a) {
-        flush();
-        a = c.a;
-        dxa = dya = 0.0f;
-        pa = pr[a];
-        pna = pn[a];
-      }
-      const float u = c.weight;
-      const float disp = u * (pa + pr[c.b]) + u * u * (pna + pn[c.b]);
-      const float sx = disp * c.nx, sy = disp * c.ny;
-      dxa += sx;
-      dya += sy;
-      x[c.b] += sx;
-      y[c.b] += sy;
     }
-    flush();
     // The mirror image has the particle's own pressures, and only the particle moves.
     for (size_t k = 0; k < wallParticles_.size(); ++k) {
       const int32_t i = wallParticles_[k], s = slotOf_[i];
@@ -635,26 +632,34 @@ void ParticleWorld::MeasureContacts() {
   std::fill(rhoNear_.begin(), rhoNear_.end(), 0.0f);
   const float h2 = h_ * h_;
   const float coincident2 = 1e-8f * h2;
-  for (Contact& c : contacts_) {
-    const float dx = wx_[c.b] - wx_[c.a], dy = wy_[c.b] - wy_[c.a];
-    const float d2 = dx * dx + dy * dy;
-    if (d2 >= h2) {
-      c.weight = 0.0f;
-      continue;
+  const int32_t n = static_cast<int32_t>(slotOf_.size());
+  for (int32_t a = 0; a < n; ++a) {
+    const float xa = wx_[a], ya = wy_[a];
+    float rhoA = rho_[a], nearA = rhoNear_[a];
+    for (int32_t k = contactStart_[a], end = contactStart_[a + 1]; k < end; ++k) {
+      Contact& c = contacts_[k];
+      const float dx = wx_[c.b] - xa, dy = wy_[c.b] - ya;
+      const float d2 = dx * dx + dy * dy;
+      if (d2 >= h2) {
+        c.weight = 0.0f;
+        continue;
+      }
+      if (d2 > coincident2) {
+        const float d = std::sqrt(d2);
+        c.weight = 1.0f - d * invH_;
+        c.nx = dx / d;
+        c.ny = dy / d;
+      } else {
+        c.weight = c.nx = c.ny = 0.0f;
+      }
+      const float u2 = c.weight * c.weight, u3 = u2 * c.weight;
+      rhoA += u2;
+      rho_[c.b] += u2;
+      nearA += u3;
+      rhoNear_[c.b] += u3;
     }
-    if (d2 > coincident2) {
-      const float d = std::sqrt(d2);
-      c.weight = 1.0f - d * invH_;
-      c.nx = dx / d;
-      c.ny = dy / d;
-    } else {
-      c.weight = c.nx = c.ny = 0.0f;
-    }
-    const float u2 = c.weight * c.weight, u3 = u2 * c.weight;
-    rho_[c.a] += u2;
-    rho_[c.b] += u2;
-    rhoNear_[c.a] += u3;
-    rhoNear_[c.b] += u3;
+    rho_[a] = rhoA;
+    rhoNear_[a] = nearA;
   }
 }
 
@@ -678,10 +683,15 @@ void ParticleWorld::KeepCoresApart() {
   closePairs_.resize(contacts_.size());
   ClosePair* close = closePairs_.data();
   size_t closeCount = 0;
-  for (const Contact& c : contacts_) {
-    const float dx = x[c.b] - x[c.a], dy = y[c.b] - y[c.a];
-    close[closeCount] = {c.a, c.b};
-    closeCount += dx * dx + dy * dy < reach2 ? 1 : 0;
+  const Contact* contacts = contacts_.data();
+  for (int32_t a = 0; a < n; ++a) {
+    const float xa = x[a], ya = y[a];
+    for (int32_t k = contactStart_[a], end = contactStart_[a + 1]; k < end; ++k) {
+      const int32_t b = contacts[k].b;
+      const float dx = x[b] - xa, dy = y[b] - ya;
+      close[closeCount] = {a, b};
+      closeCount += dx * dx + dy * dy < reach2 ? 1 : 0;
+    }
   }
   closePairs_.resize(closeCount);
   if (closePairs_.empty()) return;
@@ -769,41 +779,36 @@ void ParticleWorld::ApplyViscosity() {
   for (int32_t i = 0; i < n; ++i) velocity_[i] = {wvx_[i], wvy_[i]};
   Pair* v = velocity_.data();
   Pair* sm = smooth_.data();
-  // The contacts of one particle a come one after another, each to a different neighbour: they are all
-  // measured against a's velocity at the start of its run, so they do not wait on one another, and a's change
-  // is summed in registers until the next a.
-  int32_t i = -1;
-  Pair vi{}, di{}, si{};
-  const auto flush = [&] {
-    if (i < 0) return;
+  // The contacts of one particle i each lead to a different neighbour: they are all measured against i's
+  // velocity at the start of its run, so they do not wait on one another, and i's change is summed in
+  // registers.
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t end = contactStart_[i + 1];
+    if (contactStart_[i] == end) continue;
+    const Pair vi = v[i];
+    Pair di{0.0f, 0.0f}, si{0.0f, 0.0f};
+    for (int32_t k = contactStart_[i]; k < end; ++k) {
+      const Contact& c = contacts_[k];
+      const float u = c.weight;
+      Pair& vj = v[c.b];
+      const float dvx = vj.x - vi.x, dvy = vj.y - vi.y;
+      si.x += u * dvx;
+      si.y += u * dvy;
+      sm[c.b].x -= u * dvx;
+      sm[c.b].y -= u * dvy;
+      // Branch-free: separating pairs get a zero impulse.
+      const float inward = std::max(0.0f, -(dvx * c.nx + dvy * c.ny));
+      const float f = std::min(1.0f, u * (sigma + beta * inward));
+      const float imp = 0.5f * f * inward;
+      di.x -= imp * c.nx;
+      di.y -= imp * c.ny;
+      vj.x += imp * c.nx;
+      vj.y += imp * c.ny;
+    }
     v[i] = {vi.x + di.x, vi.y + di.y};
     sm[i].x += si.x;
     sm[i].y += si.y;
-  };
-  for (const Contact& c : contacts_) {
-    if (c.a != i) {
-      flush();
-      i = c.a;
-      vi = v[i];
-      di = si = {0.0f, 0.0f};
-    }
-    const float u = c.weight;
-    Pair& vj = v[c.b];
-    const float dvx = vj.x - vi.x, dvy = vj.y - vi.y;
-    si.x += u * dvx;
-    si.y += u * dvy;
-    sm[c.b].x -= u * dvx;
-    sm[c.b].y -= u * dvy;
-    // Branch-free: separating pairs get a zero impulse.
-    const float inward = std::max(0.0f, -(dvx * c.nx + dvy * c.ny));
-    const float f = std::min(1.0f, u * (sigma + beta * inward));
-    const float imp = 0.5f * f * inward;
-    di.x -= imp * c.nx;
-    di.y -= imp * c.ny;
-    vj.x += imp * c.nx;
-    vj.y += imp * c.ny;
   }
-  flush();
   const float smoothing = settings_.velocitySmoothing;
   for (int32_t i = 0; i < n; ++i) {
     const float k = smoothing / std::max(weightSum_[i], 1.0f);
@@ -877,8 +882,8 @@ void ParticleWorld::GatherShapes(float minX, float minY, float maxX, float maxY)
   ranges.resize(static_cast<size_t>(count) * 4);
   const float pad = settings_.radius;
   for (int32_t k = 0; k < count; ++k) {
-    b2AABB aabb;
-    const ShapeProxy& s = shapes_[k];
+    ShapeProxy& s = shapes_[k];
+    b2AABB& aabb = s.bounds;
     if (s.type == b2Shape::e_chain) {
       b2EdgeShape edge;
       edge.SetTwoSided(s.v1, s.v2);
@@ -904,15 +909,19 @@ void ParticleWorld::GatherShapes(float minX, float minY, float maxX, float maxY)
     for (int32_t cy = ranges[k * 4 + 1]; cy <= ranges[k * 4 + 3]; ++cy)
       for (int32_t cx = ranges[k * 4 + 0]; cx <= ranges[k * 4 + 2]; ++cx) shapeIndex_[fill[cy * gridW_ + cx]++] = k;
   }
-  // Cells with no shape in themselves or their eight neighbours: a particle there that moves less than a cell
-  // meets none, and skips the search.
-  shapesAround_.assign(cells, 0);
-  for (int32_t cy = 0; cy < gridH_; ++cy) {
-    for (int32_t cx = 0; cx < gridW_; ++cx) {
-      if (shapeCellStart_[cy * gridW_ + cx + 1] == shapeCellStart_[cy * gridW_ + cx]) continue;
-      for (int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, gridH_ - 1); ++y)
-        for (int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, gridW_ - 1); ++x) shapesAround_[y * gridW_ + x] = 1;
-    }
+  // Cells no shape comes near: a centre there whose step is shorter than a radius stays clear of every shape
+  // (see ShapeReach), and skips the search. Border cells also take the centres pushed off the grid, so they
+  // always search.
+  shapesNear_.assign(cells, 0);
+  for (int32_t cy = 0; cy < gridH_; ++cy)
+    for (int32_t cx = 0; cx < gridW_; ++cx)
+      if (cx == 0 || cy == 0 || cx == gridW_ - 1 || cy == gridH_ - 1) shapesNear_[cy * gridW_ + cx] = 1;
+  for (const ShapeProxy& s : shapes_) {
+    const float grow = settings_.radius + ShapeReach(s);
+    const int32_t lo = CellOf(s.bounds.lowerBound.x - grow, s.bounds.lowerBound.y - grow);
+    const int32_t hi = CellOf(s.bounds.upperBound.x + grow, s.bounds.upperBound.y + grow);
+    for (int32_t cy = lo / gridW_; cy <= hi / gridW_; ++cy)
+      for (int32_t cx = lo % gridW_; cx <= hi % gridW_; ++cx) shapesNear_[cy * gridW_ + cx] = 1;
   }
 }
 
@@ -979,13 +988,19 @@ Closest PolygonExit(const ParticleWorld::ShapeProxy& s, b2Vec2 p, float reach, c
 
 }  // namespace
 
+// The margin covers rounding in the local-frame tests.
+float ParticleWorld::ShapeReach(const ShapeProxy& s) const {
+  return settings_.radius * (1.0f + kTouchSlop) * 1.01f + s.skin;
+}
+
 // The shapes binned in the cells the centre's path a->b (padded by a radius) touches; `stamp` tells this
 // search from earlier ones, so a shape listed in several cells counts once.
 ParticleWorld::Candidates ParticleWorld::NearbyShapes(int32_t stamp, b2Vec2 a, b2Vec2 b) {
   Candidates out;
   const float r = settings_.radius;
-  const int32_t lo = CellOf(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r);
-  const int32_t hi = CellOf(std::max(a.x, b.x) + r, std::max(a.y, b.y) + r);
+  const b2Vec2 pathLo = b2Min(a, b), pathHi = b2Max(a, b);
+  const int32_t lo = CellOf(pathLo.x - r, pathLo.y - r);
+  const int32_t hi = CellOf(pathHi.x + r, pathHi.y + r);
   const int32_t x0 = lo % gridW_, y0 = lo / gridW_, x1 = hi % gridW_, y1 = hi / gridW_;
   for (int32_t cy = y0; cy <= y1; ++cy) {
     for (int32_t cx = x0; cx <= x1; ++cx) {
@@ -994,6 +1009,10 @@ ParticleWorld::Candidates ParticleWorld::NearbyShapes(int32_t stamp, b2Vec2 a, b
         const int32_t k = shapeIndex_[e];
         if (shapeStamp_[k] == stamp) continue;
         shapeStamp_[k] = stamp;
+        const b2AABB& box = shapes_[k].bounds;
+        const float pad = ShapeReach(shapes_[k]);
+        out.inReach |= pathLo.x - pad <= box.upperBound.x && box.lowerBound.x <= pathHi.x + pad &&
+                       pathLo.y - pad <= box.upperBound.y && box.lowerBound.y <= pathHi.y + pad;
         if (shapes_[k].sensor) {
           if (out.sensorCount < Candidates::kCapacity) out.sensors[out.sensorCount++] = k;
         } else if (out.solidCount < Candidates::kCapacity) {
@@ -1004,7 +1023,6 @@ ParticleWorld::Candidates ParticleWorld::NearbyShapes(int32_t stamp, b2Vec2 a, b
   }
   return out;
 }
-
 
 // True when the centre at p keeps a radius (and skin) from every solid shape listed.
 bool ParticleWorld::Clear(const Candidates& near, b2Vec2 p) const {
@@ -1029,8 +1047,7 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
   touches_.resize(n);
   const float r = settings_.radius;
   const float particleMass = settings_.density * b2_pi * r * r;
-  // A path this short, padded by the radius, stays inside the cells around the particle's own.
-  const float clearPath2 = (cellSize_ - r) * (cellSize_ - r);
+  const float shortStep2 = r * r;
   for (int32_t w = 0; w < n; ++w) {
     const int32_t slot = slotOf_[w];
     const b2Vec2 start(ox_[w], oy_[w]);
@@ -1039,11 +1056,15 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
     Touches& touches = touches_[w];
     touches.count = 0;
     wallNx_[slot] = wallNy_[slot] = 0.0f;
-    if ((p - start).LengthSquared() < clearPath2 && !shapesAround_[CellOf(p.x, p.y)]) {
+    if ((p - start).LengthSquared() < shortStep2 && !shapesNear_[CellOf(p.x, p.y)]) {
       if (recordEvents) sensorsIn_[slot].count = fixturesTouched_[slot].count = 0;
       continue;
     }
     const Candidates near = NearbyShapes(w, start, p);
+    if (!near.inReach) {
+      if (recordEvents) sensorsIn_[slot].count = fixturesTouched_[slot].count = 0;
+      continue;
+    }
     const int solidCount = near.solidCount, sensorCount = near.sensorCount;
     const int32_t* solid = near.solid;
     const int32_t* sensors = near.sensors;
@@ -1137,13 +1158,16 @@ void ParticleWorld::UpdateEvents() {
   bool anyReports = false;
   for (int32_t s : slotOf_) anyReports |= reports_[s] != 0;
   if (anyReports) {
-    for (const Contact& c : contacts_) {
-      const int32_t a = slotOf_[c.a], b = slotOf_[c.b];
-      if (!reports_[a] && !reports_[b]) continue;
-      const float dx = wx_[c.b] - wx_[c.a], dy = wy_[c.b] - wy_[c.a];
-      if (dx * dx + dy * dy >= touch2) continue;
-      const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
-      touchingPairsNext_.push_back((static_cast<uint64_t>(lo) << 32) | hi);
+    for (int32_t i = 0; i < static_cast<int32_t>(slotOf_.size()); ++i) {
+      for (int32_t k = contactStart_[i]; k < contactStart_[i + 1]; ++k) {
+        const int32_t j = contacts_[k].b;
+        const int32_t a = slotOf_[i], b = slotOf_[j];
+        if (!reports_[a] && !reports_[b]) continue;
+        const float dx = wx_[j] - wx_[i], dy = wy_[j] - wy_[i];
+        if (dx * dx + dy * dy >= touch2) continue;
+        const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
+        touchingPairsNext_.push_back((static_cast<uint64_t>(lo) << 32) | hi);
+      }
     }
     std::sort(touchingPairsNext_.begin(), touchingPairsNext_.end());
     for (uint64_t key : touchingPairsNext_) {

@@ -127,6 +127,7 @@ class ParticleWorld {
     b2Vec2 center;  // body centre of mass (world)
     b2Vec2 linearVelocity;
     float angularVelocity;
+    b2AABB bounds;  // of the child shape (world), skin included
     bool sensor;
     bool dynamic;
   };
@@ -156,8 +157,12 @@ class ParticleWorld {
     static constexpr int kCapacity = 32;
     int32_t solid[kCapacity], sensors[kCapacity];
     int solidCount = 0, sensorCount = 0;
+    bool inReach = false;  // some shape's bounds come within touching distance of the path
   };
   Candidates NearbyShapes(int32_t stamp, b2Vec2 a, b2Vec2 b);
+  // How far from a shape's bounds a centre can still touch it (within the touch slop) or lie in it; a path
+  // that keeps farther cannot cross it either.
+  float ShapeReach(const ShapeProxy& s) const;
   // Outward normals of the surfaces a particle touched in this step's contacts.
   struct Touches {
     static constexpr int kCapacity = 4;
@@ -200,9 +205,10 @@ class ParticleWorld {
       else ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
   };
-  // Two particles within the interaction radius: work indices a < b, weight 1 - d/h, unit direction a->b.
+  // Two particles within the interaction radius, listed with the first: the later one's work index b, weight
+  // 1 - d/h, unit direction from the first to b.
   struct Contact {
-    int32_t a, b;
+    int32_t b;
     float weight, nx, ny;
   };
 
@@ -227,14 +233,16 @@ class ParticleWorld {
   std::vector<ClosePair, UninitializedAllocator<ClosePair>> closePairs_;  // contacts within reach of the hard core this substep
   std::vector<Touches> touches_;
   std::vector<int32_t> cellStart_, cellFill_;
+  // The contacts of work index a are contacts_[contactStart_[a] .. contactStart_[a + 1]).
   std::vector<Contact, UninitializedAllocator<Contact>> contacts_;
+  std::vector<int32_t> contactStart_;
   int32_t gridW_ = 0, gridH_ = 0;
   float gridX0_ = 0, gridY0_ = 0, cellSize_ = 0, invCell_ = 0;
 
   // Shapes near the fluid this substep, binned into the same grid.
   std::vector<ShapeProxy> shapes_;
   std::vector<int32_t> shapeCellStart_, shapeIndex_, shapeStamp_;
-  std::vector<uint8_t> shapesAround_;  // per cell: a shape is binned in it or a neighbour
+  std::vector<uint8_t> shapesNear_;  // per cell: a centre in it may reach a shape (see GatherShapes)
   std::vector<b2Fixture*> queried_, ordered_;
 
   std::vector<ParticleSensorEvent> sensorEvents_;
