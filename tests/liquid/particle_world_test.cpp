@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Walls, ThinWallTest,
 TEST_F(LiquidTest, SensorReportsEachEntryOnce) {
   b2Body* sensor = Box(b2_staticBody, {0.0f, 0.0f}, 1.0f, 1.0f, true);
   world_->SetGravity({0.0f, 0.0f});
-  const int32_t a = Spawn({-3.0f, 0.0f}, {5.0f, 0.0f});   // passes through the sensor
+  const int32_t a = Spawn({-3.0f, 0.0f}, {8.0f, 0.0f});   // passes through the sensor
   const int32_t b = Spawn({0.0f, 0.3f});                  // sits inside from the start
-  Spawn({-3.0f, 5.0f}, {5.0f, 0.0f});                     // passes far away
+  Spawn({-3.0f, 5.0f}, {8.0f, 0.0f});                     // passes far away
   int entriesA = 0, entriesB = 0;
   for (int i = 0; i < 100; ++i) {
     world_->Step(kDt, 8, 3);
@@ -449,6 +449,28 @@ TEST_F(LiquidTest, ADeepPileKeepsItsParticlesApartAndStandsTall) {
   // 480 particles at rest spacing stand about 3.8 high in a 2-wide box; squeezed to two thirds of the rest
   // spacing they would stand 1.7.
   EXPECT_GT(top, 2.6f);
+}
+
+// A pile carries its load in the pressure it holds; let go of its floor, it must drop that pressure and fall
+// as freely as a lone drop, not hang back on its own lift.
+TEST_F(LiquidTest, APileLetGoFallsAsFreelyAsALoneDrop) {
+  Container(2.0f, 8.0f);
+  b2Body* floor = Box(b2_staticBody, {1.0f, 4.0f}, 1.0f, 0.05f);
+  std::vector<int32_t> pile;
+  for (int i = 0; i < 240; ++i) pile.push_back(Spawn({0.15f + (i % 12) * 0.14f, 4.2f + (i / 12) * 0.14f}));
+  Run(250);
+  const auto meanHeight = [&] {
+    float sum = 0.0f;
+    for (int32_t h : pile) sum += liquid_->GetPosition(h).y / static_cast<float>(pile.size());
+    return sum;
+  };
+  const float before = meanHeight();
+  world_->DestroyBody(floor);
+  const int32_t drop = Spawn({20.0f, 20.0f});
+  Run(20);
+  const float dropFell = 20.0f - liquid_->GetPosition(drop).y;
+  // A step's lift is still spent before the pile finds its floor gone; hanging on it, the pile fell half as far.
+  EXPECT_GT(before - meanHeight(), 0.8f * dropFell);
 }
 
 struct ClumpCase {

@@ -6,13 +6,32 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace sluice {
 namespace {
 
 constexpr float kTouchSlop = 0.1f;  // of a radius: a particle resting against a wall still counts as touching
 constexpr float kCornerCos = 0.7f;  // push directions further apart than about 45 degrees meet in a corner
+constexpr float kRestingCos = 0.5f;  // a surface tilted up to 60 degrees from level carries the liquid on it
 constexpr int32_t kMaxRange = 64;  // candidates tested in one batch of the contact search
+// Candidates are tested four at a time (SSE, NEON, or plain code where neither is there).
+constexpr int kLanes = 4;
+using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+using LaneIndices = int32_t __attribute__((vector_size(kLanes * sizeof(int32_t))));
+// Per mask of lanes within range: those lanes' offsets, first, and how many there are.
+constexpr LaneIndices kListLanes[16] = {{0}, {0}, {1}, {0, 1}, {2}, {0, 2}, {1, 2}, {0, 1, 2},
+                                        {3}, {0, 3}, {1, 3}, {0, 1, 3}, {2, 3}, {0, 2, 3}, {1, 2, 3}, {0, 1, 2, 3}};
+constexpr int32_t kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+// One bit per lane whose comparison held.
+inline int LaneMask(LaneIndices in) {
+#if defined(__SSE__)
+  return __builtin_ia32_movmskps(reinterpret_cast<Lanes>(in));
+#else
+  return (in[0] & 1) | (in[1] & 2) | (in[2] & 4) | (in[3] & 8);
+#endif
+}
 
 // Where a particle centre meets a shape, in the shape's local frame. distance < 0 means the centre is inside.
 struct Closest {
@@ -405,9 +424,14 @@ void ParticleWorld::BuildGrid(float minX, float minY, float maxX, float maxY) {
   for (int32_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
 
-  for (auto* v : {&wx_, &wy_, &ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &weightSum_, &pressure_, &nearPressure_})
+  for (auto* v : {&wx_, &wy_, &ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &weightSum_, &pressure_, &nearPressure_,
+                  &held_, &resting_})
     v->resize(n);
   scratchSlot_.resize(n);
+  // A surface the liquid can rest on faces up, against gravity.
+  const b2Vec2 g = world_->GetGravity();
+  const float gLength = g.Length();
+  const float upX = gLength > 0.0f ? -g.x / gLength : 0.0f, upY = gLength > 0.0f ? -g.y / gLength : 0.0f;
   for (int32_t k = 0; k < n; ++k) {
     const int32_t s = slotOf_[k];
     const int32_t w = cellFill_[cellOfSlot[k]]++;
@@ -416,6 +440,7 @@ void ParticleWorld::BuildGrid(float minX, float minY, float maxX, float maxY) {
     wy_[w] = predY_[s];
     ox_[w] = px_[s];
     oy_[w] = py_[s];
+    resting_[w] = wallNx_[s] * upX + wallNy_[s] * upY > kRestingCos ? 1.0f : 0.0f;
   }
   slotOf_.swap(scratchSlot_);
 }
@@ -447,25 +472,43 @@ void ParticleWorld::FindContacts() {
   std::fill(weightSum_.begin(), weightSum_.end(), 0.0f);
   const float h2 = h_ * h_;
   const float coincident2 = 1e-8f * h2;
+  // Pairs the hard core may have to part this substep: within a pass's push of the core.
+  const float coreReach = settings_.hardCore * 2.0f * settings_.radius + CoreShiftLimit();
+  const float coreReach2 = coreReach * coreReach;
   const float* x = wx_.data();
   const float* y = wy_.data();
   float* rho = rho_.data();
   float* rhoNear = rhoNear_.data();
   float* weightSum = weightSum_.data();
+  float* resting = resting_.data();
   // Candidates are tested without branches into a short list of hits; only the hits are measured. Every
   // contact of particle i leads to a later particle, so i's sums are complete from earlier particles when its
   // turn comes and stay in registers through it.
-  int32_t hits[kMaxRange];
+  int32_t hits[kMaxRange + kLanes];  // a batch's last group writes a whole group of lanes
   Contact* out = nullptr;
+  ClosePair* close = nullptr;
+  const Lanes h24 = Lanes{} + h2;
   const auto touch = [&](int32_t i, const int32_t (&spans)[2][2]) __attribute__((always_inline)) {
     contactStart_[i] = static_cast<int32_t>(out - contacts_.data());
     const float xi = x[i], yi = y[i];
-    float rhoI = rho[i], nearI = rhoNear[i], weightI = weightSum[i];
+    const Lanes xi4 = Lanes{} + xi, yi4 = Lanes{} + yi;
+    float rhoI = rho[i], nearI = rhoNear[i], weightI = weightSum[i], restingI = resting[i];
     for (const auto& span : spans) {
       for (int32_t begin = span[0]; begin < span[1];) {
         const int32_t stop = std::min(span[1], begin + kMaxRange);
         int32_t count = 0;
-        for (int32_t j = begin; j < stop; ++j) {
+        int32_t j = begin;
+        for (; j + kLanes <= stop; j += kLanes) {
+          Lanes xj, yj;
+          std::memcpy(&xj, x + j, sizeof xj);
+          std::memcpy(&yj, y + j, sizeof yj);
+          const Lanes dx = xj - xi4, dy = yj - yi4;
+          const int mask = LaneMask(dx * dx + dy * dy < h24);
+          const LaneIndices listed = kListLanes[mask] + j;
+          std::memcpy(hits + count, &listed, sizeof listed);
+          count += kLaneCount[mask];
+        }
+        for (; j < stop; ++j) {
           const float dx = x[j] - xi, dy = y[j] - yi;
           hits[count] = j;
           count += dx * dx + dy * dy < h2 ? 1 : 0;
@@ -486,6 +529,8 @@ void ParticleWorld::FindContacts() {
             ny = dy * inv;
           }
           *out++ = {j, weight, nx, ny};
+          *close = {i, j};
+          close += d2 < coreReach2 ? 1 : 0;
           const float u2 = weight * weight, u3 = u2 * weight;
           rhoI += u2;
           rho[j] += u2;
@@ -493,12 +538,15 @@ void ParticleWorld::FindContacts() {
           rhoNear[j] += u3;
           weightI += weight;
           weightSum[j] += weight;
+          restingI = std::max(restingI, resting[j]);
+          resting[j] = restingI;
         }
       }
     }
     rho[i] = rhoI;
     rhoNear[i] = nearI;
     weightSum[i] = weightI;
+    resting[i] = restingI;
   };
   // The candidate ranges of a cell: the rest of its row pair (itself and its right neighbour) and the three
   // cells above.
@@ -524,8 +572,10 @@ void ParticleWorld::FindContacts() {
     }
   }
   contacts_.resize(room);
+  closePairs_.resize(room);
   contactStart_.resize(slotOf_.size() + 1);
   out = contacts_.data();
+  close = closePairs_.data();
   for (int32_t cy = 0; cy < gridH_; ++cy) {
     for (int32_t cx = 0; cx < gridW_; ++cx) {
       const int32_t c = cy * gridW_ + cx;
@@ -536,17 +586,24 @@ void ParticleWorld::FindContacts() {
   }
   contacts_.resize(static_cast<size_t>(out - contacts_.data()));
   contactStart_.back() = static_cast<int32_t>(contacts_.size());
+  closePairs_.resize(static_cast<size_t>(close - closePairs_.data()));
 }
 
 // Double-density relaxation (Clavet et al. 2005): a density pressure toward the rest density plus an
 // always-repulsive near pressure, applied as symmetric position corrections along the contacts
-// (momentum-conserving, stable at large steps). Later passes measure the contacts again. Each particle also
-// carries a pressure from step to step, raised while it stays denser than at rest and fading as it relaxes:
-// the load of a deep pile builds up in it, so the bottom rows keep their spacing, beyond the bound the
-// density-divided term alone sets. A surface a particle touched counts as its mirror image, a neighbour that
-// does not move: the particle feels no gap in its density there and is pushed off the surface as by a
-// neighbour. The crowded layer along a floor then shares its load evenly instead of jamming a few pairs into
-// each other.
+// (momentum-conserving, stable at large steps). Later passes measure the contacts again.
+// Each particle also carries a pressure from step to step, raised while it stays denser than at rest and
+// fading as it relaxes: the load of a deep pile builds up in it, so the bottom rows keep their spacing,
+// beyond the bound the density-divided term alone sets. That pressure acts through its differences between
+// neighbours only, as the gradient of a pressure field: it lifts both particles of a pair toward the lower
+// one. A pile's load is carried by how it grows with depth, and its size at any one particle pushes nothing:
+// summed, as the density pressure is, a deep row's large and nearly even load would turn every small
+// disorder of the packing into a push, and the bottom rows would boil. It is held only while the liquid rests
+// on something: a particle that neither touches a surface facing up nor reaches one through its neighbours
+// (a falling block) drops it at once, for nothing carries that load and its lift would only slow the fall.
+// A surface a particle touched counts as its mirror image, a neighbour that does not move: the particle feels
+// no gap in its density there and is pushed off the surface as by a neighbour. The crowded layer along a
+// floor then shares its load evenly instead of jamming a few pairs into each other.
 void ParticleWorld::Relax() {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
   float* x = wx_.data();
@@ -556,9 +613,10 @@ void ParticleWorld::Relax() {
   const float tension = settings_.surfaceTension;
   // stiffness 1 restores the rest density of a lone over-dense particle in one pass.
   const float scale = 0.125f * h_;
-  const float gain = settings_.pressureBuildup * scale / restDensity_, keep = settings_.pressureKeep;
+  const float gain = settings_.pressureBuildup * scale / restDensity_;
   float* pr = pressure_.data();
   float* pn = nearPressure_.data();
+  float* held = held_.data();
   wallParticles_.clear();
   for (int32_t i = 0; i < n; ++i) {
     const int32_t s = slotOf_[i];
@@ -567,8 +625,11 @@ void ParticleWorld::Relax() {
   wallWeight_.resize(wallParticles_.size());
   WeighWalls();
   for (int32_t i = 0; i < n; ++i) {
-    float& held = heldPressure_[slotOf_[i]];
-    held = std::max(0.0f, keep * held + gain * (rho_[i] - restDensity_));
+    const float excess = rho_[i] - restDensity_;
+    float& carried = heldPressure_[slotOf_[i]];
+    const float keep = excess >= 0.0f ? settings_.pressureKeep : settings_.thinPressureKeep;
+    carried = resting_[i] > 0.0f ? std::max(0.0f, keep * carried + gain * excess) : 0.0f;
+    held[i] = carried;
   }
   for (int it = 0; it < settings_.iterations; ++it) {
     if (it > 0) {
@@ -579,29 +640,30 @@ void ParticleWorld::Relax() {
     for (int32_t i = 0; i < n; ++i) {
       const float excess = rho_[i] - restDensity_;
       const float norm = scale / std::max(rho_[i], restDensity_);
-      pr[i] = k * norm * (excess < 0.0f ? tension * excess : excess) + heldPressure_[slotOf_[i]];
+      pr[i] = k * norm * (excess < 0.0f ? tension * excess : excess);
       pn[i] = kNear * norm * rhoNear_[i];
     }
     // As in the viscosity pass, particle a's correction is summed in registers over its run of contacts.
     for (int32_t a = 0; a < n; ++a) {
       const int32_t end = contactStart_[a + 1];
       if (contactStart_[a] == end) continue;
-      const float pa = pr[a], pna = pn[a];
+      const float pa = pr[a], pna = pn[a], ha = held[a];
       float dxa = 0.0f, dya = 0.0f;
       for (int32_t k = contactStart_[a]; k < end; ++k) {
         const Contact& c = contacts_[k];
         const float u = c.weight;
-        const float disp = u * (pa + pr[c.b]) + u * u * (pna + pn[c.b]);
-        const float sx = disp * c.nx, sy = disp * c.ny;
-        dxa += sx;
-        dya += sy;
-        x[c.b] += sx;
-        y[c.b] += sy;
+        const float apart = u * (pa + pr[c.b]) + u * u * (pna + pn[c.b]);
+        const float lift = u * (ha - held[c.b]);
+        dxa += (apart - lift) * c.nx;
+        dya += (apart - lift) * c.ny;
+        x[c.b] += (apart + lift) * c.nx;
+        y[c.b] += (apart + lift) * c.ny;
       }
       x[a] -= dxa;
       y[a] -= dya;
     }
-    // The mirror image has the particle's own pressures, and only the particle moves.
+    // The mirror image has the particle's own pressures, and only the particle moves; its held pressure
+    // being the particle's own, it lifts nothing.
     for (size_t k = 0; k < wallParticles_.size(); ++k) {
       const int32_t i = wallParticles_[k], s = slotOf_[i];
       const float u = wallWeight_[k];
@@ -667,33 +729,17 @@ void ParticleWorld::MeasureContacts() {
 // two particles into one or let one slip past another along a wall. Each pair too close is set half its
 // shortfall apart on either side, all from the same positions; a particle moves at most half a radius a pass,
 // and never into a surface it touches. Later passes settle what the one before could not move (a push capped,
-// or blocked by a wall), among the pairs that were within reach of the core at the first. The push moves
-// positions only, after the velocities are taken, so it never launches a particle; a pair it parts only loses
-// the speed at which it was closing in.
+// or blocked by a wall), among the pairs that were within reach of the core when the contacts were found. The
+// push moves positions only, after the velocities are taken, so it never launches a particle; a pair it parts
+// only loses the speed at which it was closing in.
 void ParticleWorld::KeepCoresApart() {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
   const float core = settings_.hardCore * 2.0f * settings_.radius;
   const float core2 = core * core;
   const float coincident2 = 1e-8f * h_ * h_;
-  const float maxShift = 0.5f * settings_.radius;
-  const float reach2 = (core + maxShift) * (core + maxShift);
+  const float maxShift = CoreShiftLimit();
   float* x = wx_.data();
   float* y = wy_.data();
-  // Branch-free: every pair is written, and only the close ones are kept.
-  closePairs_.resize(contacts_.size());
-  ClosePair* close = closePairs_.data();
-  size_t closeCount = 0;
-  const Contact* contacts = contacts_.data();
-  for (int32_t a = 0; a < n; ++a) {
-    const float xa = x[a], ya = y[a];
-    for (int32_t k = contactStart_[a], end = contactStart_[a + 1]; k < end; ++k) {
-      const int32_t b = contacts[k].b;
-      const float dx = x[b] - xa, dy = y[b] - ya;
-      close[closeCount] = {a, b};
-      closeCount += dx * dx + dy * dy < reach2 ? 1 : 0;
-    }
-  }
-  closePairs_.resize(closeCount);
   if (closePairs_.empty()) return;
   // Each particle's shift is cleared as it is applied, ready for the next pass.
   coreShiftX_.assign(n, 0.0f);

@@ -25,27 +25,30 @@ struct ParticleDef {
 struct ParticleSettings {
   float radius = 0.08f;  // every particle of one world has the same radius
   // Neighbour interaction range, in particle radii.
-  float interactionRadius = 3.0f;
+  float interactionRadius = 2.4f;
   // Distance between neighbours at rest, in particle diameters; sets the rest density.
   float restSpacing = 0.85f;
-  float stiffness = 0.5f;      // pull toward rest density (fraction corrected per iteration)
+  float stiffness = 0.6f;      // pull toward rest density (fraction corrected per iteration)
   float nearStiffness = 0.1f;  // short-range repulsion that keeps particles from clumping
   // Distance in particle diameters that two particles pressed closer are set apart to at the end of a step.
   float hardCore = 0.5f;
   int corePasses = 3;  // hard-core passes per substep
   // Negative pressure allowed at the free surface, as a fraction of the positive one: a little surface tension.
   float surfaceTension = 0.1f;
-  // The pressure a particle carries between steps: raised by this much per unit of excess density each step
-  // (in the units of stiffness), and the fraction of it kept from one step to the next.
-  float pressureBuildup = 0.05f;
-  float pressureKeep = 0.8f;
+  // The pressure a particle carries between steps while its liquid rests on something: raised by this much
+  // per unit of excess density each step (in the units of stiffness), and the fraction of it kept from one
+  // step to the next; a particle thinner than at rest (at the surface) keeps less, and sheds it within a few
+  // steps.
+  float pressureBuildup = 0.015f;
+  float pressureKeep = 0.99f;
+  float thinPressureKeep = 0.8f;
   float viscosity = 0.8f;          // linear viscosity between approaching neighbours (per step fraction)
   float quadraticViscosity = 0.2f; // damps fast impacts (splash spray)
   // Pulls each velocity toward its neighbours' average (fraction per substep): calms a resting pile
   // without slowing the liquid as a whole.
   float velocitySmoothing = 0.1f;
-  float damping = 1.0f;            // velocity damping per second
-  int iterations = 2;              // density relaxation passes per substep (each further one measures again)
+  float damping = 1.2f;            // velocity damping per second
+  int iterations = 1;              // density relaxation passes per substep (each further one measures again)
   float maxSubstep = 1.0f / 50.0f; // longer steps are split
   float friction = 0.1f;           // tangential velocity removed on fixture contact (0..1)
   float restitution = 0.0f;        // normal velocity kept on fixture contact (0..1)
@@ -150,6 +153,7 @@ class ParticleWorld {
   void WeighWalls();
   void ApplyViscosity();
   void KeepCoresApart();
+  float CoreShiftLimit() const { return 0.5f * settings_.radius; }  // how far the hard core moves a particle a pass
   void GatherShapes(float minX, float minY, float maxX, float maxY);
   void CollideShapes(bool recordEvents);
   // Shapes near a particle's path, split into solids and sensors.
@@ -218,7 +222,10 @@ class ParticleWorld {
   std::vector<float> predX_, predY_;  // slot-indexed prediction, before sorting
   std::vector<int32_t> scratchSlot_, scratchCell_, scratchRanges_;
   std::vector<float> wx_, wy_, ox_, oy_, wvx_, wvy_, rho_, rhoNear_, weightSum_;
-  std::vector<float> pressure_, nearPressure_, coreShiftX_, coreShiftY_;
+  std::vector<float> pressure_, nearPressure_, held_, coreShiftX_, coreShiftY_;  // held_: heldPressure_ by work index
+  // 1 for a particle that rests on something: it touched a surface facing up at the end of its last step, or
+  // has a contact to one that rests (spread while the contacts are listed, from the bottom of the grid up).
+  std::vector<float> resting_;
   std::vector<int32_t> wallParticles_;  // work indices of the particles with a plane
   std::vector<float> wallWeight_;       // and the kernel weight of their mirror image
   struct Pair {
@@ -230,7 +237,8 @@ class ParticleWorld {
   struct ClosePair {
     int32_t a, b;
   };
-  std::vector<ClosePair, UninitializedAllocator<ClosePair>> closePairs_;  // contacts within reach of the hard core this substep
+  // The contacts found within reach of the hard core.
+  std::vector<ClosePair, UninitializedAllocator<ClosePair>> closePairs_;
   std::vector<Touches> touches_;
   std::vector<int32_t> cellStart_, cellFill_;
   // The contacts of work index a are contacts_[contactStart_[a] .. contactStart_[a + 1]).
