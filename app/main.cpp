@@ -127,6 +127,10 @@ int main(int argc, char** argv) {
   // First of all, so that a signal during the slow start-up (sound synthesis, the first scene) still ends
   // the run in order, with the quit-time writes; a closed terminal (SIGHUP) is an orderly end too.
   for (int which : {SIGINT, SIGTERM, SIGHUP}) std::signal(which, OnSignal);
+  // A file-size limit must fail a write (the store logs the failed flush and keeps the changes), not kill us.
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   Options options;
   if (!ParseOptions(argc, argv, options)) return 2;
   if (options.version) {

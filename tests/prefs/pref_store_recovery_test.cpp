@@ -1,5 +1,6 @@
 // What the preference store does when things go wrong: kills, corrupt files, rows it cannot read, locks.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -268,6 +269,38 @@ TEST_F(PrefsTest, LockedFileIsLeftInPlaceAndTheSessionRunsFromMemory) {
   EXPECT_TRUE(AsideFiles(path_).empty());
   EXPECT_EQ(ReadFile(path_), original);
   EXPECT_EQ(OpenStore()->GetInt("gems"), 40);
+}
+
+// A folder that takes no more bytes (full, or a file-size limit) must not hide the progress the file holds:
+// the session reads it, its own changes fail to flush with a log line, and the file is left as it was.
+TEST_F(PrefsTest, UnwritableFolderStillShowsTheStoredProgress) {
+  {
+    auto store = OpenStore();
+    store->SetInt("gems", 500);
+  }
+  const std::string original = ReadFile(path_);
+  fs::remove(Sidecar(path_, "-wal"));
+  fs::remove(Sidecar(path_, "-shm"));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(original.size()), static_cast<rlim_t>(original.size())};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+    LogCapture log;
+    auto store = PrefStore::Open(path_, log.Sink());
+    if (store->GetInt("gems") != 500) _exit(11);
+    store->SetInt("gems", 507);
+    store->Flush();
+    if (!log.Contains("changes kept for the next flush")) _exit(12);
+    _exit(store->GetInt("gems") == 507 ? 0 : 13);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the store was killed by a signal";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 setrlimit, 11 progress not read, 12 no log of the failed flush";
+  EXPECT_TRUE(AsideFiles(path_).empty());
+  EXPECT_EQ(OpenStore()->GetInt("gems"), 500);
 }
 
 }  // namespace

@@ -164,6 +164,36 @@ TEST_F(PrefsTest, PendingChangesReachTheFileOnlyAtFlush) {
   EXPECT_EQ(raw.Row("doomed"), std::nullopt);
 }
 
+// A player event's values move together: flushes inside a transaction (nested too) wait for the outermost
+// end, so the file never holds half of an event.
+TEST_F(PrefsTest, TransactionCommitsItsChangesTogetherAtTheOutermostEnd) {
+  auto store = OpenStore();
+  store->SetInt("gems", 200);
+  store->Flush();
+  {
+    PrefTransaction purchase(store.get());
+    store->SetInt("gems", 100);
+    store->Flush();
+    {
+      PrefTransaction unlock(store.get());
+      store->SetInt("skin101", 1);
+      store->Flush();
+    }
+    EXPECT_TRUE(store->InTransaction());
+    RawDb raw(path_);
+    EXPECT_EQ(raw.Row("gems"), (RawRow{"int", "integer", "200"}));
+    EXPECT_EQ(raw.Row("skin101"), std::nullopt);
+  }
+  EXPECT_FALSE(store->InTransaction());
+  RawDb raw(path_);
+  EXPECT_EQ(raw.Row("gems"), (RawRow{"int", "integer", "100"}));
+  EXPECT_EQ(raw.Row("skin101"), (RawRow{"int", "integer", "1"}));
+
+  store->EndTransaction();
+  EXPECT_TRUE(log_.Contains("never began")) << ::testing::PrintToString(log_.lines);
+  PrefTransaction none(nullptr);
+}
+
 TEST_F(PrefsTest, DeleteAllClearsTheViewAndTheFile) {
   {
     auto store = OpenStore();

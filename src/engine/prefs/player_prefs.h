@@ -21,7 +21,9 @@ class PlayerPrefs {
   static void SetString(const std::string& key, const std::string& value);
   static bool HasKey(const std::string& key);
   static void DeleteAll();
-  static void Save();  // durable now
+  static void Save();  // durable now, or at the end of the transaction it is in
+  // Stores every change made while the result lives in one transaction: `auto together = PlayerPrefs::Transaction();`
+  static PrefTransaction Transaction() { return PrefTransaction(store_); }
 
  private:
   static bool Missing();

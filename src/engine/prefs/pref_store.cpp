@@ -67,6 +67,24 @@ bool Exists(const fs::path& path) {
 
 fs::path WithSuffix(const fs::path& path, const std::string& suffix) { return fs::path(path.string() + suffix); }
 
+// A path as a file: URI's path part; '?', '#' and '%' would otherwise end it or start an escape.
+std::string UriPath(const fs::path& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  std::string uri;
+  for (const unsigned char c : (ec ? path : absolute).string()) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x20) {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri;
+}
+
 std::string Timestamp() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -125,12 +143,14 @@ void PrefStore::Start() {
   if (!failure->fileUnusable || !Exists(path_)) {
     Log("prefs: cannot open " + where + " (" + failure->reason +
         "); the file is left as it is and this session's changes are kept in memory only");
+    LoadReadOnly();
     return;
   }
   std::optional<fs::path> aside = MoveAside();
   if (!aside) {
     Log("prefs: " + where + " is unusable (" + failure->reason +
         ") and could not be moved aside; this session's changes are kept in memory only");
+    LoadReadOnly();
     return;
   }
   if (std::optional<OpenFailure> fresh = Connect()) {
@@ -141,6 +161,35 @@ void PrefStore::Start() {
   }
   Log("prefs: " + where + " was unusable (" + failure->reason + "); moved it to " + aside->string() +
       " and started a fresh store");
+}
+
+// A file that cannot be written (a read-only or full folder, a size limit) may still be read: the session then
+// starts from the player's progress instead of a blank profile. Read-only first, which sees the WAL's commits;
+// failing that, as immutable, which sees the last checkpoint.
+void PrefStore::LoadReadOnly() {
+  if (!Exists(path_)) return;
+  for (const char* mode : {"mode=ro", "immutable=1"}) {
+    const std::string uri = "file:" + UriPath(path_) + "?" + mode;
+    std::string reason;
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+      reason = "open: " + ErrorText(db_, rc);
+    } else {
+      sqlite3_extended_result_codes(db_, 1);
+      std::optional<OpenFailure> failure = CheckIntegrity();
+      if (!failure) failure = CheckSchema();
+      if (!failure) failure = LoadRows();
+      if (failure) reason = failure->reason;
+    }
+    Close();
+    if (reason.empty()) {
+      Log("prefs: read " + std::to_string(values_.size()) + " values from " + path_.string() + " (" + mode +
+          "); nothing this session changes can be stored");
+      return;
+    }
+    values_.clear();
+    Log("prefs: cannot read " + path_.string() + " (" + mode + "): " + reason);
+  }
 }
 
 std::optional<PrefStore::OpenFailure> PrefStore::Connect() {
@@ -342,8 +391,18 @@ void PrefStore::DeleteAll() {
   values_.clear();
 }
 
+void PrefStore::BeginTransaction() { ++transactionDepth_; }
+
+void PrefStore::EndTransaction() {
+  if (transactionDepth_ == 0) {
+    Log("prefs: a transaction ended that never began; ignored");
+    return;
+  }
+  if (--transactionDepth_ == 0) Flush();
+}
+
 void PrefStore::Flush() {
-  if (pending_.empty()) return;
+  if (pending_.empty() || transactionDepth_ > 0) return;
   const std::string kept = std::to_string(pending_.size()) + " changes kept for the next flush";
   if (!db_) {
     Log("prefs: no database open; " + kept);

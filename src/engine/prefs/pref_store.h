@@ -1,5 +1,6 @@
 // The persistent preference store: the game's only save storage (gems, progress, settings).
-// Reads come from an in-memory view; changes reach the SQLite file in one durable transaction per Flush().
+// Reads come from an in-memory view; changes reach the SQLite file in one durable transaction per Flush(), or per
+// outermost PrefTransaction, so the values a player event moves are stored together.
 #pragma once
 
 #include <filesystem>
@@ -29,7 +30,8 @@ using LogFn = std::function<void(const std::string&)>;  // debug-log sink; may b
 // A file SQLite reports as unusable (cannot be opened, not a database, corrupt, wrong table layout) is
 // renamed aside to "<path>.corrupt-YYYYMMDD-HHMMSS[-N]" with its -wal/-shm files and a fresh store starts.
 // A file that is merely unavailable (locked by another process, disk full, I/O error) is left in place and
-// the session runs from memory only, so the next launch still finds the player's progress.
+// the session runs from memory only, so the next launch still finds the player's progress; the session
+// starts from what the file holds when it can still be read (a read-only or full folder, a size limit).
 //
 // Single-threaded: call it from the game thread only.
 class PrefStore {
@@ -50,8 +52,15 @@ class PrefStore {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Durable commit of every pending change; on failure they stay pending for the next flush.
+  // Durable commit of every pending change; on failure they stay pending for the next flush. Inside a
+  // transaction it waits for the outermost one to end.
   void Flush();
+
+  // Changes made between Begin and the matching End reach the file together, in one SQLite transaction, when
+  // the outermost End runs: a kill at any instant leaves all of them or none. Nests; prefer the guard below.
+  void BeginTransaction();
+  void EndTransaction();
+  bool InTransaction() const { return transactionDepth_ > 0; }
 
   enum class Kind { Int, Float, String };
   struct Entry {
@@ -78,6 +87,7 @@ class PrefStore {
   std::optional<OpenFailure> CheckIntegrity();
   std::optional<OpenFailure> CheckSchema();
   std::optional<OpenFailure> LoadRows();
+  void LoadReadOnly();
   void Close();
   std::optional<std::filesystem::path> MoveAside();
   bool WritePending(std::string& error);
@@ -91,6 +101,24 @@ class PrefStore {
   sqlite3_stmt* delete_ = nullptr;
   std::map<std::string, Value> values_;
   std::map<std::string, std::optional<Value>> pending_;  // nullopt: delete the row
+  int transactionDepth_ = 0;
+};
+
+// Commits every change made while it lives as one transaction (see PrefStore::BeginTransaction); a null
+// store makes it do nothing.
+class PrefTransaction {
+ public:
+  explicit PrefTransaction(PrefStore* store) : store_(store) {
+    if (store_) store_->BeginTransaction();
+  }
+  ~PrefTransaction() {
+    if (store_) store_->EndTransaction();
+  }
+  PrefTransaction(const PrefTransaction&) = delete;
+  PrefTransaction& operator=(const PrefTransaction&) = delete;
+
+ private:
+  PrefStore* store_;
 };
 
 }  // namespace sluice
