@@ -26,6 +26,7 @@ void UserProfileController::LoadProfile() {
     PlayerPrefManager::SetDataUserSimple(USER_DATA_SIMPLE::DIAMOND, 10000);
   }
   if (IsFirstTimePlayGame()) {
+    const auto together = PlayerPrefs::Transaction();  // the first skin and the marker that it was given
     SetUpDataFirstTime();
     MarkAsNotFirstTime();
   } else {
@@ -108,6 +109,7 @@ void UserProfileController::UnlockSkin(int id) {
     sluice::LogWarning("profile: no skin with id " + std::to_string(id) + "; nothing unlocked");
     return;
   }
+  const auto together = PlayerPrefs::Transaction();  // owned and worn
   entry->quantity = 1;
   PlayerPrefManager::SetQuantitySkin(id, 1);
   UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_SKIN_INDEX, index->second);

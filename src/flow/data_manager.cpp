@@ -12,6 +12,7 @@
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"
 #include "engine/base/random.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/scene/registry.h"
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
@@ -91,10 +92,12 @@ void DataManager::LoadLevel(const std::string& name) {
 }
 
 sluice::Routine DataManager::LoadSceneRoutine(std::string name) {
+  loadingScene_ = true;
   if (auto* panel = loadingPanel.Get()) panel->FadeIn();
   co_await Yielders::Get(0.5f);
   auto load = engine().LoadSceneAsync(name);
   while (!load->isDone) co_await sluice::NextFrame{};
+  loadingScene_ = false;
   if (auto* panel = loadingPanel.Get()) panel->FadeOut();
 }
 
@@ -108,6 +111,7 @@ void DataManager::LoadLevelWithIndex() {
 }
 
 void DataManager::GoNextLevelLogic() {
+  const auto together = sluice::PlayerPrefs::Transaction();  // the stage reached and the stage to play
   const int amount = amountLevel();
   int next = 0;
   if (userProfile->dataPlayer.lastLevelReached < amount) {

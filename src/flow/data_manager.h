@@ -54,6 +54,8 @@ class DataManager : public sluice::Component {
   void LoadLevel(const std::string& name, UICanvasKey firstScreen);
   void LoadLevel(const std::string& name);
   void LoadLevelWithIndex();
+  // A scene load is under way: the scene still shown is being left, and nothing in it decides a result.
+  bool IsLoadingScene() const { return loadingScene_; }
   void GoNextLevelLogic();
   // The character data of a liquid colour, or null when that content does not exist.
   std::shared_ptr<const sluice::SkeletonData> GetDataAssetSlimByColor(ID_Color colorIndex);
@@ -70,6 +72,7 @@ class DataManager : public sluice::Component {
   sluice::Routine LoadSceneRoutine(std::string name);
   sluice::Routine I_InitAnalytics();
   void InitializeAnalytics();
+  bool loadingScene_ = false;
   std::string dataShopPath_ = "Data/DataShop";
   std::string dataResourcePath_ = "Data/DataResource";
 };

@@ -4,6 +4,7 @@
 #include "core/data_config.h"
 #include "core/user_profile_controller.h"
 #include "core/utils.h"
+#include "engine/prefs/player_prefs.h"
 #include "flow/analytic_helper.h"
 #include "flow/data_manager.h"
 #include "ui/ui_canvas_controller.h"
@@ -18,6 +19,7 @@ void OpenPrompt(UICanvasPopup::Result receiver, bool isShowCoin) {
 void Pay(const std::function<void()>& onPaid, UICanvasPopup::Result goShop) {
   UserProfileController* profile = DataManager::Profile();
   if (profile && profile->dataPlayer.diamond >= DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL) {
+    const auto together = sluice::PlayerPrefs::Transaction();  // the price and the level step it bought
     profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL);
     onPaid();
     return;

@@ -4,6 +4,7 @@
 #include "economy/base_data_user_ui_show.h"
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/base/random.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/ui_particle_effect.h"
@@ -124,8 +125,11 @@ void UI_ChooseSkin::OnClickBuyRandom() {
   for (const ShopDataSkin& skin : skins)
     if (!profile->IsUnlockThisSkin(skin.id)) locked.push_back(skin.id);
   if (locked.empty()) return;
-  profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -price);
-  profile->UnlockSkin(locked[sluice::Random::Gameplay().Range(0, static_cast<int>(locked.size()))]);
+  {
+    const auto together = sluice::PlayerPrefs::Transaction();  // the price and the skin it bought
+    profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -price);
+    profile->UnlockSkin(locked[sluice::Random::Gameplay().Range(0, static_cast<int>(locked.size()))]);
+  }
   if (sluice::UIParticleEffect* fx = congratulationFx.Get()) fx->Play();
   UpdateState();
 }

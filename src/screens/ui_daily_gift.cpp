@@ -1,6 +1,7 @@
 #include "screens/ui_daily_gift.h"
 
 #include <ctime>
+#include <tuple>
 
 #include "core/packed_date.h"
 #include "core/user_profile_controller.h"
@@ -52,6 +53,8 @@ void DailyGiftElement::Deserialize(sluice::FieldReader& r) {
   r.Field("objExclamation", objExclamation);
 }
 
+// A clock set back to a day already claimed, or before it, must not pay again: only a later calendar day
+// than the last claim offers a gift.
 bool UI_DailyGift::IsReceivedGiftToday() {
   if (!sluice::PlayerPrefs::HasKey(kDayCounterKey)) return false;
   const auto claimed = PackedDate::Unpack(sluice::PlayerPrefs::GetString(kDayCounterKey));
@@ -61,7 +64,8 @@ bool UI_DailyGift::IsReceivedGiftToday() {
   }
   int offset = 0;
   const LocalDateTime today = LocalNow(&offset);
-  return claimed->year == today.year && claimed->month == today.month && claimed->day == today.day;
+  const auto day = [](const LocalDateTime& t) { return std::tuple(t.year, t.month, t.day); };
+  return day(today) <= day(*claimed);
 }
 
 void UI_DailyGift::StartLayer() {
@@ -131,13 +135,17 @@ void UI_DailyGift::OnClickClaim() {
   const int k = DayToOffer(profile->dataPlayer.indexDayDailyGift, false);
   if (k < 0 || k >= static_cast<int>(days.size()) || k >= static_cast<int>(listDailyGift.size())) return;
   AudioAssistant::Shot(NameSound::UI_Touch);
-  const RewardData& reward = days[k].rewardData;
-  if (reward.rewardType == RewardType::BASE_DATA) profile->UpdateBaseItem(reward.IndexReward, reward.amount);
-  else GrantCharacter(days[k]);
-  profile->UpdateBaseItem(USER_DATA_SIMPLE::INDEX_DAILY_GIFT, k + 1);
-  int offset = 0;
-  const LocalDateTime now = LocalNow(&offset);
-  sluice::PlayerPrefs::SetString(kDayCounterKey, PackedDate::Pack(now, offset));
+  {
+    // The gift, the next day's index and the claim's date are one event: a kill leaves all or none of them.
+    const auto together = sluice::PlayerPrefs::Transaction();
+    const RewardData& reward = days[k].rewardData;
+    if (reward.rewardType == RewardType::BASE_DATA) profile->UpdateBaseItem(reward.IndexReward, reward.amount);
+    else GrantCharacter(days[k]);
+    profile->UpdateBaseItem(USER_DATA_SIMPLE::INDEX_DAILY_GIFT, k + 1);
+    int offset = 0;
+    const LocalDateTime now = LocalNow(&offset);
+    sluice::PlayerPrefs::SetString(kDayCounterKey, PackedDate::Pack(now, offset));
+  }
   tweenButtonClaim.Kill(false);
   UpdateState();
 }

@@ -1,4 +1,5 @@
-// The daily gift: a calendar of rewards, one claim per calendar day of the player's clock, in list order.
+// The daily gift: a calendar of rewards, one claim per calendar day of the player's clock, in list order, and
+// never again for a day at or before the last claimed one.
 // The day of the last claim is stored as a packed date under "KEY_DAILY_DAY_COUNTER". Once every day of the
 // list has been claimed, the next day starts the list over.
 #pragma once
@@ -48,7 +49,8 @@ class UI_DailyGift : public AbsUICanvas {
   std::vector<sluice::Ref<BaseDataUserUIShow>> listBaseUserData;
   sluice::TweenHandle tweenButtonClaim;
 
-  // Today's gift (by the player's local clock) has been claimed.
+  // Today's gift (by the player's local clock) can no longer be claimed: the last claim was today, or on a
+  // later day than the clock now shows.
   static bool IsReceivedGiftToday();
 
   void StartLayer() override;
