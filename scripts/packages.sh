@@ -3,7 +3,8 @@
 
 build_packages=(build-essential cmake ninja-build pkg-config
                 libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsqlite3-dev nlohmann-json3-dev
-                libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+                libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+                python3 strace)
 
 require_packages() {
   local missing=() p
