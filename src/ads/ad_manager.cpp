@@ -1,5 +1,7 @@
 #include "ads/ad_manager.h"
 
+#include <algorithm>
+
 #include "ads/ads_settings.h"
 #include "ads/local_ads_service.h"
 #include "core/utils.h"
@@ -53,17 +55,16 @@ RewardedAdEvents AdManager::EventsFor(int slot) {
   };
   events.userEarnedReward = OnMain([this, slot] {
     FunctionHelper::ShowDebug("HandleRewardedAdRewarded event received for slot " + std::to_string(slot));
-    HandleUserEarnedReward();
+    HandleUserEarnedReward(slot);
   });
-  events.closed = OnMain([this] {
+  events.closed = OnMain([this, slot] {
     FunctionHelper::ShowDebug("HandleRewardedAdClosed event received");
-    HandleClosed();
+    HandleClosed(slot);
   });
-  events.failedToShow = [this](const std::string& message) {
-    OnMain([this, message] {
+  events.failedToShow = [this, slot](const std::string& message) {
+    OnMain([this, slot, message] {
       FunctionHelper::ShowDebug("HandleRewardedAdFailedToShow event received with message: " + message);
-      showingVideo_ = false;
-      RewardCallBack.Clear();
+      EndShow(slot);
     })();
   };
   return events;
@@ -84,42 +85,74 @@ void AdManager::RequestReward() {
 }
 
 void AdManager::ShowReward() {
+  // The listeners leave the list here, so no other video's reward or failure reaches them; a video that
+  // cannot even be shown takes them along and pays nobody.
+  RewardShow show;
+  show.id = nextShowId_++;
+  show.slot = currentIndex;
+  show.listeners = std::move(RewardCallBack);
+  RewardCallBack.Clear();
   RewardedAd* ad = arrayRewardAds[currentIndex].get();
   if (!ad) return;
-  showingVideo_ = true;
+  shows_.push_back(std::move(show));
   ad->Show();
+}
+
+bool AdManager::isShowingVideo() const {
+  return service_ && service_->IsShowingFullScreen() &&
+         std::ranges::any_of(shows_, [](const RewardShow& show) { return !show.ended; });
+}
+
+AdManager::RewardShow* AdManager::OpenShow(int slot) {
+  auto open = std::ranges::find_if(shows_, [slot](const RewardShow& show) { return show.slot == slot && !show.ended; });
+  return open == shows_.end() ? nullptr : &*open;
+}
+
+void AdManager::EndShow(int slot) {
+  if (RewardShow* show = OpenShow(slot)) show->ended = true;
+  ForgetFinishedShows();
+}
+
+// A show left before its reward goes with its listeners; an earned one stays until they have run.
+void AdManager::ForgetFinishedShows() {
+  std::erase_if(shows_, [](const RewardShow& show) { return show.ended && (!show.earned || show.delivered); });
 }
 
 void AdManager::ShowBanner() {
   if (bannerAd) bannerAd->Show();
 }
 
-void AdManager::HandleUserEarnedReward() {
-  isAllowReward = true;
-  rewardPending_ = true;
-  StartCoroutine(DeliverReward());
+void AdManager::HandleUserEarnedReward(int slot) {
+  // A second report of the same reward pays nothing more.
+  RewardShow* show = OpenShow(slot);
+  if (show && !show->earned) {
+    show->earned = true;
+    isAllowReward = true;
+    StartCoroutine(DeliverReward(show->id));
+  }
   if (RewardedAd* ad = arrayRewardAds[currentIndex].get()) ad->Load();
 }
 
-void AdManager::HandleClosed() {
-  showingVideo_ = false;
+void AdManager::HandleClosed(int slot) {
+  EndShow(slot);
   RequestReward();
   isAllowShowAppOpenAds = false;
-  // A video left before its reward pays nothing: its listener goes, so a later video cannot pay it.
-  if (!isAllowReward && !rewardPending_) RewardCallBack.Clear();
 }
 
-sluice::Routine AdManager::DeliverReward() {
+sluice::Routine AdManager::DeliverReward(int showId) {
   co_await sluice::WaitForSecondsRealtime{kRewardDelay};
   // The game is covered while the video shows; its listeners run once it plays again.
   co_await sluice::WaitUntil{[this] { return !service_ || !service_->IsShowingFullScreen(); }};
-  if (isAllowReward) {
-    if (!RewardCallBack.Empty()) ++rewardsPaid_;
-    RewardCallBack.Invoke();
-    isAllowReward = false;
-  }
-  RewardCallBack.Clear();
-  rewardPending_ = false;
+  auto show = std::ranges::find_if(shows_, [showId](const RewardShow& s) { return s.id == showId; });
+  if (show == shows_.end()) co_return;
+  // Out of the record before they run: a listener may show the next video.
+  Multicast<> listeners = std::move(show->listeners);
+  show->listeners.Clear();
+  show->delivered = true;
+  ForgetFinishedShows();
+  isAllowReward = std::ranges::any_of(shows_, [](const RewardShow& s) { return s.earned && !s.delivered; });
+  if (!listeners.Empty()) ++rewardsPaid_;
+  listeners.Invoke();
 }
 
 void AdManager::OnApplicationPause(bool paused) {

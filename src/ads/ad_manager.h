@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/ads_service.h"
 #include "ads/app_open_ads.h"
@@ -24,9 +25,9 @@ class AdManager : public sluice::Component {
   std::string AppOpenID = "house-app-open";
   std::array<std::unique_ptr<RewardedAd>, MAX_ADS_CACHE> arrayRewardAds;
   int currentIndex = 0;
-  // The listeners to call when the player has earned a reward.
+  // The listeners for the next video: ShowReward takes them along, so only that video's reward pays them.
   Multicast<> RewardCallBack;
-  bool isAllowReward = false;
+  bool isAllowReward = false;  // a reward was earned and not yet delivered
   std::unique_ptr<BannerView> bannerAd;
   bool isAllowShowAppOpenAds = true;
   std::unique_ptr<AppOpenAds> appOpenAds;
@@ -43,7 +44,7 @@ class AdManager : public sluice::Component {
   static void SetServiceFactory(std::function<std::unique_ptr<AdsService>()> factory);
   AdsService* service() const { return service_.get(); }
   int loadedSlots() const;
-  bool isShowingVideo() const { return service_ && service_->IsShowingFullScreen() && showingVideo_; }
+  bool isShowingVideo() const;
   int rewardsPaid() const { return rewardsPaid_; }
   int appOpenShown() const { return appOpenShown_; }
   bool bannerVisible() const { return bannerAd && bannerAd->IsVisible(); }
@@ -56,17 +57,30 @@ class AdManager : public sluice::Component {
  private:
   void OnSdkStarted();
   RewardedAdEvents EventsFor(int slot);
-  void HandleUserEarnedReward();
-  void HandleClosed();
-  sluice::Routine DeliverReward();
+  // One shown video and the listeners it took along.
+  struct RewardShow {
+    int id = 0;
+    int slot = 0;
+    Multicast<> listeners;
+    bool earned = false;     // played through: its reward is on its way, or paid
+    bool delivered = false;  // its listeners have run
+    bool ended = false;      // closed or failed to show: its ad reports nothing more of it
+  };
+  // An ad's events come in order, so an event of a slot belongs to the oldest of its shows not yet ended.
+  RewardShow* OpenShow(int slot);
+  void EndShow(int slot);
+  void ForgetFinishedShows();
+  void HandleUserEarnedReward(int slot);
+  void HandleClosed(int slot);
+  sluice::Routine DeliverReward(int showId);
   // Runs `work` on the main thread at its next drain; safe from any thread.
   std::function<void()> OnMain(std::function<void()> work);
 
   // Declared before the service, so the worker that posts to it is stopped first.
   std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
   std::unique_ptr<AdsService> service_;
-  bool showingVideo_ = false;
-  bool rewardPending_ = false;  // a reward routine is on its way to the listeners
+  std::vector<RewardShow> shows_;  // oldest first
+  int nextShowId_ = 1;
   int rewardsPaid_ = 0;
   int appOpenShown_ = 0;
 };

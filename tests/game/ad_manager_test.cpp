@@ -1,8 +1,10 @@
 // The ad controller against a scripted ads service: which slot a check selects, rewards handed to the main
-// thread once, listeners dropped when a video fails or is left early, the app-open rule; and the local
-// service's worker running its work in the same order on its thread as inline.
+// thread once and only to the listeners of the video that earned them, listeners dropped when a video fails
+// or is left early, the app-open rule; and the local service's worker running its work in the same order on
+// its thread as inline.
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <thread>
 
 #include "ads/ad_manager.h"
@@ -65,6 +67,13 @@ class AdManagerTest : public GameFixture {
   }
   // Fires an event the way an SDK may: from a thread of its own.
   static void FromAnotherThread(const std::function<void()>& event) { std::thread(event).join(); }
+  // A screen's way to watch a video: the check, its listener, the show. Answers the slot shown.
+  int ShowVideo(std::function<void()> listener) {
+    EXPECT_TRUE(ads->IsAvailableRewardAds());
+    ads->RewardCallBack.Add(std::move(listener));
+    ads->ShowReward();
+    return ads->currentIndex;
+  }
 
   FakeService* fake = nullptr;
   AdManager* ads = nullptr;
@@ -140,19 +149,82 @@ TEST_F(AdManagerTest, TheRewardWaitsUntilTheVideoNoLongerCoversTheGame) {
 TEST_F(AdManagerTest, AListenerOfAVideoThatFailedOrWasLeftEarlyNeverRuns) {
   for (const char* how : {"failed to show", "closed early"}) {
     SCOPED_TRACE(how);
+    fake->ads[0]->loaded = true;
     int stale = 0;
-    ads->RewardCallBack.Add([&] { ++stale; });
+    ShowVideo([&] { ++stale; });
     if (std::string(how) == "failed to show") FromAnotherThread([&] { fake->ads[0]->events.failedToShow("no"); });
     else FromAnotherThread(fake->ads[0]->events.closed);
     Frames(1);
     int fresh = 0;
-    ads->RewardCallBack.Add([&] { ++fresh; });
+    ShowVideo([&] { ++fresh; });
     fake->ads[0]->events.userEarnedReward();
+    fake->ads[0]->events.closed();
     Seconds(0.5f);
     EXPECT_EQ(stale, 0);
     EXPECT_EQ(fresh, 1);
   }
 }
+
+// How a shown video ends.
+enum class Outcome { Watched, Skipped, FailedToShow };
+
+struct BindingCase {
+  const char* name;
+  std::vector<Outcome> videos;  // shown one after another, all within the first one's 0.3 s reward wait
+  std::vector<int> paid;        // times each video's listener runs
+};
+void PrintTo(const BindingCase& c, std::ostream* os) { *os << c.name; }
+
+class RewardBindingTest : public AdManagerTest, public ::testing::WithParamInterface<BindingCase> {
+ protected:
+  void Play(FakeAd& ad, Outcome outcome) {
+    if (outcome == Outcome::FailedToShow) {
+      ad.events.failedToShow("The ad is not ready");
+      Frames(1);
+      return;
+    }
+    fake->covered = true;
+    Frames(1);
+    if (outcome == Outcome::Watched) {
+      ad.events.userEarnedReward();
+      Frames(1);
+    }
+    fake->covered = false;
+    ad.events.closed();
+    Frames(1);
+  }
+};
+
+TEST_P(RewardBindingTest, ARewardPaysTheListenersOfTheVideoThatEarnedItOnce) {
+  const BindingCase& c = GetParam();
+  // The next video finds the slot just shown loaded again, or only the other one.
+  for (bool sameSlot : {false, true}) {
+    SCOPED_TRACE(sameSlot ? "every video on slot 0" : "the second video on slot 1");
+    fake->ads[0]->loaded = fake->ads[1]->loaded = true;
+    const int paidBefore = ads->rewardsPaid();
+    std::vector<int> paid(c.videos.size(), 0);
+    for (size_t v = 0; v < c.videos.size(); ++v) {
+      FakeAd& ad = *fake->ads[ShowVideo([&paid, v] { ++paid[v]; })];
+      ad.loaded = sameSlot;
+      Play(ad, c.videos[v]);
+    }
+    EXPECT_EQ(paid, std::vector<int>(c.videos.size(), 0)) << "every reward is still in its wait";
+    Seconds(1);
+    EXPECT_EQ(paid, c.paid);
+    EXPECT_EQ(ads->rewardsPaid() - paidBefore, std::accumulate(c.paid.begin(), c.paid.end(), 0));
+    EXPECT_FALSE(ads->isAllowReward);
+    EXPECT_TRUE(ads->RewardCallBack.Empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Videos, RewardBindingTest,
+    ::testing::Values(BindingCase{"Watched", {Outcome::Watched}, {1}},
+                      BindingCase{"Skipped", {Outcome::Skipped}, {0}},
+                      BindingCase{"WatchedThenOneSkipped", {Outcome::Watched, Outcome::Skipped}, {1, 0}},
+                      BindingCase{"WatchedThenOneFailed", {Outcome::Watched, Outcome::FailedToShow}, {1, 0}},
+                      BindingCase{"TwoWatched", {Outcome::Watched, Outcome::Watched}, {1, 1}}),
+    [](const ::testing::TestParamInfo<BindingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AdManagerTest, ALoadThatFailsIsRequestedAgainAtOnce) {
   const int before = fake->ads[1]->loads;
