@@ -12,9 +12,12 @@ void UI_Pause::StartLayer() {
   engine().time.timeScale = 0;
 }
 
-void UI_Pause::OnClickResume() {
+void UI_Pause::OnClickResume() { Close(); }
+
+// Game time runs again however the menu leaves the stack: Resume, or the game-over screen taking its place.
+void UI_Pause::BeforeHideLayer() {
+  AbsUICanvas::BeforeHideLayer();
   engine().time.timeScale = 1;
-  Close();
 }
 
 // The scene change takes the menu away; the lobby must not start frozen.
