@@ -20,9 +20,8 @@ void UI_Pause::BeforeHideLayer() {
   engine().time.timeScale = 1;
 }
 
-// The scene change takes the menu away; the lobby must not start frozen.
+// The scene change takes the menu away; the director's load runs game time again.
 void UI_Pause::OnGoHome() {
-  engine().time.timeScale = 1;
   AudioAssistant::Shot(NameSound::UI_Touch);
   if (DataManager* director = DataManager::instance) director->LoadLevel("Lobby", UICanvasKey::CANVAS_LOBBY);
 }
