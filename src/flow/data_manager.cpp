@@ -93,6 +93,8 @@ void DataManager::LoadLevel(const std::string& name) {
 
 sluice::Routine DataManager::LoadSceneRoutine(std::string name) {
   loadingScene_ = true;
+  // A load from a paused scene (the level chooser over the pause menu) would wait on frozen time for good.
+  engine().time.timeScale = 1;
   if (auto* panel = loadingPanel.Get()) panel->FadeIn();
   co_await Yielders::Get(0.5f);
   auto load = engine().LoadSceneAsync(name);

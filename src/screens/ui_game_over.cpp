@@ -34,6 +34,8 @@ void UI_GameOver::OpenGameOver(GameOverState state) {
   Last() = state;
   UICanvasController* stack = UICanvasController::Instance();
   if (!stack) return;
+  // A pause opened in the level's last frame gives way: its frozen game time would hold the last buttons back.
+  stack->HideLayer(UICanvasKey::PAUSE_MENU);
   auto* screen = dynamic_cast<UI_GameOver*>(stack->ShowLayer(stack->CreateLayer(UICanvasKey::GAME_OVER)));
   if (!screen) return;
   screen->state = state;

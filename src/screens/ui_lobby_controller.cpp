@@ -75,13 +75,18 @@ void UI_LobbyController::OnUpdateSkin(USER_DATA_SIMPLE dataSimple) {
 
 void UI_LobbyController::OnDoneAnimation() {
   if (auto* intro = animLobby.Get()) intro->SetEnabled(false);
-  if (UI_DailyGift::IsReceivedGiftToday()) return;
-  if (UICanvasController* controller = UICanvasController::Instance()) controller->ShowLayer(UICanvasKey::DAILY);
+  if (!UI_DailyGift::IsReceivedGiftToday()) ShowOnce(UICanvasKey::DAILY);
 }
 
 void UI_LobbyController::OpenLayer(UICanvasKey key) {
   AudioAssistant::Shot(NameSound::UI_Touch);
-  if (UICanvasController* controller = UICanvasController::Instance()) controller->ShowLayer(key);
+  ShowOnce(key);
+}
+
+// The intro takes taps, so the gift may be up already when the intro ends and asks for it.
+void UI_LobbyController::ShowOnce(UICanvasKey key) {
+  UICanvasController* controller = UICanvasController::Instance();
+  if (controller && !controller->IsLayerExisted(key)) controller->ShowLayer(key);
 }
 
 void UI_LobbyController::OnClickGoToSetting() { OpenLayer(UICanvasKey::SETTING); }

@@ -45,5 +45,7 @@ class UI_LobbyController : public AbsUICanvas {
 
  private:
   void OpenLayer(UICanvasKey key);
+  // Opens the layer unless one of its key is up already.
+  void ShowOnce(UICanvasKey key);
   int skinSubscription_ = 0;
 };

@@ -12,14 +12,16 @@ void UI_Pause::StartLayer() {
   engine().time.timeScale = 0;
 }
 
-void UI_Pause::OnClickResume() {
+void UI_Pause::OnClickResume() { Close(); }
+
+// Game time runs again however the menu leaves the stack: Resume, or the game-over screen taking its place.
+void UI_Pause::BeforeHideLayer() {
+  AbsUICanvas::BeforeHideLayer();
   engine().time.timeScale = 1;
-  Close();
 }
 
-// The scene change takes the menu away; the lobby must not start frozen.
+// The scene change takes the menu away; the director's load runs game time again.
 void UI_Pause::OnGoHome() {
-  engine().time.timeScale = 1;
   AudioAssistant::Shot(NameSound::UI_Touch);
   if (DataManager* director = DataManager::instance) director->LoadLevel("Lobby", UICanvasKey::CANVAS_LOBBY);
 }

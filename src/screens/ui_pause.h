@@ -1,5 +1,5 @@
-// The pause menu: game time stands still from the moment the layer is built until Resume or Home. Its
-// template destroys it when hidden, so every opening builds it anew and freezes time again.
+// The pause menu: game time stands still from the moment the layer is built until it leaves the stack or
+// the scene. Its template destroys it when hidden, so every opening builds it anew and freezes time again.
 #pragma once
 
 #include "ui/abs_ui_canvas.h"
@@ -13,5 +13,6 @@ class UI_Pause : public AbsUICanvas {
   void OnGoHome();
 
   void StartLayer() override;
+  void BeforeHideLayer() override;
   void Deserialize(sluice::FieldReader& reader) override;
 };

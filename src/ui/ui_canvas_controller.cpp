@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "ads/ad_manager.h"
 #include "core/utils.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
@@ -296,6 +297,8 @@ void UICanvasController::Start() {
 
 void UICanvasController::Update() {
   if (!engine().input.backPressed()) return;
+  // A full-screen ad covers every layer; the key is the ad's, and our ads offer nothing for it.
+  if (AdManager* ads = DataManager::Ads(); ads && ads->service() && ads->service()->IsShowingFullScreen()) return;
   AbsUICanvas* top = GetCurrentLayer(Position::Bottom);
   if (top && top->layerAnimType == AbsUICanvas::AnimType::Popup && top->isLayerAnimOpenDone) top->ProcessBackButton();
 }

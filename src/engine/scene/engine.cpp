@@ -537,6 +537,8 @@ void Engine::ReplaceScene(const std::string& name) {
   std::erase_if(objects_, [](auto& o) { return !o->IsAlive(); });
   std::erase_if(persistent_, [](auto& r) { return !r; });
   sceneName_ = name;
+  // A freeze belongs to the scene that set it, and went with it: the next scene starts running.
+  time.timeScale = 1;
   auto scene = content_->LoadJson("scenes/" + name);
   if (!scene || !scene->contains("objects") || !(*scene)["objects"].is_array()) {
     LogError("scene '" + name + "' has no object list");
