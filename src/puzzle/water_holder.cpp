@@ -57,7 +57,8 @@ void Water_holder::OnTriggerEnter2D(sluice::Collider2D& other) {
   LevelManager* level = LevelManager::Instant();
   if (!level || level->_GameState() != LevelManager::GAME_STATE::playing) return;
   const sluice::Vec3 where = particle.transform().position();
-  if (particle.name == std::to_string(IDWater)) {
+  const LiquidId arrived = LiquidOf(particle);
+  if (arrived == liquid()) {
     if (sluice::GameObject* grow = At(Partical_Grow, static_cast<int>(_Color)); grow && !grow->activeSelf()) {
       grow->SetActive(true);
       if (_Partical_Grow) _Partical_Grow->SetLooping(true);
@@ -80,7 +81,7 @@ void Water_holder::OnTriggerEnter2D(sluice::Collider2D& other) {
     particle.SetActive(false);
     CheckGrowing();
   } else {
-    Poison += particle.name == "4" ? 100.0f : poison_config;
+    Poison += arrived == LiquidId::oil ? 100.0f : poison_config;
     if (sluice::GameObject* fail = Partical_fail.Get()) {
       if (!fail->activeSelf()) fail->transform().SetPosition(where);
       fail->SetActive(true);

@@ -7,6 +7,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
+#include "puzzle/liquid.h"
 
 namespace sluice {
 class SkeletonAnimation;
@@ -38,6 +39,7 @@ class Water_holder : public sluice::Component {
   sluice::TrackEntry* Entry = nullptr;
   float Poison = 0;
   float Time_active_grow = 0;
+  LiquidId liquid() const { return static_cast<LiquidId>(IDWater); }
 
   std::string idle() const { return "lose" + std::to_string(randomIndexAnimation); }
   std::string doneWater() const { return "win" + std::to_string(randomIndexAnimation); }
