@@ -1,5 +1,6 @@
 // Liquids and containers: sources own their particles and give them their liquid, containers count the right
 // liquid and are poisoned by any other, spawn tubes pour while held.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/ui.h"
 #include "game_fixture.h"
+#include "puzzle/container_fill.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/liquid.h"
 #include "puzzle/oild_infect.h"
@@ -168,6 +170,59 @@ TEST_F(LiquidTest, OilInfectionChangesTheLiquidThatSourcesAndContainersCount) {
   EXPECT_FLOAT_EQ(cup->CurrentWaterLevel, 10);
   EXPECT_FLOAT_EQ(cup->Poison, 100);
   EXPECT_TRUE(cup->IsPoison());
+}
+
+TEST_F(LiquidTest, ContainerThresholdsTunedInContentDecideFullAndPoisoned) {
+  MakeLevel();
+  GameObject* object = Spawn({{"template", "Prefabs/Container"},
+                              {"position", {0, -6, 0}},
+                              {"components", {{{"type", "Water_holder"}, {"_Color", "Blue"}, {"percent_config", 10},
+                                               {"poison_config", 15}, {"fullLevel", 50}, {"poisonLimit", 20},
+                                               {"oilPoison", 10}}}}});
+  auto* cup = object->GetComponent<Water_holder>();
+  Frames(1);
+  Feed(*cup, LiquidId::red, 1);
+  EXPECT_FLOAT_EQ(cup->Poison, 15);
+  EXPECT_FALSE(cup->IsPoison());
+  Feed(*cup, LiquidId::oil, 1);
+  EXPECT_FLOAT_EQ(cup->Poison, 25);
+  EXPECT_TRUE(cup->IsPoison());
+
+  Feed(*cup, LiquidId::blue, 4);
+  EXPECT_FALSE(cup->IsWaterFill());
+  EXPECT_FALSE(cup->IsAnim);
+  Feed(*cup, LiquidId::blue, 1);
+  EXPECT_TRUE(cup->IsWaterFill());
+  EXPECT_TRUE(cup->IsAnim);
+  EXPECT_TRUE(cup->Partical_win[1]->activeSelf());
+  // The liquid drawn in the cup rises to the brim at the tuned level.
+  Seconds(1.5f);
+  auto* fill = object->GetComponentInChildren<ContainerFill>()->GetComponent<sluice::ShapeRenderer>();
+  float top = -1;
+  for (const Vec2& point : fill->points) top = std::max(top, point.y);
+  EXPECT_NEAR(top, 1.75f, 0.05f);
+}
+
+TEST_F(LiquidTest, ContainerThresholdsOutOfRangeAreSkippedWithALogLine) {
+  const struct {
+    const char* field;
+    float value;
+  } cases[] = {{"fullLevel", 0}, {"fullLevel", -10}, {"poisonLimit", -1}, {"oilPoison", -100}};
+  for (const auto& c : cases) {
+    sluice::ClearRecentLogLines();
+    GameObject* object = Spawn({{"template", "Prefabs/Container"},
+                                {"components", {{{"type", "Water_holder"}, {c.field, c.value}}}}});
+    auto* cup = object->GetComponent<Water_holder>();
+    EXPECT_FLOAT_EQ(cup->fullLevel, 90) << c.field << " " << c.value;
+    EXPECT_FLOAT_EQ(cup->poisonLimit, 90) << c.field << " " << c.value;
+    EXPECT_FLOAT_EQ(cup->oilPoison, 100) << c.field << " " << c.value;
+    int skipped = 0;
+    for (const std::string& line : sluice::RecentLogLines())
+      if (line.find(std::string(c.field) + ": must be") != std::string::npos) ++skipped;
+    EXPECT_EQ(skipped, 1) << c.field << " " << c.value;
+    engine().Destroy(object);
+    Frames(1);
+  }
 }
 
 TEST_F(LiquidTest, ColourIndicesOutsideTheirListsAreSkippedWithALogLine) {
