@@ -7,6 +7,13 @@
 #include "engine/render/shape_renderer.h"
 #include "puzzle/water_holder.h"
 
+namespace {
+// How far the poison has darkened the liquid, 0 to 1; a container poisoned by any poison at all shows it fully.
+float PoisonShade(const Water_holder& holder) {
+  return holder.poisonLimit > 0 ? std::min(1.0f, holder.Poison / holder.poisonLimit) : 1.0f;
+}
+}  // namespace
+
 void ContainerFill::Start() {
   holder_ = gameObject().GetComponentInParent<Water_holder>();
   if (!holder_) sluice::LogWarning("cup fill '" + gameObject().name + "' is not inside a container");
@@ -16,13 +23,13 @@ void ContainerFill::Start() {
 void ContainerFill::Update() {
   auto* shape = GetComponent<sluice::ShapeRenderer>();
   if (!holder_ || !shape) return;
-  const float target = std::clamp(holder_->CurrentWaterLevel / 90.0f, 0.0f, 1.0f);
+  const float target = std::clamp(holder_->CurrentWaterLevel / holder_->fullLevel, 0.0f, 1.0f);
   shown_ = std::min(target, shown_ + riseSpeed * engine().time.deltaTime);
   shape->visible = shown_ > 0.001f;
   if (!shape->visible) return;
   const size_t color = static_cast<size_t>(holder_->_Color);
   sluice::Color c = color < holder_->Color_list.size() ? holder_->Color_list[color] : sluice::Color{1, 1, 1, 1};
-  if (holder_->Poison > 0) c = sluice::Lerp(c, {0.25f, 0.22f, 0.2f, 1}, std::min(1.0f, holder_->Poison / 90.0f));
+  if (holder_->Poison > 0) c = sluice::Lerp(c, {0.25f, 0.22f, 0.2f, 1}, PoisonShade(*holder_));
   shape->color = c.WithAlpha(0.9f);
   shape->gradient = true;
   shape->colorBottom = sluice::Lerp(c, {0, 0, 0, 1}, 0.25f).WithAlpha(0.95f);

@@ -17,6 +17,17 @@ namespace {
 sluice::GameObject* At(const std::vector<sluice::Ref<sluice::GameObject>>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[index].Get() : nullptr;
 }
+
+// A container full or poisoned before any liquid arrives would decide its level by itself, and negative
+// oil would wash poison out.
+void ReadThreshold(sluice::FieldReader& r, const char* name, float& value, bool zeroAllowed) {
+  float read = value;
+  r.Field(name, read);
+  if (read > 0 || (zeroAllowed && read == 0))
+    value = read;
+  else
+    r.Bad(name, std::string("must be ") + (zeroAllowed ? "0 or more" : "above 0") + ", got " + std::to_string(read));
+}
 }  // namespace
 
 void Water_holder::Start() {
@@ -57,7 +68,8 @@ void Water_holder::OnTriggerEnter2D(sluice::Collider2D& other) {
   LevelManager* level = LevelManager::Instant();
   if (!level || level->_GameState() != LevelManager::GAME_STATE::playing) return;
   const sluice::Vec3 where = particle.transform().position();
-  if (particle.name == std::to_string(IDWater)) {
+  const LiquidId arrived = LiquidOf(particle);
+  if (arrived == liquid()) {
     if (sluice::GameObject* grow = At(Partical_Grow, static_cast<int>(_Color)); grow && !grow->activeSelf()) {
       grow->SetActive(true);
       if (_Partical_Grow) _Partical_Grow->SetLooping(true);
@@ -75,12 +87,12 @@ void Water_holder::OnTriggerEnter2D(sluice::Collider2D& other) {
     }
     if (auto* body = particle.GetComponent<sluice::Rigidbody2D>()) body->SetVelocity({0, 0});
     CurrentWaterLevel += percent_config;
-    if (CurrentWaterLevel >= 90)
+    if (IsWaterFill())
       if (sluice::GameObject* win = At(Partical_win, static_cast<int>(_Color))) win->SetActive(true);
     particle.SetActive(false);
     CheckGrowing();
   } else {
-    Poison += particle.name == "4" ? 100.0f : poison_config;
+    Poison += arrived == LiquidId::oil ? oilPoison : poison_config;
     if (sluice::GameObject* fail = Partical_fail.Get()) {
       if (!fail->activeSelf()) fail->transform().SetPosition(where);
       fail->SetActive(true);
@@ -89,7 +101,7 @@ void Water_holder::OnTriggerEnter2D(sluice::Collider2D& other) {
 }
 
 void Water_holder::CheckGrowing() {
-  if (CurrentWaterLevel < 90 || isDone) return;
+  if (!IsWaterFill() || isDone) return;
   IsAnim = true;
   isDone = true;
   auto* character = Anim.Get();
@@ -111,4 +123,7 @@ void Water_holder::Deserialize(sluice::FieldReader& r) {
   r.Field("_Color", _Color, {"Red", "Blue", "Green"});
   r.Field("Percent_text", Percent_text);
   r.Field("Anim", Anim);
+  ReadThreshold(r, "fullLevel", fullLevel, false);
+  ReadThreshold(r, "poisonLimit", poisonLimit, true);
+  ReadThreshold(r, "oilPoison", oilPoison, true);
 }

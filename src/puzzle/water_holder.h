@@ -7,6 +7,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
+#include "puzzle/liquid.h"
 
 namespace sluice {
 class SkeletonAnimation;
@@ -38,12 +39,19 @@ class Water_holder : public sluice::Component {
   sluice::TrackEntry* Entry = nullptr;
   float Poison = 0;
   float Time_active_grow = 0;
+  // Levels may tune these (content); a container's level is full at `fullLevel`, it is poisoned above
+  // `poisonLimit`, and one particle of oil adds `oilPoison`, so by default a single drop of oil poisons it.
+  float fullLevel = 90;
+  float poisonLimit = 90;
+  float oilPoison = 100;
+
+  LiquidId liquid() const { return static_cast<LiquidId>(IDWater); }
 
   std::string idle() const { return "lose" + std::to_string(randomIndexAnimation); }
   std::string doneWater() const { return "win" + std::to_string(randomIndexAnimation); }
   bool _IsAnim() const { return IsAnim; }
-  bool IsPoison() const { return Poison > 90; }
-  bool IsWaterFill() const { return CurrentWaterLevel >= 90; }
+  bool IsPoison() const { return Poison > poisonLimit; }
+  bool IsWaterFill() const { return CurrentWaterLevel >= fullLevel; }
 
   void CheckGrowing();
   void AnimGrowUP_Complete(sluice::TrackEntry* entry);

@@ -4,6 +4,7 @@
 #include "engine/physics/liquid_particle.h"
 #include "engine/scene/registry.h"
 #include "engine/render/shape_renderer.h"
+#include "puzzle/liquid.h"
 
 namespace {
 const char* const kColorNames[] = {"red", "blue", "green", "oild"};
@@ -14,6 +15,7 @@ sluice::LiquidSpawner* SpawnerOf(const sluice::Component& source) {
 }
 
 void TakeParticle(WaterManager& source, sluice::GameObject& particle) {
+  SetLiquid(particle, source.liquid());
   particle.name = std::to_string(source._IDWater);
   if (auto* sprite = particle.GetComponent<sluice::SpriteRenderer>()) sprite->color = source.GetColor();
   source.Waters.emplace_back(&particle);
@@ -62,11 +64,10 @@ sluice::GameObject* WaterManager::SpawWater(const std::string& dropTemplate) {
 
 float WaterManager::LostRatio() const {
   if (Waters.empty()) return 0;
-  const std::string id = std::to_string(_IDWater);
   int lost = 0;
   for (const auto& ref : Waters) {
     const sluice::GameObject* p = ref.Get();
-    if (!p || !p->activeInHierarchy() || p->name != id) ++lost;
+    if (!p || !p->activeInHierarchy() || LiquidOf(*p) != liquid()) ++lost;
   }
   return static_cast<float>(lost) / static_cast<float>(Waters.size());
 }

@@ -6,6 +6,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
+#include "puzzle/liquid.h"
 
 class WaterManager : public sluice::Component {
  public:
@@ -17,6 +18,7 @@ class WaterManager : public sluice::Component {
   ID_Color Color = ID_Color::red;
   bool DelayEndGame = false;
 
+  LiquidId liquid() const { return static_cast<LiquidId>(_IDWater); }
   bool isGameOver() const { return IsGameOver(); }
   bool IsGameOver() const;
   // Share of the owned particles that are gone or no longer of this liquid (0 with no particles).

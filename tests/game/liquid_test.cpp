@@ -1,5 +1,6 @@
-// Liquids and containers: sources own and name their particles, containers count the right liquid and are
-// poisoned by any other, spawn tubes pour while held.
+// Liquids and containers: sources own their particles and give them their liquid, containers count the right
+// liquid and are poisoned by any other, spawn tubes pour while held.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,10 @@
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/ui.h"
 #include "game_fixture.h"
+#include "puzzle/container_fill.h"
 #include "puzzle/level_manager.h"
+#include "puzzle/liquid.h"
+#include "puzzle/oild_infect.h"
 #include "puzzle/spaw_tube.h"
 #include "puzzle/spaw_tube_gauge.h"
 #include "engine/render/shape_renderer.h"
@@ -36,18 +40,23 @@ class LiquidTest : public GameFixture {
                                               {"percent_config", percent}, {"poison_config", poison}}}}});
     return cup->GetComponent<Water_holder>();
   }
-  // A free particle named as a liquid id, away from everything.
-  GameObject* Particle(const std::string& name, Vec2 at = {-4, 6}) {
+  // Gives a particle a liquid and the name a source would give it.
+  static void Become(GameObject& particle, LiquidId liquid) {
+    SetLiquid(particle, liquid);
+    particle.name = std::to_string(static_cast<int>(liquid));
+  }
+  // A free particle of a liquid, away from everything.
+  GameObject* Particle(LiquidId liquid, Vec2 at = {-4, 6}) {
     GameObject* p = Spawn({{"template", "Prefabs/DropRed"}, {"position", {at.x, at.y, 0}}});
-    p->name = name;
+    Become(*p, liquid);
     return p;
   }
-  // Hands `count` particles named `name` to the container as trigger contacts.
-  void Feed(Water_holder& cup, const std::string& name, int count) {
-    for (int i = 0; i < count; ++i) {
-      GameObject* p = Particle(name);
-      cup.OnTriggerEnter2D(*p->GetComponent<sluice::Collider2D>());
-    }
+  static void Arrive(Water_holder& cup, GameObject& particle) {
+    cup.OnTriggerEnter2D(*particle.GetComponent<sluice::Collider2D>());
+  }
+  // Hands `count` particles of `liquid` to the container as trigger contacts.
+  void Feed(Water_holder& cup, LiquidId liquid, int count) {
+    for (int i = 0; i < count; ++i) Arrive(cup, *Particle(liquid));
   }
 };
 
@@ -56,7 +65,7 @@ TEST_F(LiquidTest, RightLiquidFillsAfterPercentConfigStepsAndStartsTheCelebratio
   Water_holder* cup = MakeContainer("Blue", 10, 50);
   Frames(1);
   ASSERT_EQ(cup->IDWater, 2);
-  Feed(*cup, "2", 8);
+  Feed(*cup, LiquidId::blue, 8);
   EXPECT_FLOAT_EQ(cup->CurrentWaterLevel, 80);
   EXPECT_FALSE(cup->IsWaterFill());
   EXPECT_FALSE(cup->IsAnim);
@@ -64,7 +73,7 @@ TEST_F(LiquidTest, RightLiquidFillsAfterPercentConfigStepsAndStartsTheCelebratio
   ASSERT_NE(win, nullptr);
   EXPECT_FALSE(win->activeSelf());
 
-  Feed(*cup, "2", 1);
+  Feed(*cup, LiquidId::blue, 1);
   EXPECT_FLOAT_EQ(cup->CurrentWaterLevel, 90);
   EXPECT_TRUE(cup->IsWaterFill());
   EXPECT_TRUE(cup->IsAnim);
@@ -79,29 +88,139 @@ TEST_F(LiquidTest, RightLiquidFillsAfterPercentConfigStepsAndStartsTheCelebratio
 
 TEST_F(LiquidTest, WrongLiquidPoisonsAndOilPoisonsAtOnce) {
   struct Case {
-    const char* name;
+    LiquidId liquid;
     int count;
     float poisonConfig;
     float poison;
     bool poisoned;
   };
   const Case cases[] = {
-      {"1", 1, 50, 50, false}, {"1", 2, 50, 100, true}, {"3", 2, 45, 90, false},
-      {"4", 1, 0, 100, true},  {"Red", 1, 50, 50, false},  // names compare exactly
+      {LiquidId::red, 1, 50, 50, false}, {LiquidId::red, 2, 50, 100, true}, {LiquidId::green, 2, 45, 90, false},
+      {LiquidId::oil, 1, 0, 100, true},  {LiquidId::none, 1, 50, 50, false},  // no source's liquid at all
   };
   for (const Case& c : cases) {
     // A poisoned container decides its level, so every case gets a level of its own.
     LevelManager* level = MakeLevel();
     Water_holder* cup = MakeContainer("Blue", 10, c.poisonConfig);
     Frames(1);
-    Feed(*cup, c.name, c.count);
-    EXPECT_FLOAT_EQ(cup->Poison, c.poison) << c.name << " x" << c.count;
-    EXPECT_EQ(cup->IsPoison(), c.poisoned) << c.name << " x" << c.count;
-    EXPECT_FLOAT_EQ(cup->CurrentWaterLevel, 0) << c.name;
+    Feed(*cup, c.liquid, c.count);
+    const int id = static_cast<int>(c.liquid);
+    EXPECT_FLOAT_EQ(cup->Poison, c.poison) << id << " x" << c.count;
+    EXPECT_EQ(cup->IsPoison(), c.poisoned) << id << " x" << c.count;
+    EXPECT_FLOAT_EQ(cup->CurrentWaterLevel, 0) << id;
     ASSERT_NE(cup->Partical_fail.Get(), nullptr);
     EXPECT_TRUE(cup->Partical_fail->activeSelf());
     engine().Destroy(&cup->gameObject());
     engine().Destroy(&level->gameObject());
+    Frames(1);
+  }
+}
+
+// A particle's name is only what content and snapshots read: a stale one never changes what it counts as.
+TEST_F(LiquidTest, ContainersCountAParticleByItsLiquidWhateverItIsNamed) {
+  const struct {
+    LiquidId liquid;
+    const char* staleName;
+    float fill, poison;
+  } cases[] = {
+      {LiquidId::red, "2", 0, 50},
+      {LiquidId::blue, "4", 10, 0},
+      {LiquidId::green, "2", 0, 50},
+      {LiquidId::oil, "2", 0, 100},
+  };
+  for (const auto& c : cases) {
+    LevelManager* level = MakeLevel();
+    Water_holder* cup = MakeContainer("Blue", 10, 50);
+    Frames(1);
+    GameObject* p = Particle(c.liquid);
+    p->name = c.staleName;
+    Arrive(*cup, *p);
+    const int id = static_cast<int>(c.liquid);
+    EXPECT_FLOAT_EQ(cup->CurrentWaterLevel, c.fill) << id;
+    EXPECT_FLOAT_EQ(cup->Poison, c.poison) << id;
+    engine().Destroy(&cup->gameObject());
+    engine().Destroy(&level->gameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(LiquidTest, OilInfectionChangesTheLiquidThatSourcesAndContainersCount) {
+  MakeLevel();
+  Water_holder* cup = MakeContainer("Red", 10, 50);
+  GameObject* redBlob = Spawn({{"template", "Prefabs/BlobRed_S"}, {"position", {3, 0, 0}}});
+  GameObject* oilBlob = Spawn({{"template", "Prefabs/BlobOil_S"}, {"position", {-3, 0, 0}}});
+  Frames(1);
+  auto* source = redBlob->GetComponent<WaterManager>();
+  GameObject* oil = &oilBlob->transform().GetChild(0)->GetChild(0)->gameObject();
+  GameObject* infected = &redBlob->transform().GetChild(0)->GetChild(0)->gameObject();
+  GameObject* clean = &redBlob->transform().GetChild(0)->GetChild(1)->gameObject();
+  ASSERT_EQ(LiquidOf(*oil), LiquidId::oil);
+  ASSERT_EQ(LiquidOf(*infected), LiquidId::red);
+  const sluice::Collision2D contact{infected->GetComponent<sluice::Collider2D>(), infected->transform().position().xy()};
+  oil->GetComponent<Oild_infect>()->OnCollisionEnter2D(contact);
+  EXPECT_EQ(LiquidOf(*infected), LiquidId::oil);
+  EXPECT_EQ(infected->name, "4");
+
+  // Named red again, it is still oil to everything that tells liquids apart.
+  infected->name = "1";
+  EXPECT_FLOAT_EQ(source->LostRatio(), 1.0f / static_cast<float>(source->Waters.size()));
+  Arrive(*cup, *clean);
+  EXPECT_FLOAT_EQ(cup->CurrentWaterLevel, 10);
+  Arrive(*cup, *infected);
+  EXPECT_FLOAT_EQ(cup->CurrentWaterLevel, 10);
+  EXPECT_FLOAT_EQ(cup->Poison, 100);
+  EXPECT_TRUE(cup->IsPoison());
+}
+
+TEST_F(LiquidTest, ContainerThresholdsTunedInContentDecideFullAndPoisoned) {
+  MakeLevel();
+  GameObject* object = Spawn({{"template", "Prefabs/Container"},
+                              {"position", {0, -6, 0}},
+                              {"components", {{{"type", "Water_holder"}, {"_Color", "Blue"}, {"percent_config", 10},
+                                               {"poison_config", 15}, {"fullLevel", 50}, {"poisonLimit", 20},
+                                               {"oilPoison", 10}}}}});
+  auto* cup = object->GetComponent<Water_holder>();
+  Frames(1);
+  Feed(*cup, LiquidId::red, 1);
+  EXPECT_FLOAT_EQ(cup->Poison, 15);
+  EXPECT_FALSE(cup->IsPoison());
+  Feed(*cup, LiquidId::oil, 1);
+  EXPECT_FLOAT_EQ(cup->Poison, 25);
+  EXPECT_TRUE(cup->IsPoison());
+
+  Feed(*cup, LiquidId::blue, 4);
+  EXPECT_FALSE(cup->IsWaterFill());
+  EXPECT_FALSE(cup->IsAnim);
+  Feed(*cup, LiquidId::blue, 1);
+  EXPECT_TRUE(cup->IsWaterFill());
+  EXPECT_TRUE(cup->IsAnim);
+  EXPECT_TRUE(cup->Partical_win[1]->activeSelf());
+  // The liquid drawn in the cup rises to the brim at the tuned level.
+  Seconds(1.5f);
+  auto* fill = object->GetComponentInChildren<ContainerFill>()->GetComponent<sluice::ShapeRenderer>();
+  float top = -1;
+  for (const Vec2& point : fill->points) top = std::max(top, point.y);
+  EXPECT_NEAR(top, 1.75f, 0.05f);
+}
+
+TEST_F(LiquidTest, ContainerThresholdsOutOfRangeAreSkippedWithALogLine) {
+  const struct {
+    const char* field;
+    float value;
+  } cases[] = {{"fullLevel", 0}, {"fullLevel", -10}, {"poisonLimit", -1}, {"oilPoison", -100}};
+  for (const auto& c : cases) {
+    sluice::ClearRecentLogLines();
+    GameObject* object = Spawn({{"template", "Prefabs/Container"},
+                                {"components", {{{"type", "Water_holder"}, {c.field, c.value}}}}});
+    auto* cup = object->GetComponent<Water_holder>();
+    EXPECT_FLOAT_EQ(cup->fullLevel, 90) << c.field << " " << c.value;
+    EXPECT_FLOAT_EQ(cup->poisonLimit, 90) << c.field << " " << c.value;
+    EXPECT_FLOAT_EQ(cup->oilPoison, 100) << c.field << " " << c.value;
+    int skipped = 0;
+    for (const std::string& line : sluice::RecentLogLines())
+      if (line.find(std::string(c.field) + ": must be") != std::string::npos) ++skipped;
+    EXPECT_EQ(skipped, 1) << c.field << " " << c.value;
+    engine().Destroy(object);
     Frames(1);
   }
 }
@@ -132,10 +251,10 @@ TEST_F(LiquidTest, EffectsMarkTheFirstArrivalAndStayPut) {
   MakeLevel();
   Water_holder* cup = MakeContainer("Red", 10, 50);
   Frames(1);
-  GameObject* first = Particle("1", {0.3f, -5.5f});
-  cup->OnTriggerEnter2D(*first->GetComponent<sluice::Collider2D>());
-  GameObject* second = Particle("1", {-0.4f, -5.8f});
-  cup->OnTriggerEnter2D(*second->GetComponent<sluice::Collider2D>());
+  GameObject* first = Particle(LiquidId::red, {0.3f, -5.5f});
+  Arrive(*cup, *first);
+  GameObject* second = Particle(LiquidId::red, {-0.4f, -5.8f});
+  Arrive(*cup, *second);
   GameObject* splash = cup->Parical.Get();
   ASSERT_NE(splash, nullptr);
   EXPECT_TRUE(splash->activeSelf());
@@ -156,7 +275,7 @@ TEST_F(LiquidTest, AfterTheDecisionParticlesVanishWithASoundButCountNothing) {
   LevelManager* level = MakeLevel();
   Water_holder* cup = MakeContainer("Red", 10, 50);
   Frames(1);
-  Feed(*cup, "4", 1);
+  Feed(*cup, LiquidId::oil, 1);
   Frames(1);
   ASSERT_EQ(level->_GameState(), LevelManager::GAME_STATE::over);
   auto* assistant = audio->GetComponent<AudioAssistant>();
@@ -164,9 +283,9 @@ TEST_F(LiquidTest, AfterTheDecisionParticlesVanishWithASoundButCountNothing) {
   assistant->InitConstant();
   const int dropsBefore = assistant->played().count(NameSound::WATER_DROP) ? assistant->played().at(NameSound::WATER_DROP) : 0;
   const float poison = cup->Poison;
-  GameObject* late = Particle("1");
-  cup->OnTriggerEnter2D(*late->GetComponent<sluice::Collider2D>());
-  Feed(*cup, "2", 3);
+  GameObject* late = Particle(LiquidId::red);
+  Arrive(*cup, *late);
+  Feed(*cup, LiquidId::blue, 3);
   EXPECT_FALSE(late->activeSelf());
   EXPECT_FLOAT_EQ(cup->CurrentWaterLevel, 0);
   EXPECT_FLOAT_EQ(cup->Poison, poison);
@@ -182,7 +301,7 @@ TEST_F(LiquidTest, LiquidPouredIntoTheCupReachesItsTrigger) {
   EXPECT_FLOAT_EQ(cup->Poison, 0);
 }
 
-TEST_F(LiquidTest, SourceNamesAndColoursItsParticlesAndSetsTheFluidLook) {
+TEST_F(LiquidTest, SourceGivesItsParticlesItsLiquidNameAndColourAndSetsTheFluidLook) {
   GameObject* blob = Spawn({{"template", "Prefabs/BlobBlue_M"}});
   Frames(1);
   auto* source = blob->GetComponent<WaterManager>();
@@ -193,6 +312,7 @@ TEST_F(LiquidTest, SourceNamesAndColoursItsParticlesAndSetsTheFluidLook) {
   EXPECT_EQ(source->Waters.size(), placed);
   for (auto& ref : source->Waters) {
     ASSERT_TRUE(ref);
+    EXPECT_EQ(LiquidOf(*ref), LiquidId::blue);
     EXPECT_EQ(ref->name, "2");
     EXPECT_EQ(ref->tag, "Metaball_liquid");
     EXPECT_EQ(ref->GetComponent<sluice::SpriteRenderer>()->color, source->GetColor());
@@ -215,15 +335,15 @@ TEST_F(LiquidTest, SourceIsSpentAboveNinetyFivePercentLost) {
   ASSERT_EQ(source->Waters.size(), 20u);
   for (int i = 0; i < 19; ++i) drops[i]->SetActive(false);
   EXPECT_FALSE(source->isGameOver()) << "exactly 95% lost is not spent";
-  drops[19]->name = "4";
+  Become(*drops[19], LiquidId::oil);
   EXPECT_TRUE(source->isGameOver());
   source->DelayEndGame = true;
   EXPECT_FALSE(source->isGameOver());
   source->DelayEndGame = false;
-  // Renamed by oil counts as lost even while still in play.
+  // Turned to oil counts as lost even while still in play.
   for (GameObject* d : drops) {
     d->SetActive(true);
-    d->name = "4";
+    Become(*d, LiquidId::oil);
   }
   EXPECT_TRUE(source->isGameOver());
 }
@@ -259,7 +379,10 @@ TEST_F(TubeTest, UnlimitedTubePoursOneDropPerFrameWhileHeld) {
   const size_t poured = source->Waters.size();
   Frames(5);
   EXPECT_EQ(source->Waters.size(), poured);
-  for (auto& ref : source->Waters) EXPECT_EQ(ref->name, "1");
+  for (auto& ref : source->Waters) {
+    EXPECT_EQ(LiquidOf(*ref), LiquidId::red);
+    EXPECT_EQ(ref->name, "1");
+  }
 }
 
 TEST_F(TubeTest, LimitedTubePoursOneLessThanItsSupplyThenReleasesItsSource) {

@@ -1,0 +1,12 @@
+#include "puzzle/liquid.h"
+
+LiquidId LiquidOf(const sluice::GameObject& particle) {
+  const Liquid* liquid = particle.GetComponent<Liquid>();
+  return liquid ? liquid->id : LiquidId::none;
+}
+
+void SetLiquid(sluice::GameObject& particle, LiquidId id) {
+  Liquid* liquid = particle.GetComponent<Liquid>();
+  if (!liquid) liquid = particle.AddComponent<Liquid>();
+  liquid->id = id;
+}

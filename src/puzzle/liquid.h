@@ -1,0 +1,19 @@
+// Which liquid a particle is. Sources give their particles their liquid, oil passes its own on, and every
+// rule that tells liquids apart reads it here; a particle's name (its id in decimal) is only for content
+// and snapshots to read.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/game_object.h"
+
+// The game's liquid ids: a source's or a container's colour value + 1. `none` is a particle no source owns.
+enum class LiquidId : int32_t { none = 0, red = 1, blue = 2, green = 3, oil = 4 };
+
+class Liquid final : public sluice::Component {
+ public:
+  LiquidId id = LiquidId::none;
+};
+
+LiquidId LiquidOf(const sluice::GameObject& particle);
+void SetLiquid(sluice::GameObject& particle, LiquidId id);
