@@ -228,6 +228,13 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
         ++errors_;
         return true;
       }
+      const StageData& data = director->dataShop.listDataStage[stage];
+      if (data.stageType == StageData::StageType::Tugline && director->LevelContentName(stage).empty()) {
+        Fail(c, "stage " + std::to_string(stage) + " names level index " + std::to_string(data.indexLevelToLoad) +
+                    ", which the director's Levels does not have");
+        ++errors_;
+        return true;
+      }
       // As the level chooser does: the stage becomes the player's stage in progress, and the director
       // loads it the way the lobby's play button does.
       UserProfileController& profile = *director->userProfile;
@@ -236,7 +243,7 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
       profile.UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_LEVEL, stage);
       GameManager::overrideLevelContent.clear();
       MiniGameManager::overrideLevelIndex = -1;
-      const bool blast = director->dataShop.listDataStage[stage].stageType == StageData::StageType::Ball_Blast;
+      const bool blast = data.stageType == StageData::StageType::Ball_Blast;
       AwaitScene(engine, blast ? "GamePlay_BallBlast" : "GamePlay_Tugline");
       director->LoadLevelWithIndex();
       return false;
