@@ -26,6 +26,9 @@ expect_exit(2 --headless --stage 99999999999)
 # A stage beyond the catalogue is an error of the run, not a crash.
 file(WRITE "${WORK}/stage.qa" "play-stage 999999\nwait 3\n")
 expect_exit(1 --headless --data-dir "${WORK}/data" --script "${WORK}/stage.qa")
+# --level N opens level N and the HUD names it.
+file(WRITE "${WORK}/hud.qa" "wait 1s\nexpect ui.texts.txtLevel == \"Level 7\"\n")
+expect_exit(0 --headless --data-dir "${WORK}/data" --level 7 --script "${WORK}/hud.qa")
 file(WRITE "${WORK}/bad.qa" "wait 3\nexpect scene ~= Lobby\n")
 expect_exit(2 --headless --data-dir "${WORK}/data" --script "${WORK}/bad.qa")
 file(WRITE "${WORK}/fail.qa" "wait 3\nexpect profile.diamond == 5\n")
