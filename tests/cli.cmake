@@ -70,3 +70,13 @@ foreach(line "wait 1e300" "wait 10000001" "wait 1e300s" "wait-real 1e300s" "play
     message(FATAL_ERROR "'${line}': exit ${rc}, expected 2 and a message naming line 2\n${err}")
   endif()
 endforeach()
+# With no display to reach (and no video driver asked for by name), the game in a window says so on stderr
+# and exits 1, pointing at --headless, instead of playing in a window nobody sees.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+                        "${SLUICE}" --data-dir "${WORK}/data" --frames 30
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+string(FIND "${err}" "sluice: cannot open the display: no display to open a window on" reported)
+string(FIND "${err}" "--headless runs the game without a display" hint)
+if(NOT rc EQUAL 1 OR reported EQUAL -1 OR hint EQUAL -1)
+  message(FATAL_ERROR "no display: exit ${rc}, expected 1 and a message naming --headless\n${err}")
+endif()
