@@ -61,3 +61,12 @@ foreach(fault
     message(FATAL_ERROR "the validator did not report '${fault}':\n${out}")
   endif()
 endforeach()
+
+# A level file whose number does not fit a level number is a fault, not an abort.
+file(COPY "${CONTENT}/Data/MiniGameResource.json" DESTINATION "${WORK}/content/Data")
+file(COPY_FILE "${CONTENT}/Level/Level1.json" "${WORK}/content/Level/Level99999999999.json")
+execute_process(COMMAND "${VALIDATE}" "${WORK}/content" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(FIND "${out}" "Level/Level99999999999 has a number too large for a level" at)
+if(NOT rc EQUAL 1 OR at EQUAL -1)
+  message(FATAL_ERROR "a level numbered past any int: exit ${rc}\n${out}${err}")
+endif()

@@ -7,6 +7,7 @@
 // Prints every fault with the file and the object; exits 1 on any.
 //   sluice_validate [--content-dir DIR | DIR]   (the game's content folder when neither is given)
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <set>
 #include <string>
@@ -298,7 +299,11 @@ int CheckCatalogue(sluice::Engine& engine, const std::string& contentDir) {
     if (!name.starts_with("Level") || name.size() == 5 ||
         name.find_first_not_of("0123456789", 5) != std::string::npos)
       continue;
-    const int number = std::stoi(name.substr(5));
+    int number = 0;
+    if (std::from_chars(name.data() + 5, name.data() + name.size(), number).ec != std::errc{}) {
+      report.Fault(nullptr, path + " has a number too large for a level");
+      continue;
+    }
     const auto at = std::find(numbers.begin(), numbers.end(), number);
     const auto listed = std::count(numbers.begin(), numbers.end(), number);
     if (listed != 1) {
