@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
                        : sluice::Video::OpenWindow("Sluice", options.width, options.height, &error);
   if (!video) {
     std::cerr << "sluice: cannot open the display: " << error << "\n";
+    if (!options.headless) std::cerr << "sluice: --headless runs the game without a display\n";
     return 1;
   }
 

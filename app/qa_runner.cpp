@@ -1,5 +1,6 @@
 #include "qa_runner.h"
 
+#include <cstdio>
 #include <ctime>
 #include <iostream>
 
@@ -30,16 +31,24 @@ bool QaRunner::BeforeFrame(sluice::Engine& engine) {
     return true;  // the release takes this frame
   }
   if (waitUntilFrame_ >= 0 && frame < waitUntilFrame_) return true;
-  if (waitUntilTime_ >= 0 && engine.time.time + 1e-9 < waitUntilTime_) return true;
+  if (waitUntilTime_ >= 0 && engine.time.time + 1e-9 < waitUntilTime_) {
+    if (!GameTimeFrozen(engine)) return true;
+    char wait[48];
+    std::snprintf(wait, sizeof wait, "wait %gs", commands_[next_ - 1].number);
+    Fail(commands_[next_ - 1], std::string(wait) + ": game time is frozen (time scale 0)");
+    ++errors_;
+  }
   if (waitUntilReal_ >= 0 && engine.time.unscaledTime + 1e-9 < waitUntilReal_) return true;
   waitUntilFrame_ = -1;
   waitUntilTime_ = waitUntilReal_ = -1;
   if (loadPending_) {
     const bool loaded = engine.sceneName() == pendingScene_ && !leaving_.Get();
-    if (!loaded && frame < loadDeadline_) return true;
+    const bool frozen = !loaded && GameTimeFrozen(engine);
+    if (!loaded && !frozen && engine.time.time + 1e-9 < loadDeadline_) return true;
     loadPending_ = false;
     if (!loaded) {
-      Fail(commands_[next_ - 1], "the level scene did not load");
+      Fail(commands_[next_ - 1], frozen ? "the level scene did not load: game time is frozen (time scale 0)"
+                                        : "the level scene did not load");
       ++errors_;
     }
   }
@@ -63,8 +72,20 @@ void QaRunner::AwaitScene(sluice::Engine& engine, const std::string& scene) {
   const sluice::Camera* camera = engine.mainCamera();
   leaving_.Reset(camera ? &camera->gameObject() : nullptr);
   loadPending_ = true;
-  loadDeadline_ = engine.time.frameCount + 600;
+  // The director's fade waits in game time before the load begins, and the app-open ad freezes it.
+  loadDeadline_ = engine.time.time + 10;
+  WatchGameTime(engine);
   waitUntilFrame_ = engine.time.frameCount + 2;  // the load, then the level's first frame
+}
+
+void QaRunner::WatchGameTime(const sluice::Engine& engine) {
+  lastGameTime_ = engine.time.time;
+  gameTimeMovedAt_ = engine.time.unscaledTime;
+}
+
+bool QaRunner::GameTimeFrozen(const sluice::Engine& engine) {
+  if (engine.time.time != lastGameTime_) WatchGameTime(engine);
+  return engine.time.unscaledTime - gameTimeMovedAt_ >= kFrozenSeconds;
 }
 
 namespace {
@@ -115,7 +136,10 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
   }
   switch (c.kind) {
     case K::WaitFrames: waitUntilFrame_ = engine.time.frameCount + static_cast<long>(c.number); return false;
-    case K::WaitSeconds: waitUntilTime_ = engine.time.time + c.number; return false;
+    case K::WaitSeconds:
+      waitUntilTime_ = engine.time.time + c.number;
+      WatchGameTime(engine);
+      return false;
     case K::WaitReal: waitUntilReal_ = engine.time.unscaledTime + c.number; return false;
     case K::Tap:
     case K::TapWorld:
@@ -228,6 +252,13 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
         ++errors_;
         return true;
       }
+      const StageData& data = director->dataShop.listDataStage[stage];
+      if (data.stageType == StageData::StageType::Tugline && director->LevelContentName(stage).empty()) {
+        Fail(c, "stage " + std::to_string(stage) + " names level index " + std::to_string(data.indexLevelToLoad) +
+                    ", which the director's Levels does not have");
+        ++errors_;
+        return true;
+      }
       // As the level chooser does: the stage becomes the player's stage in progress, and the director
       // loads it the way the lobby's play button does.
       UserProfileController& profile = *director->userProfile;
@@ -236,7 +267,7 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
       profile.UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_LEVEL, stage);
       GameManager::overrideLevelContent.clear();
       MiniGameManager::overrideLevelIndex = -1;
-      const bool blast = director->dataShop.listDataStage[stage].stageType == StageData::StageType::Ball_Blast;
+      const bool blast = data.stageType == StageData::StageType::Ball_Blast;
       AwaitScene(engine, blast ? "GamePlay_BallBlast" : "GamePlay_Tugline");
       director->LoadLevelWithIndex();
       return false;

@@ -16,6 +16,11 @@ class QaRunner {
   // `screenshot` renders the current frame to a file and returns false with a message on failure.
   QaRunner(std::vector<QaCommand> commands, std::function<bool(const std::string&)> screenshot);
 
+  // A wait that needs game time to pass ends with an error once game time has stood still for this long in
+  // unscaled time: far longer than any freeze the game makes on its own (a rewarded video's 6 s), so only a
+  // time scale left at 0 gets there, and the script does not hang on it.
+  static constexpr double kFrozenSeconds = 120;
+
   // Runs the commands due before the next frame; false once the script has ended.
   bool BeforeFrame(sluice::Engine& engine);
   int failures() const { return failures_; }
@@ -26,8 +31,11 @@ class QaRunner {
   void Fail(const QaCommand& c, const std::string& message);
   // True while the start scene still stands: the command is put back to be run again next frame.
   bool RetryAfterStart(sluice::Engine& engine);
-  // Waits before the next command until `scene` has replaced the current one (at most 600 frames).
+  // Waits before the next command until `scene` has replaced the current one (at most 10 s of game time, so
+  // a full-screen ad that freezes the load meanwhile does not count against it).
   void AwaitScene(sluice::Engine& engine, const std::string& scene);
+  void WatchGameTime(const sluice::Engine& engine);
+  bool GameTimeFrozen(const sluice::Engine& engine);
   std::vector<QaCommand> commands_;
   std::function<bool(const std::string&)> screenshot_;
   size_t next_ = 0;
@@ -38,7 +46,9 @@ class QaRunner {
   bool loadPending_ = false;
   std::string pendingScene_;                // the scene a play command waits for
   sluice::Ref<sluice::GameObject> leaving_;  // an object of the scene being left: gone once the load is done
-  long loadDeadline_ = 0;
+  double loadDeadline_ = 0;  // game time
+  double lastGameTime_ = 0;
+  double gameTimeMovedAt_ = 0;  // unscaled time
   int failures_ = 0;
   int errors_ = 0;
 };

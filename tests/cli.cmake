@@ -26,6 +26,9 @@ expect_exit(2 --headless --stage 99999999999)
 # A stage beyond the catalogue is an error of the run, not a crash.
 file(WRITE "${WORK}/stage.qa" "play-stage 999999\nwait 3\n")
 expect_exit(1 --headless --data-dir "${WORK}/data" --script "${WORK}/stage.qa")
+# --level N opens level N and the HUD names it.
+file(WRITE "${WORK}/hud.qa" "wait 1s\nexpect ui.texts.txtLevel == \"Level 7\"\n")
+expect_exit(0 --headless --data-dir "${WORK}/data" --level 7 --script "${WORK}/hud.qa")
 file(WRITE "${WORK}/bad.qa" "wait 3\nexpect scene ~= Lobby\n")
 expect_exit(2 --headless --data-dir "${WORK}/data" --script "${WORK}/bad.qa")
 file(WRITE "${WORK}/fail.qa" "wait 3\nexpect profile.diamond == 5\n")
@@ -67,3 +70,13 @@ foreach(line "wait 1e300" "wait 10000001" "wait 1e300s" "wait-real 1e300s" "play
     message(FATAL_ERROR "'${line}': exit ${rc}, expected 2 and a message naming line 2\n${err}")
   endif()
 endforeach()
+# With no display to reach (and no video driver asked for by name), the game in a window says so on stderr
+# and exits 1, pointing at --headless, instead of playing in a window nobody sees.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+                        "${SLUICE}" --data-dir "${WORK}/data" --frames 30
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+string(FIND "${err}" "sluice: cannot open the display: no display to open a window on" reported)
+string(FIND "${err}" "--headless runs the game without a display" hint)
+if(NOT rc EQUAL 1 OR reported EQUAL -1 OR hint EQUAL -1)
+  message(FATAL_ERROR "no display: exit ${rc}, expected 1 and a message naming --headless\n${err}")
+endif()

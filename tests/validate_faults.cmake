@@ -41,3 +41,32 @@ foreach(fault
     message(FATAL_ERROR "the validator did not report '${fault}':\n${out}")
   endif()
 endforeach()
+
+# Mini-game templates that are missing or are not what their field needs: each is named (the game could only
+# log that it "could not be made" while playing).
+file(COPY "${CONTENT}/Data/DataShop.json" "${FAULTS}/MiniGameResource.json" DESTINATION "${WORK}/content/Data")
+execute_process(COMMAND "${VALIDATE}" "${WORK}/content" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "the validator exited with ${rc} on missing mini-game templates:\n${out}")
+endif()
+foreach(fault
+    "MiniGameResource.json: -: prefabBallObstacle[2]: the template 'MiniGame/Ball_9' does not exist"
+    "MiniGameResource.json: -: prefabBallObstacle[3]: the template 'MiniGame/Shadow' carries no BallObstacle"
+    "MiniGameResource.json: -: prefabFX names 12 templates, one per effect (13) is expected"
+    "MiniGameResource.json: -: prefabFX[4]: the template 'MiniGame/Fx/fx_gone' does not exist"
+    "MiniGameResource.json: -: shadowObject: the template 'MiniGame/NoShadow' does not exist"
+    " level templates, 5 faults")
+  string(FIND "${out}" "${fault}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the validator did not report '${fault}':\n${out}")
+  endif()
+endforeach()
+
+# A level file whose number does not fit a level number is a fault, not an abort.
+file(COPY "${CONTENT}/Data/MiniGameResource.json" DESTINATION "${WORK}/content/Data")
+file(COPY_FILE "${CONTENT}/Level/Level1.json" "${WORK}/content/Level/Level99999999999.json")
+execute_process(COMMAND "${VALIDATE}" "${WORK}/content" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(FIND "${out}" "Level/Level99999999999 has a number too large for a level" at)
+if(NOT rc EQUAL 1 OR at EQUAL -1)
+  message(FATAL_ERROR "a level numbered past any int: exit ${rc}\n${out}${err}")
+endif()

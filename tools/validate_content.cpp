@@ -2,10 +2,12 @@
 // needs, colours are set, nothing lies inside the level's catch area where liquid must rest, the catch area
 // frames the picture so that liquid leaving it is removed, the level fits the narrowest window and a pulled
 // pin ends either wholly in the picture or wholly out of it. Then the stage catalogue: every stage's level
-// exists, every level is a stage once, and the catalogue is the layout of `DataShopController.Test()`.
+// exists, every level is a stage once, and the catalogue is the layout of `DataShopController.Test()`. Then the
+// mini-game's data: every ball, effect and shadow template it names builds and carries its component.
 // Prints every fault with the file and the object; exits 1 on any.
 //   sluice_validate [--content-dir DIR | DIR]   (the game's content folder when neither is given)
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <set>
 #include <string>
@@ -22,6 +24,10 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
 #include "flow/game_components.h"
+#include "minigame/ball_obstacle.h"
+#include "minigame/fx_recycle_after_time.h"
+#include "minigame/mini_game_resource.h"
+#include "minigame/shadow_object.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/pull_trigger_base.h"
 #include "puzzle/pull_trigger_manager.h"
@@ -293,7 +299,11 @@ int CheckCatalogue(sluice::Engine& engine, const std::string& contentDir) {
     if (!name.starts_with("Level") || name.size() == 5 ||
         name.find_first_not_of("0123456789", 5) != std::string::npos)
       continue;
-    const int number = std::stoi(name.substr(5));
+    int number = 0;
+    if (std::from_chars(name.data() + 5, name.data() + name.size(), number).ec != std::errc{}) {
+      report.Fault(nullptr, path + " has a number too large for a level");
+      continue;
+    }
     const auto at = std::find(numbers.begin(), numbers.end(), number);
     const auto listed = std::count(numbers.begin(), numbers.end(), number);
     if (listed != 1) {
@@ -304,6 +314,52 @@ int CheckCatalogue(sluice::Engine& engine, const std::string& contentDir) {
     if (stages != 1) report.Fault(nullptr, path + " is the level of " + std::to_string(stages) + " stages, not one");
   }
   std::cout << shop.listDataStage.size() << " stages\n";
+  return report.faults();
+}
+
+// Whether `path` names a template that builds and carries a `T`, else a fault naming the field.
+template <class T>
+void CheckTemplate(sluice::Engine& engine, Report& report, const std::string& field, const std::string& path,
+                   const char* component) {
+  if (path.empty()) return;  // the reader has said so
+  if (!engine.content().Exists(path)) {
+    report.Fault(nullptr, field + ": the template '" + path + "' does not exist");
+    return;
+  }
+  sluice::GameObject* object = engine.Instantiate(path);
+  if (!object) {
+    report.Fault(nullptr, field + ": the template '" + path + "' does not build");
+    return;
+  }
+  if (!object->GetComponent<T>())
+    report.Fault(nullptr, field + ": the template '" + path + "' carries no " + component);
+  engine.Destroy(object);
+  engine.Frame(0);
+}
+
+// The mini-game's data: what its reader refuses, and every template it makes while playing (one ball per
+// size, one effect per effect index, the shadow), which the game could only log as not made.
+int CheckMiniGame(sluice::Engine& engine, const std::string& contentDir) {
+  Report report(contentDir + "/Data/MiniGameResource.json");
+  const auto json = engine.content().LoadJson("Data/MiniGameResource");
+  if (!json) {
+    report.Fault(nullptr, "the mini-game's data does not load");
+    return report.faults();
+  }
+  const size_t logStart = sluice::RecentLogLines().size();
+  const MiniGameResource resource = MiniGameResource::FromJson(*json, "Data/MiniGameResource");
+  const auto& lines = sluice::RecentLogLines();
+  for (size_t i = logStart; i < lines.size(); ++i) report.Fault(nullptr, lines[i]);
+  for (size_t i = 0; i < resource.prefabBallObstacle.size(); ++i)
+    CheckTemplate<BallObstacle>(engine, report, "prefabBallObstacle[" + std::to_string(i) + "]",
+                                resource.prefabBallObstacle[i], "BallObstacle");
+  if (resource.prefabFX.size() != kFxMiniConfigCount)
+    report.Fault(nullptr, "prefabFX names " + std::to_string(resource.prefabFX.size()) + " templates, one per effect (" +
+                              std::to_string(kFxMiniConfigCount) + ") is expected");
+  for (size_t i = 0; i < resource.prefabFX.size(); ++i)
+    CheckTemplate<FxRecycleAfterTime>(engine, report, "prefabFX[" + std::to_string(i) + "]", resource.prefabFX[i],
+                                      "FxRecycleAfterTime");
+  CheckTemplate<ShadowObject>(engine, report, "shadowObject", resource.shadowObject, "ShadowObject");
   return report.faults();
 }
 
@@ -344,6 +400,7 @@ int main(int argc, char** argv) {
     ++levels;
   }
   faults += CheckCatalogue(engine, contentDir);
+  faults += CheckMiniGame(engine, contentDir);
   std::cout << levels << " level templates, " << faults << " faults\n";
   return faults == 0 && levels > 0 ? 0 : 1;
 }

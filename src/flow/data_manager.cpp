@@ -64,14 +64,15 @@ int DataManager::GetLevelToPlay() const {
   return d.currentLevel;
 }
 
-std::string DataManager::GetLevelContentName() const {
-  const int stage = GetLevelToPlay();
-  if (stage < 0 || stage >= amountLevel()) return "Level/Level";
+std::string DataManager::GetLevelContentName() const { return LevelContentName(GetLevelToPlay()); }
+
+std::string DataManager::LevelContentName(int stage) const {
+  if (stage < 0 || stage >= amountLevel()) return "";
   const int index = dataShop.listDataStage[stage].indexLevelToLoad;
   if (index < 0 || index >= static_cast<int>(Levels.size())) {
     LogWarning("director: stage " + std::to_string(stage) + " names level index " + std::to_string(index) +
                ", which Levels does not have");
-    return "Level/Level";
+    return "";
   }
   return "Level/Level" + std::to_string(Levels[index]);
 }
@@ -107,7 +108,10 @@ void DataManager::LoadLevelWithIndex() {
   const int stage = GetLevelToPlay();
   if (stage < 0 || stage >= amountLevel()) return;
   switch (dataShop.listDataStage[stage].stageType) {
-    case StageData::StageType::Tugline: LoadLevel("GamePlay_Tugline", UICanvasKey::INGAME); break;
+    case StageData::StageType::Tugline:
+      if (LevelContentName(stage).empty()) return;  // refused: it would open an empty scene
+      LoadLevel("GamePlay_Tugline", UICanvasKey::INGAME);
+      break;
     case StageData::StageType::Ball_Blast: LoadLevel("GamePlay_BallBlast", UICanvasKey::INGAME); break;
   }
 }

@@ -50,6 +50,8 @@ class DataManager : public sluice::Component {
   int amountLevel() const { return static_cast<int>(dataShop.listDataStage.size()); }
   int GetLevelToPlay() const;
   std::string GetLevelContentName() const;
+  // The content path of stage `stage`'s pin-pulling level; empty, with a log line, when it names none.
+  std::string LevelContentName(int stage) const;
   int IndexLevelBallBlast() const;
   void LoadLevel(const std::string& name, UICanvasKey firstScreen);
   void LoadLevel(const std::string& name);

@@ -3,10 +3,24 @@
 #include "ads/ad_manager.h"
 #include "engine/scene/registry.h"
 #include "flow/data_manager.h"
+#include "flow/game_manager.h"
 #include "minigame/character_movement_controller.h"
 #include "screens/audio_assistant.h"
 #include "screens/level_skip.h"
 #include "ui/ui_canvas_controller.h"
+
+namespace {
+
+// The level as the player knows it: the stage's place in the catalogue, or, for a level opened by its
+// content ("Level/Level7", by `--level 7` or `play-level 7`), that level's own number.
+std::string LevelCaption(const DataManager& director) {
+  constexpr std::string_view kContent = "Level/Level";
+  const std::string& content = GameManager::overrideLevelContent;
+  if (GameManager::instance && content.starts_with(kContent)) return "Level " + content.substr(kContent.size());
+  return "Level " + std::to_string(director.GetLevelToPlay() + 1);
+}
+
+}  // namespace
 
 void UI_InGame::StartLayer() {
   AbsUICanvas::StartLayer();
@@ -24,7 +38,7 @@ void UI_InGame::StartLayer() {
 void UI_InGame::ShowLayer() {
   AbsUICanvas::ShowLayer();
   if (DataManager* director = DataManager::instance) {
-    if (auto* caption = txtLevel.Get()) caption->text = "Level " + std::to_string(director->GetLevelToPlay() + 1);
+    if (auto* caption = txtLevel.Get()) caption->text = LevelCaption(*director);
     if (director->adManager) director->adManager->RequestReward();
   }
 }

@@ -1,12 +1,27 @@
 #include "screens/ui_test_level.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/user_profile_controller.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "flow/data_manager.h"
 #include "screens/audio_assistant.h"
+
+namespace {
+
+// Whether the director can open stage `stage`: a pin-pulling stage must name one of its levels (the
+// mini-game checks its own list of levels when it starts).
+bool Playable(const DataManager& director, int stage) {
+  switch (director.dataShop.listDataStage[stage].stageType) {
+    case StageData::StageType::Tugline: return !director.LevelContentName(stage).empty();
+    case StageData::StageType::Ball_Blast: return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void UI_TestLevel::StartLayer() {
   AbsUICanvas::StartLayer();
@@ -50,13 +65,17 @@ void UI_TestLevel::ShowPage(int page) {
                                        (row - (rows - 1) * 0.5f) * cellSpacing.y, 0};
     cell->name = "Stage" + std::to_string(i + 1);
     const bool blast = stages[i].stageType == StageData::StageType::Ball_Blast;
+    const bool playable = Playable(*dataGlobal, i);
     if (auto* g = sluice::FindByPath(cell, "Label"))
       if (auto* t = g->GetComponent<sluice::UIText>()) t->text = std::to_string(i + 1);
     if (auto* g = sluice::FindByPath(cell, "Kind"))
       if (auto* t = g->GetComponent<sluice::UIText>())
-        t->text = (blast ? "Blast " : "Pins ") + std::to_string(stages[i].indexLevelToLoad + 1);
+        t->text = playable ? (blast ? "Blast " : "Pins ") + std::to_string(int64_t{stages[i].indexLevelToLoad} + 1) : "?";
     if (auto* marker = sluice::FindByPath(cell, "Current")) marker->SetActive(i == current);
-    if (auto* button = cell->GetComponent<sluice::UIButton>()) button->AddListener([this, i] { PickStage(i); });
+    if (auto* button = cell->GetComponent<sluice::UIButton>()) {
+      button->interactable = playable;
+      button->AddListener([this, i] { PickStage(i); });
+    }
     cells_.emplace_back(cell);
   }
 }
@@ -65,6 +84,10 @@ void UI_TestLevel::PickStage(int index) {
   AudioAssistant::Shot(NameSound::UI_Touch);
   DataManager* director = dataGlobal;
   if (!director || !director->userProfile || index < 0 || index >= director->amountLevel()) return;
+  if (!Playable(*director, index)) {
+    sluice::LogWarning("level chooser: stage " + std::to_string(index) + " names no level it can open; not picked");
+    return;
+  }
   UserProfileController& profile = *director->userProfile;
   // The chooser moves the player's progress to the stage instead of forcing a level content for one load:
   // the director then picks it like any other stage, so both modes load their own level (the mini-game reads

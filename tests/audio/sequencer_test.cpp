@@ -79,5 +79,53 @@ TEST(SequencerTest, BadTokensRestAndASongWithoutStepsIsRefused) {
   SetLogQuiet(false);
 }
 
+bool Logged(const std::string& part) {
+  for (const std::string& line : RecentLogLines())
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// Content asking for hours of song: the loop stays within kMaxSongSeconds and the cut is logged.
+TEST(SequencerTest, ASongLongerThanTheLimitIsCutToIt) {
+  const int maxSteps = static_cast<int>(kMaxSongSeconds / 0.125f);  // 120 bpm, 4 steps a beat
+  std::string longTrack = "C4";
+  for (int i = 1; i < 400000; ++i) longTrack += " -";
+  struct Case {
+    const char* name;
+    std::string track;  // the pattern's one track
+    int repeats;        // entries of the pattern in the order
+    int steps;          // the song's steps once cut
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"an order of 40,000 entries", "x . . . . . . .", 40000, maxSteps, "order[180] would run past the 180 s"},
+      {"one 400,000-step pattern", longTrack, 1, maxSteps, "only its first 1440 steps play"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json j = Song2Bars();
+    j["patterns"] = {{"A", {{"bass", c.track}}}};
+    j["order"] = std::vector<std::string>(static_cast<size_t>(c.repeats), "A");
+    SetLogQuiet(true);
+    ClearRecentLogLines();
+    const auto song = ParseSong(j, "test");
+    SetLogQuiet(false);
+    ASSERT_TRUE(song);
+    EXPECT_EQ(song->totalSteps(), c.steps);
+    EXPECT_TRUE(Logged(c.logged));
+    const AudioClip clip = RenderSong(*song);
+    EXPECT_EQ(clip.frames(), static_cast<size_t>(kMaxSongSeconds * kAudioSampleRate));
+  }
+  // The long pattern's held note is held to the cut, not past it.
+  nlohmann::json j = Song2Bars();
+  j["patterns"] = {{"A", {{"bass", longTrack}}}};
+  j["order"] = {"A"};
+  SetLogQuiet(true);
+  const auto song = ParseSong(j, "test");
+  SetLogQuiet(false);
+  ASSERT_TRUE(song);
+  EXPECT_EQ(song->patterns.at("A").tracks.at("bass").at(0).length, maxSteps);
+}
+
 }  // namespace
 }  // namespace sluice

@@ -95,5 +95,45 @@ TEST(SynthTest, ContentSkipsBadFieldsWithALogLineAndRendersPhrases) {
   EXPECT_FALSE(RenderSoundJson(nlohmann::json::parse(R"({"attack": 0, "sustain": 0, "decay": 0})"), "test"));
 }
 
+// Effects asking for more than kMaxSoundSeconds render that much and say so; a phrase keeps its first
+// kMaxPhraseNotes notes and skips the ones starting past the limit.
+TEST(SynthTest, AnEffectLongerThanTheLimitIsCutToIt) {
+  nlohmann::json manyNotes = nlohmann::json::array();
+  for (int i = 0; i < 1000; ++i) manyNotes.push_back({{"at", 0.001 * i}, {"note", "C5"}});
+  const size_t limit = static_cast<size_t>(kMaxSoundSeconds * kAudioSampleRate);
+  struct Case {
+    const char* name;
+    nlohmann::json sound;
+    size_t frames;
+    size_t notes;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a 50 s patch", {{"attack", 10}, {"sustain", 30}, {"decay", 10}}, limit, 0, "the sound lasts 50 s; it is cut at 10 s"},
+      {"a note past the limit",
+       {{"sustain", 0.1}, {"decay", 0.1}, {"notes", {{{"at", 0}, {"note", "C5"}}, {{"at", 25}, {"note", "G5"}}}}},
+       static_cast<size_t>(std::ceil(0.205f * kAudioSampleRate)), 1, "notes[1]: starts past the 10 s"},
+      {"a phrase ringing past the limit",
+       {{"sustain", 0.1}, {"decay", 0.1}, {"notes", {{{"at", 9}, {"note", "C5"}, {"hold", 20}}}}}, limit, 1,
+       "the sound lasts 29.105 s; it is cut at 10 s"},
+      {"1000 notes", {{"sustain", 0.1}, {"decay", 0.1}, {"notes", manyNotes}},
+       static_cast<size_t>(std::ceil((0.255f + 0.205f) * kAudioSampleRate)), kMaxPhraseNotes,
+       "the notes from notes[256] on are left out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLogQuiet(true);
+    ClearRecentLogLines();
+    const auto sound = ParseSoundJson(c.sound, "test");
+    SetLogQuiet(false);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->notes.size(), c.notes);
+    EXPECT_NEAR(static_cast<double>(RenderSound(*sound).frames()), static_cast<double>(c.frames), 1.0);
+    bool logged = false;
+    for (const std::string& line : RecentLogLines()) logged = logged || line.find(c.logged) != std::string::npos;
+    EXPECT_TRUE(logged) << c.logged;
+  }
+}
+
 }  // namespace
 }  // namespace sluice

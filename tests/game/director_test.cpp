@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <fstream>
 #include <future>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -10,6 +11,8 @@
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"
 #include "flow/loading_panel.h"
+#include "screens/ui_test_level.h"
+#include "ui/ui_canvas_controller.h"
 #include "game_fixture.h"
 
 namespace {
@@ -20,6 +23,10 @@ class DirectorTest : public GameFixture {
     EXPECT_TRUE(engine().LoadScene("Start"));
     Frames(2);
     return *DataManager::instance;
+  }
+  static bool LogHas(const std::string& part) {
+    const auto& log = sluice::RecentLogLines();
+    return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
   }
   void Catalogue(DataManager& d, int stages) {
     d.dataShop.listDataStage.assign(stages, StageData{});
@@ -69,6 +76,44 @@ TEST_F(DirectorTest, CatalogueLayoutContentPathsAndMiniGameStages) {
   d.InitAllLevel();
   EXPECT_FALSE(d.Levels.empty());
   EXPECT_TRUE(std::is_sorted(d.Levels.begin(), d.Levels.end()));
+}
+
+// A stage whose level index is far past the levels (the largest int, whose successor overflows): the
+// director refuses to open it and the level chooser offers it with no pick, both with a log line; a
+// mini-game stage's index is the mini-game's to check, so the chooser shows it as it is.
+TEST_F(DirectorTest, AStageNamingNoLevelIsRefusedWhereverItsIndexIsRead) {
+  DataManager& d = Boot();
+  Frames(60);
+  ASSERT_EQ(engine().sceneName(), "Lobby");
+  d.dataShop.listDataStage[0] = {StageData::StageType::Tugline, std::numeric_limits<int32_t>::max()};
+  d.dataShop.listDataStage[4] = {StageData::StageType::Ball_Blast, std::numeric_limits<int32_t>::max()};
+  sluice::ClearRecentLogLines();
+  d.LoadLevelWithIndex();
+  Frames(60);
+  EXPECT_EQ(engine().sceneName(), "Lobby");
+  EXPECT_TRUE(LogHas("director: stage 0 names level index 2147483647, which Levels does not have"));
+
+  ASSERT_NE(UICanvasController::Instance(), nullptr);
+  UICanvasController::Instance()->ShowLayer(UICanvasKey::TEST_LEVEL);
+  Frames(30);
+  auto kind = [&](const char* stage) {
+    sluice::GameObject* cell = engine().Find(stage);
+    sluice::GameObject* label = cell ? sluice::FindByPath(cell, "Kind") : nullptr;
+    return label && label->GetComponent<sluice::UIText>() ? label->GetComponent<sluice::UIText>()->text : "missing";
+  };
+  EXPECT_EQ(kind("Stage1"), "?");
+  EXPECT_EQ(kind("Stage5"), "Blast 2147483648");
+  EXPECT_EQ(kind("Stage2"), "Pins 2");
+  ASSERT_NE(engine().Find("Stage1"), nullptr);
+  EXPECT_FALSE(engine().Find("Stage1")->GetComponent<sluice::UIButton>()->interactable);
+  auto* chooser = engine().FindObjectsOfType<UI_TestLevel>().at(0);
+  d.userProfile->dataPlayer.lastLevelReached = 3;
+  sluice::ClearRecentLogLines();
+  chooser->PickStage(0);
+  Frames(60);
+  EXPECT_EQ(d.userProfile->dataPlayer.lastLevelReached, 3);
+  EXPECT_EQ(engine().sceneName(), "Lobby");
+  EXPECT_TRUE(LogHas("level chooser: stage 0 names no level it can open"));
 }
 
 TEST_F(DirectorTest, ASecondLoadWithinHalfASecondReplacesTheFirst) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -14,14 +15,24 @@ namespace {
 constexpr float kRate = static_cast<float>(kAudioSampleRate);
 constexpr int kEchoSteps = 3;
 constexpr float kEchoFeedback = 0.35f;
+// Rendered notes kept for re-use, in samples: past this the kept ones go, so a song of many long, different
+// notes renders some again rather than holding them all.
+constexpr size_t kVoiceCacheSamples = size_t{1} << 23;
 
-std::vector<SongNote> ParseTrack(const std::string& text, const std::string& where) {
+std::string Seconds(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", static_cast<double>(seconds));
+  return text;
+}
+
+// The notes of a track's first `maxSteps` steps.
+std::vector<SongNote> ParseTrack(const std::string& text, const std::string& where, int maxSteps) {
   std::vector<SongNote> notes;
   std::istringstream in(text);
   std::string token;
   int step = 0;
   bool holding = false;
-  while (in >> token) {
+  while (step < maxSteps && in >> token) {
     if (token == "|") continue;
     if (token == "-") {
       if (holding) ++notes.back().length;
@@ -94,6 +105,8 @@ void AddWrapped(std::vector<float>& bus, size_t start, const std::vector<float>&
 
 }  // namespace
 
+int Song::maxSteps() const { return static_cast<int>(std::floor(kMaxSongSeconds / stepSeconds())); }
+
 int Song::totalSteps() const {
   int steps = 0;
   for (const std::string& name : order)
@@ -102,7 +115,8 @@ int Song::totalSteps() const {
 }
 
 size_t Song::loopFrames() const {
-  return static_cast<size_t>(std::lround(static_cast<double>(totalSteps()) * stepSeconds() * kRate));
+  const size_t frames = static_cast<size_t>(std::lround(static_cast<double>(totalSteps()) * stepSeconds() * kRate));
+  return std::min(frames, static_cast<size_t>(kMaxSongSeconds * kRate));
 }
 
 std::optional<Song> ParseSong(const nlohmann::json& json, const std::string& where) {
@@ -118,6 +132,7 @@ std::optional<Song> ParseSong(const nlohmann::json& json, const std::string& whe
   song.stepsPerBeat = static_cast<int>(stepsPerBeat);
   r.Number("swing", song.swing, 0, 0.5f);
   r.Number("peak", song.peak, 0.05f, 1);
+  const int maxSteps = song.maxSteps();
 
   if (const nlohmann::json* instruments = r.Member("instruments"); instruments && instruments->is_object()) {
     for (auto it = instruments->begin(); it != instruments->end(); ++it) {
@@ -147,6 +162,7 @@ std::optional<Song> ParseSong(const nlohmann::json& json, const std::string& whe
         continue;
       }
       Pattern pattern;
+      bool cut = false;
       for (auto t = p->begin(); t != p->end(); ++t) {
         if (!t->is_string()) {
           LogWarning("audio content: " + at + "." + t.key() + ": a track is a text of step tokens; skipped");
@@ -157,11 +173,16 @@ std::optional<Song> ParseSong(const nlohmann::json& json, const std::string& whe
           continue;
         }
         const std::string text = t->get<std::string>();
-        pattern.steps = std::max(pattern.steps, TrackSteps(text));
-        pattern.tracks[t.key()] = ParseTrack(text, at + "." + t.key());
+        const int steps = TrackSteps(text);
+        cut = cut || steps > maxSteps;
+        pattern.steps = std::max(pattern.steps, std::min(steps, maxSteps));
+        pattern.tracks[t.key()] = ParseTrack(text, at + "." + t.key(), maxSteps);
       }
+      if (cut)
+        LogWarning("audio content: " + at + ": longer than the " + Seconds(kMaxSongSeconds) +
+                   " a song lasts at most; only its first " + std::to_string(maxSteps) + " steps play");
       for (auto t = p->begin(); t != p->end(); ++t)
-        if (t->is_string() && TrackSteps(t->get<std::string>()) != pattern.steps)
+        if (t->is_string() && std::min(TrackSteps(t->get<std::string>()), maxSteps) != pattern.steps)
           LogWarning("audio content: " + at + "." + t.key() + ": shorter than the pattern; the rest is silent");
       if (pattern.steps > 0) song.patterns.emplace(p.key(), std::move(pattern));
     }
@@ -170,9 +191,21 @@ std::optional<Song> ParseSong(const nlohmann::json& json, const std::string& whe
   }
 
   if (const nlohmann::json* order = r.Member("order"); order && order->is_array()) {
-    for (const auto& name : *order) {
-      if (name.is_string() && song.patterns.count(name.get<std::string>())) song.order.push_back(name.get<std::string>());
-      else r.Bad("order names an unknown pattern " + name.dump() + "; skipped");
+    int steps = 0;
+    for (size_t i = 0; i < order->size(); ++i) {
+      const nlohmann::json& name = (*order)[i];
+      const auto pattern = name.is_string() ? song.patterns.find(name.get<std::string>()) : song.patterns.end();
+      if (pattern == song.patterns.end()) {
+        r.Bad("order names an unknown pattern " + name.dump() + "; skipped");
+        continue;
+      }
+      if (steps + pattern->second.steps > maxSteps) {
+        r.Bad("order[" + std::to_string(i) + "] would run past the " + Seconds(kMaxSongSeconds) +
+              " a song lasts at most; the order ends before it");
+        break;
+      }
+      steps += pattern->second.steps;
+      song.order.push_back(pattern->first);
     }
   } else {
     r.Bad("order is missing or not a list");
@@ -202,15 +235,21 @@ AudioClip RenderSong(const Song& song) {
     std::fill(bus.begin(), bus.end(), 0.0f);
     // The same note of the same length sounds the same every time: render it once.
     std::map<std::tuple<int, int, float>, std::vector<float>> rendered;
+    size_t kept = 0;
     auto voice = [&](int pitch, int length, float velocity) -> const std::vector<float>& {
-      auto [it, fresh] = rendered.try_emplace({pitch, length, velocity});
-      if (!fresh) return it->second;
+      if (auto known = rendered.find({pitch, length, velocity}); known != rendered.end()) return known->second;
+      if (kept > kVoiceCacheSamples) {
+        rendered.clear();
+        kept = 0;
+      }
+      auto it = rendered.try_emplace({pitch, length, velocity}).first;
       const SynthPatch& p = instrument.patch;
       const bool hit = pitch < 0;
       const float sustain = hit ? p.sustain
                                 : std::max(0.0f, length * song.stepSeconds() * instrument.legato - p.attack);
       it->second.assign(static_cast<size_t>(std::ceil((p.attack + sustain + p.decay) * kRate)), 0.0f);
       RenderVoice(p, hit ? p.frequency : NoteFrequency(static_cast<float>(pitch)), sustain, velocity, it->second);
+      kept += it->second.size();
       return it->second;
     };
     bool used = false;

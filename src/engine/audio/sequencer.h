@@ -17,6 +17,11 @@
 
 namespace sluice {
 
+// A song's loop lasts at most three minutes. Reading one, a pattern keeps only the steps that fit in that
+// time and the order ends before the entry that would run past it (each with a log line); a song built
+// otherwise renders no more than this either.
+inline constexpr float kMaxSongSeconds = 180;
+
 struct Instrument {
   SynthPatch patch;
   float gain = 1;     // level in the mix
@@ -47,13 +52,15 @@ struct Song {
   std::vector<std::string> order;
 
   float stepSeconds() const { return 60.0f / (bpm * static_cast<float>(stepsPerBeat)); }
+  // The steps that fit in kMaxSongSeconds at this tempo.
+  int maxSteps() const;
   int totalSteps() const;
-  size_t loopFrames() const;
+  size_t loopFrames() const;  // at most kMaxSongSeconds of frames
 };
 
 // Reads a song; bad values are skipped with log lines. Nothing when no pattern of the order is usable.
 std::optional<Song> ParseSong(const nlohmann::json& json, const std::string& where);
-// The whole song as one stereo loop of exactly loopFrames() frames.
+// The whole song as one stereo loop of exactly loopFrames() frames; notes past its end wrap to the start.
 AudioClip RenderSong(const Song& song);
 
 }  // namespace sluice

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <numbers>
 
@@ -30,6 +31,18 @@ float PolyBlep(float t, float dt) {
 
 float OnePoleCoefficient(float cutoff) {
   return 1.0f - std::exp(-kTwoPi * std::clamp(cutoff, 10.0f, 20000.0f) / kRate);
+}
+
+size_t SoundFrames(float seconds) {
+  return static_cast<size_t>(std::ceil(std::min(seconds, kMaxSoundSeconds) * kRate));
+}
+
+float Hold(const SynthPatch& patch, const SynthNote& n) { return n.hold >= 0 ? n.hold : patch.sustain; }
+
+float PhraseSeconds(const SynthPatch& patch, std::span<const SynthNote> notes) {
+  float seconds = 0;
+  for (const SynthNote& n : notes) seconds = std::max(seconds, n.at + patch.attack + Hold(patch, n) + patch.decay);
+  return seconds;
 }
 
 uint32_t XorShift(uint32_t& state) {
@@ -106,20 +119,17 @@ void RenderVoice(const SynthPatch& p, float frequency, float sustain, float gain
 
 AudioClip RenderSynth(const SynthPatch& patch) {
   AudioClip clip;
-  clip.samples.assign(static_cast<size_t>(std::ceil(patch.seconds() * kRate)), 0.0f);
+  clip.samples.assign(SoundFrames(patch.seconds()), 0.0f);
   RenderVoice(patch, patch.frequency, patch.sustain, 1.0f, clip.samples);
   return clip;
 }
 
 AudioClip RenderPhrase(const SynthPatch& patch, std::span<const SynthNote> notes) {
-  auto hold = [&](const SynthNote& n) { return n.hold >= 0 ? n.hold : patch.sustain; };
-  float seconds = 0;
-  for (const SynthNote& n : notes) seconds = std::max(seconds, n.at + patch.attack + hold(n) + patch.decay);
   AudioClip clip;
-  clip.samples.assign(static_cast<size_t>(std::ceil(seconds * kRate)), 0.0f);
+  clip.samples.assign(SoundFrames(PhraseSeconds(patch, notes)), 0.0f);
   for (const SynthNote& n : notes) {
     const size_t start = std::min(clip.samples.size(), static_cast<size_t>(n.at * kRate));
-    RenderVoice(patch, n.frequency, hold(n), n.velocity, std::span<float>(clip.samples).subspan(start));
+    RenderVoice(patch, n.frequency, Hold(patch, n), n.velocity, std::span<float>(clip.samples).subspan(start));
   }
   return clip;
 }
@@ -186,17 +196,41 @@ std::optional<SynthPatch> ParseSynthPatch(const nlohmann::json& json, const std:
   return p;
 }
 
+namespace {
+
+std::string Seconds(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", static_cast<double>(seconds));
+  return text;
+}
+
+// The render stops at kMaxSoundSeconds; this says so when the content asks for more.
+SoundRecipe ReportCut(SoundRecipe sound, const std::string& where) {
+  const float seconds = sound.notes.empty() ? sound.patch.seconds() : PhraseSeconds(sound.patch, sound.notes);
+  if (seconds > kMaxSoundSeconds)
+    LogWarning("audio content: " + where + ": the sound lasts " + Seconds(seconds) + "; it is cut at " +
+               Seconds(kMaxSoundSeconds));
+  return sound;
+}
+
+}  // namespace
+
 std::optional<SoundRecipe> ParseSoundJson(const nlohmann::json& json, const std::string& where) {
   auto patch = ParseSynthPatch(json, where, {"notes"});
   if (!patch) return std::nullopt;
   SoundRecipe sound{*patch, {}};
   const auto notesJson = json.find("notes");
-  if (notesJson == json.end()) return sound;
+  if (notesJson == json.end()) return ReportCut(std::move(sound), where);
   if (!notesJson->is_array()) {
     LogWarning("audio content: " + where + ": notes is not a list; playing the patch alone");
-    return sound;
+    return ReportCut(std::move(sound), where);
   }
   for (size_t i = 0; i < notesJson->size(); ++i) {
+    if (sound.notes.size() == kMaxPhraseNotes) {
+      LogWarning("audio content: " + where + ": a phrase plays at most " + std::to_string(kMaxPhraseNotes) +
+                 " notes; the notes from notes[" + std::to_string(i) + "] on are left out");
+      break;
+    }
     const nlohmann::json& n = (*notesJson)[i];
     AudioJson r(n, where + ".notes[" + std::to_string(i) + "]");
     if (!n.is_object()) {
@@ -206,6 +240,10 @@ std::optional<SoundRecipe> ParseSoundJson(const nlohmann::json& json, const std:
     SynthNote note;
     note.frequency = patch->frequency;
     r.Number("at", note.at, 0, 30);
+    if (note.at >= kMaxSoundSeconds) {
+      r.Bad("starts past the " + Seconds(kMaxSoundSeconds) + " a sound lasts at most; skipped");
+      continue;
+    }
     if (const nlohmann::json* pitch = r.Member("note")) {
       const auto number = pitch->is_string() ? NoteNumber(pitch->get<std::string>()) : std::nullopt;
       if (!number) {
@@ -222,7 +260,7 @@ std::optional<SoundRecipe> ParseSoundJson(const nlohmann::json& json, const std:
     LogWarning("audio content: " + where + ": no usable notes");
     return std::nullopt;
   }
-  return sound;
+  return ReportCut(std::move(sound), where);
 }
 
 AudioClip RenderSound(const SoundRecipe& sound) {

@@ -15,6 +15,11 @@
 
 namespace sluice {
 
+// A sound effect is short: content asking for more than this many seconds of sound is cut there, and a
+// phrase plays at most this many notes (the rest are left out, with a log line when read).
+inline constexpr float kMaxSoundSeconds = 10;
+inline constexpr size_t kMaxPhraseNotes = 256;
+
 enum class Wave { Square, Saw, Sine, Noise, Triangle };
 
 struct SynthPatch {
@@ -50,9 +55,10 @@ struct SynthNote {
 // Adds one voice of the patch into `out` (mono, from its first sample): `frequency` replaces the patch's,
 // `sustain` its sustain, `gain` scales it. Stops at the end of `out`.
 void RenderVoice(const SynthPatch& patch, float frequency, float sustain, float gain, std::span<float> out);
-// The patch alone, as a mono clip exactly patch.seconds() long.
+// The patch alone, as a mono clip exactly patch.seconds() long (at most kMaxSoundSeconds).
 AudioClip RenderSynth(const SynthPatch& patch);
-// The patch playing each note of a phrase, as a mono clip long enough for the last note to die away.
+// The patch playing each note of a phrase, as a mono clip long enough for the last note to die away (at
+// most kMaxSoundSeconds).
 AudioClip RenderPhrase(const SynthPatch& patch, std::span<const SynthNote> notes);
 
 // Pitch names: "C4" (middle C, MIDI 60), "F#3", "Bb2"; nothing for anything else.

@@ -46,6 +46,20 @@ std::unique_ptr<Video> Video::OpenWindow(const char* title, int windowW, int win
     return nullptr;
   }
   video->videoInit_ = true;
+  // With no display to reach SDL falls back to a driver that shows nothing: that is no window, unless the
+  // driver was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!SDL_getenv("SDL_VIDEODRIVER") && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (error) {
+      auto variable = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return std::string(name) + (value ? "=" + std::string(value) : std::string(" unset"));
+      };
+      *error = "no display to open a window on (" + variable("DISPLAY") + ", " + variable("WAYLAND_DISPLAY") + ")";
+    }
+    return nullptr;
+  }
   video->window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW, windowH,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!video->window_) {
