@@ -1,5 +1,7 @@
 #include "economy/data_shop_controller.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
@@ -8,9 +10,19 @@ namespace {
 std::string TextOr(const nlohmann::json& j, const char* key) {
   return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
 }
-int IntOr(const nlohmann::json& j, const char* key, int fallback) {
-  return j.is_object() && j.contains(key) && j[key].is_number_integer() ? j[key].get<int>() : fallback;
+// A number that does not fit 32 bits is refused with a log line and reads as `unfit`: wrapped, 4294967296
+// would read as 0.
+int IntOr(const nlohmann::json& j, const char* key, int fallback, int unfit) {
+  if (!j.is_object() || !j.contains(key) || !j[key].is_number_integer()) return fallback;
+  const nlohmann::json& value = j[key];
+  const bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= INT32_MAX
+                                               : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
+  if (fits) return value.get<int>();
+  sluice::LogWarning(std::string("shop data: '") + key + "' " + value.dump() + " does not fit 32 bits; " +
+                     std::to_string(unfit) + " used");
+  return unfit;
 }
+int IntOr(const nlohmann::json& j, const char* key, int fallback) { return IntOr(j, key, fallback, fallback); }
 }  // namespace
 
 DataShopController DataShopController::FromJson(const nlohmann::json& json, const std::string& where) {
@@ -50,7 +62,7 @@ DataShopController DataShopController::FromJson(const nlohmann::json& json, cons
   for (const auto& s : list("listDataStage")) {
     const int type = IntOr(s, "stageType", -1);
     if (type != 0 && type != 1) sluice::LogWarning(where + ": a stage of unknown type " + std::to_string(type));
-    data.listDataStage.push_back({static_cast<StageData::StageType>(type), IntOr(s, "indexLevelToLoad", 0)});
+    data.listDataStage.push_back({static_cast<StageData::StageType>(type), IntOr(s, "indexLevelToLoad", 0, -1)});
   }
   return data;
 }

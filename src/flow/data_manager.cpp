@@ -16,8 +16,11 @@
 #include "engine/scene/registry.h"
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
+#include "flow/game_manager.h"
 #include "flow/loading_panel.h"
+#include "minigame/mini_game_manager.h"
 #include "screens/audio_assistant.h"
+#include "ui/ui_canvas_controller.h"
 
 using sluice::Engine;
 using sluice::LogWarning;
@@ -94,8 +97,9 @@ void DataManager::LoadLevel(const std::string& name) {
 
 sluice::Routine DataManager::LoadSceneRoutine(std::string name) {
   loadingScene_ = true;
-  // A load from a paused scene (the level chooser over the pause menu) would wait on frozen time for good.
-  engine().time.timeScale = 1;
+  // A load from a paused scene (the level chooser over the pause menu) would wait on frozen time for good:
+  // the menu goes, and its freeze with it. A full-screen ad's freeze stays; the load waits for the ad.
+  if (UICanvasController* stack = UICanvasController::Instance()) stack->HideLayer(UICanvasKey::PAUSE_MENU);
   if (auto* panel = loadingPanel.Get()) panel->FadeIn();
   co_await Yielders::Get(0.5f);
   auto load = engine().LoadSceneAsync(name);
@@ -107,6 +111,9 @@ sluice::Routine DataManager::LoadSceneRoutine(std::string name) {
 void DataManager::LoadLevelWithIndex() {
   const int stage = GetLevelToPlay();
   if (stage < 0 || stage >= amountLevel()) return;
+  // A stage is played as the catalogue has it, even after a level was opened by its content.
+  GameManager::overrideLevelContent.clear();
+  MiniGameManager::overrideLevelIndex = -1;
   switch (dataShop.listDataStage[stage].stageType) {
     case StageData::StageType::Tugline:
       if (LevelContentName(stage).empty()) return;  // refused: it would open an empty scene

@@ -81,6 +81,20 @@ TEST_F(DirectorTest, CatalogueLayoutContentPathsAndMiniGameStages) {
 // A stage whose level index is far past the levels (the largest int, whose successor overflows): the
 // director refuses to open it and the level chooser offers it with no pick, both with a log line; a
 // mini-game stage's index is the mini-game's to check, so the chooser shows it as it is.
+// A catalogue number too large for 32 bits must not wrap onto a real level (4294967296 would read as 0).
+TEST_F(DirectorTest, CatalogueNumbersThatDoNotFitAreRefused) {
+  sluice::ClearRecentLogLines();
+  const auto data = DataShopController::FromJson(nlohmann::json::parse(R"({"listDataStage": [
+      {"stageType": 0, "indexLevelToLoad": 4294967296}, {"stageType": 0, "indexLevelToLoad": -4294967296},
+      {"stageType": 0, "indexLevelToLoad": 7}, {"stageType": 0}]})"), "test");
+  ASSERT_EQ(data.listDataStage.size(), 4u);
+  EXPECT_EQ(data.listDataStage[0].indexLevelToLoad, -1);
+  EXPECT_EQ(data.listDataStage[1].indexLevelToLoad, -1);
+  EXPECT_EQ(data.listDataStage[2].indexLevelToLoad, 7);
+  EXPECT_EQ(data.listDataStage[3].indexLevelToLoad, 0);
+  EXPECT_TRUE(LogHas("'indexLevelToLoad' 4294967296 does not fit 32 bits"));
+}
+
 TEST_F(DirectorTest, AStageNamingNoLevelIsRefusedWhereverItsIndexIsRead) {
   DataManager& d = Boot();
   Frames(60);
