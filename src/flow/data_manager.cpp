@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "ads/ad_manager.h"
+#include "core/data_config.h"
 #include "core/event_manager.h"
 #include "core/user_profile_controller.h"
 #include "core/yielders.h"
@@ -49,11 +50,27 @@ void DataManager::Awake() {
     const auto file = sluice::AppConfig::dataDir.empty() ? std::filesystem::path() : sluice::AppConfig::dataDir / "analytics.jsonl";
     AnalyticHelper::SetService(std::make_shared<AnalyticsService>(file, sluice::AppConfig::analyticsDependencyStatus));
   }
+  decidedSubscription_ = LevelResult::Decided().Add([this](GameOverState state) { SettleLevel(state); });
   StartCoroutine(I_InitAnalytics());
 }
 
 void DataManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  LevelResult::Decided().Remove(decidedSubscription_);
+  instance = nullptr;
+}
+
+void DataManager::SettleLevel(GameOverState state) {
+  if (loadingScene_) {
+    sluice::LogInfo("director: the level ended while its scene was being left; no result");
+    return;
+  }
+  if (state == GameOverState::WIN && userProfile) {
+    const auto together = sluice::PlayerPrefs::Transaction();  // the bonus and the level step
+    userProfile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+    GoNextLevelLogic();
+  }
+  LevelResult::Settled().Invoke(state);
 }
 
 int DataManager::GetLevelToPlay() const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level_result.h"
 #include "economy/data_shop_controller.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
@@ -58,6 +59,9 @@ class DataManager : public sluice::Component {
   void LoadLevelWithIndex();
   // A scene load is under way: the scene still shown is being left, and nothing in it decides a result.
   bool IsLoadingScene() const { return loadingScene_; }
+  // A decided level: a win pays its gems and advances the stage, stored together; then the screens are told.
+  // A level decided while its scene is being left (skipped, replayed, gone home) settles nothing.
+  void SettleLevel(GameOverState state);
   void GoNextLevelLogic();
   // The character data of a liquid colour, or null when that content does not exist.
   std::shared_ptr<const sluice::SkeletonData> GetDataAssetSlimByColor(ID_Color colorIndex);
@@ -75,6 +79,7 @@ class DataManager : public sluice::Component {
   sluice::Routine I_InitAnalytics();
   void InitializeAnalytics();
   bool loadingScene_ = false;
+  int decidedSubscription_ = 0;
   std::string dataShopPath_ = "Data/DataShop";
   std::string dataResourcePath_ = "Data/DataResource";
 };

@@ -12,8 +12,8 @@
 #include "minigame/ball_obstacle.h"
 #include "minigame/object_pool_manager.h"
 #include "minigame/player_shooter.h"
-#include "screens/ui_game_over.h"
-#include "screens/ui_in_game.h"
+#include "core/level_result.h"
+#include "ui/gameplay_hud.h"
 
 void MiniGameManager::Awake() {
   instance = this;
@@ -33,7 +33,7 @@ void MiniGameManager::Start() {
 }
 
 void MiniGameManager::OnDestroy() {
-  if (UI_InGame* hud = hud_.Get()) {
+  if (GameplayHud* hud = hud_.Get()) {
     hud->OnInputDown.Remove(downSubscription_);
     hud->OnInputUp.Remove(upSubscription_);
   }
@@ -65,10 +65,10 @@ float MiniGameManager::spawnPositionRightX() const { return SpawnPoint(spawnPosi
 
 sluice::Routine MiniGameManager::I_StartBoard() {
   co_await sluice::NextFrame{};
-  UI_InGame* hud = engine().FindObjectOfType<UI_InGame>();
+  GameplayHud* hud = engine().FindObjectOfType<GameplayHud>();
   while (!hud) {
     co_await sluice::NextFrame{};
-    hud = engine().FindObjectOfType<UI_InGame>();
+    hud = engine().FindObjectOfType<GameplayHud>();
   }
   hud_.Reset(hud);
   hud->SetStateInput(true);
@@ -86,7 +86,7 @@ void MiniGameManager::OnPointerDown() {
   }
   if (isDisableTutorial) return;
   isDisableTutorial = true;
-  if (UI_InGame* hud = hud_.Get()) hud->SetStateTutorialBallBlast(false);
+  if (GameplayHud* hud = hud_.Get()) hud->SetStateTutorialBallBlast(false);
   coGamePlay = StartCoroutine(I_BeginLevel());
 }
 
@@ -163,7 +163,7 @@ sluice::Routine MiniGameManager::I_ShowGameOver(GameOverState state) {
   hasResult_ = true;
   result_ = state;
   co_await sluice::WaitForSeconds{2};
-  UI_GameOver::OpenGameOver(state);
+  LevelResult::Decide(state);
 }
 
 void MiniGameManager::Deserialize(sluice::FieldReader& r) {

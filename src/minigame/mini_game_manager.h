@@ -12,7 +12,7 @@
 class BallObstacle;
 class ObjectPoolManager;
 class PlayerShooter;
-class UI_InGame;
+class GameplayHud;
 enum class GameOverState : int32_t;
 
 class MiniGameManager : public sluice::Component {
@@ -62,7 +62,7 @@ class MiniGameManager : public sluice::Component {
   sluice::Vec3 SpawnPoint(const sluice::Ref<sluice::GameObject>& point) const;
 
   std::string resourcePath_ = "Data/MiniGameResource";
-  sluice::Ref<UI_InGame> hud_;
+  sluice::Ref<GameplayHud> hud_;
   int downSubscription_ = 0;
   int upSubscription_ = 0;
   bool hasResult_ = false;

@@ -7,7 +7,7 @@
 #include "minigame/mini_game_manager.h"
 #include "minigame/object_pool_manager.h"
 #include "minigame/player_shooter.h"
-#include "screens/ui_game_over.h"
+#include "core/level_result.h"
 
 nlohmann::json MiniGameSnapshot() {
   const MiniGameManager* manager = MiniGameManager::instance;

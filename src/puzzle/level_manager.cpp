@@ -1,11 +1,11 @@
 #include "puzzle/level_manager.h"
 
+#include "core/level_result.h"
 #include "core/yielders.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
-#include "screens/ui_game_over.h"
 
 void LevelManager::Start() {
   GameState = GAME_STATE::playing;
@@ -58,7 +58,7 @@ sluice::Routine LevelManager::ShowGameOverPopUp(bool IsWin) {
     Water_holder* holder = _water_Holder[i].Get();
     if (holder && holder->IsAnim) co_await Yielders::Get(1.0f);
   }
-  UI_GameOver::OpenGameOver(IsWin ? GameOverState::WIN : GameOverState::LOSE);
+  LevelResult::Decide(IsWin ? GameOverState::WIN : GameOverState::LOSE);
 }
 
 void LevelManager::OnTriggerEnter2D(sluice::Collider2D& other) {

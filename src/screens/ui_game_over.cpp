@@ -8,7 +8,6 @@
 #include "engine/anim/clip_animation.h"
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/base/random.h"
-#include "engine/prefs/player_prefs.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/ui_particle_effect.h"
 #include "flow/data_manager.h"
@@ -17,21 +16,10 @@
 #include "ui/ui_canvas_controller.h"
 
 namespace {
-std::optional<GameOverState>& Last() {
-  static std::optional<GameOverState> last;
-  return last;
-}
 constexpr float kLastButtonDelay = 2.0f;
 }  // namespace
 
 void UI_GameOver::OpenGameOver(GameOverState state) {
-  // A level skipped, replayed or left in its last moments must not also end: its win would pay and advance
-  // a second time.
-  if (DataManager::instance && DataManager::instance->IsLoadingScene()) {
-    sluice::LogInfo("game over: the level ended while its scene was being left; no result");
-    return;
-  }
-  Last() = state;
   UICanvasController* stack = UICanvasController::Instance();
   if (!stack) return;
   // A pause opened in the level's last frame gives way: its frozen game time would hold the last buttons back.
@@ -41,9 +29,6 @@ void UI_GameOver::OpenGameOver(GameOverState state) {
   screen->state = state;
   screen->SetStateWinLose();
 }
-
-std::optional<GameOverState> UI_GameOver::lastOpened() { return Last(); }
-void UI_GameOver::Reset() { Last().reset(); }
 
 std::string UI_GameOver::strAnimWin() { return "win" + std::to_string(sluice::Random::Effects().Range(1, 4)); }
 std::string UI_GameOver::strAnimLose() { return "lose" + std::to_string(sluice::Random::Effects().Range(1, 4)); }
@@ -83,12 +68,6 @@ void UI_GameOver::SetStateWinLose() {
   if (won) {
     if (auto* fx = fxWin.Get()) fx->Play();
     SetBonusCaption(txtBonusCoin, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
-    {
-      const auto together = sluice::PlayerPrefs::Transaction();  // the bonus and the level step
-      if (UserProfileController* profile = DataManager::Profile())
-        profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
-      if (DataManager::instance) DataManager::instance->GoNextLevelLogic();
-    }
     if (character) character->SetAnimation(strAnimWin(), true);
     if (clips) clips->Play("GameOverWin");
     SetShown(btnNextLvl, false);

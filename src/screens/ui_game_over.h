@@ -1,6 +1,6 @@
-// The game-over screen both modes open when a level is decided. A win pays the level's gems and advances
-// the level choice at once, celebrates with the player's character and offers a doubled reward by video
-// and the next level; a loss offers replay and skip. Home, and the state's last button, appear 2 s later.
+// The game-over screen the HUD opens once the director has settled a decided level (core/level_result.h): a win
+// shows the gems the director paid, celebrates with the player's character and offers a doubled reward by
+// video and the next level; a loss offers replay and skip. Home, and the state's last button, appear 2 s later.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level_result.h"
 #include "screens/skip_level_way.h"
 #include "ui/abs_ui_canvas.h"
 
@@ -17,8 +18,6 @@ class ClipAnimation;
 class SkeletonGraphic;
 class UIParticleEffect;
 }  // namespace sluice
-
-enum class GameOverState : int32_t { WIN = 0, LOSE = 1 };
 
 class UI_GameOver : public AbsUICanvas {
  public:
@@ -36,11 +35,8 @@ class UI_GameOver : public AbsUICanvas {
   sluice::Ref<sluice::SkeletonGraphic> skeletongraphic;
   sluice::Ref<sluice::ClipAnimation> animGameOver;
 
-  // Opens the screen in the given state through the scene's layer stack. The state is also kept for
-  // the level's snapshot, even where no layer stack exists.
+  // Opens the screen in the given state through the scene's layer stack.
   static void OpenGameOver(GameOverState state);
-  static std::optional<GameOverState> lastOpened();
-  static void Reset();
 
   // "win" or "lose" with a number from 1 to 3, drawn anew at every read.
   static std::string strAnimWin();

@@ -6,6 +6,7 @@
 #include "flow/game_manager.h"
 #include "minigame/character_movement_controller.h"
 #include "screens/audio_assistant.h"
+#include "screens/ui_game_over.h"
 #include "screens/level_skip.h"
 #include "ui/ui_canvas_controller.h"
 
@@ -33,6 +34,12 @@ void UI_InGame::StartLayer() {
     panel->OnPointerUpEvent.Add([this] { OnInputUpAction(); });
   }
   if (auto* hint = objTutorial.Get()) hint->SetActive(false);
+  settledSubscription_ = LevelResult::Settled().Add([](GameOverState state) { UI_GameOver::OpenGameOver(state); });
+}
+
+void UI_InGame::OnDestroy() {
+  LevelResult::Settled().Remove(settledSubscription_);
+  GameplayHud::OnDestroy();
 }
 
 void UI_InGame::ShowLayer() {

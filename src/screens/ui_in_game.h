@@ -1,14 +1,14 @@
 // The heads-up layer of both gameplay scenes: the level caption, pause, replay and skip, the full-screen
-// input panel the mini-game listens to, and the mini-game's start hint.
+// input panel the mini-game listens to, the mini-game's start hint, and the game-over screen once the
+// director has settled the level.
 #pragma once
 
-#include "core/event_manager.h"
 #include "screens/skip_level_way.h"
-#include "ui/abs_ui_canvas.h"
+#include "ui/gameplay_hud.h"
 
 class CharacterMovementController;
 
-class UI_InGame : public AbsUICanvas {
+class UI_InGame : public GameplayHud {
  public:
   sluice::Ref<sluice::UIButton> btnPause;
   sluice::Ref<sluice::UIButton> btnReplay;
@@ -16,12 +16,8 @@ class UI_InGame : public AbsUICanvas {
   sluice::Ref<CharacterMovementController> inputPanel;
   sluice::Ref<sluice::GameObject> objTutorial;
   sluice::Ref<sluice::UIText> txtLevel;
-  // Raised while the input panel is interactive, when a press on it begins and ends.
-  Multicast<> OnInputDown;
-  Multicast<> OnInputUp;
-
-  void SetStateInput(bool isEnable);
-  void SetStateTutorialBallBlast(bool isEnable);
+  void SetStateInput(bool isEnable) override;
+  void SetStateTutorialBallBlast(bool isEnable) override;
 
   void OnClickPause();
   void OnClickReplay();
@@ -32,9 +28,11 @@ class UI_InGame : public AbsUICanvas {
 
   void StartLayer() override;
   void ShowLayer() override;
+  void OnDestroy() override;
   void Deserialize(sluice::FieldReader& reader) override;
 
  private:
+  int settledSubscription_ = 0;
   void OnInputDownAction();
   void OnInputUpAction();
 };

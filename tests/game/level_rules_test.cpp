@@ -4,7 +4,7 @@
 #include "puzzle/level_manager.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
-#include "screens/ui_game_over.h"
+#include "core/level_result.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ class LevelRulesTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    UI_GameOver::Reset();
+    LevelResult::Reset();
   }
   // A level with `cups` containers and `sources` sources of `particles` particles each; `holderRefs` lists
   // the container entries (an empty string leaves the entry missing).
@@ -57,7 +57,7 @@ class LevelRulesTest : public GameFixture {
   int FramesUntilGameOver(int limit = 600) {
     for (int f = 1; f <= limit; ++f) {
       Frames(1);
-      if (UI_GameOver::lastOpened()) return f;
+      if (LevelResult::Last()) return f;
     }
     return -1;
   }
@@ -67,7 +67,7 @@ TEST_F(LevelRulesTest, ALevelWithoutContainersIsWonAtOnceAndTheScreenOpensASecon
   LevelManager* level = Build(0, 1, 4);
   EXPECT_EQ(Result(level), "WIN");
   EXPECT_NEAR(FramesUntilGameOver(), 59, 1);
-  EXPECT_EQ(UI_GameOver::lastOpened(), GameOverState::WIN);
+  EXPECT_EQ(LevelResult::Last(), GameOverState::WIN);
 }
 
 TEST_F(LevelRulesTest, PoisonIsTestedBeforeFillAndTheThresholdsAreExact) {
@@ -118,7 +118,7 @@ TEST_F(LevelRulesTest, TheOutcomeIsFixedWhenDecided) {
   Frames(1);
   Cup(level, 0)->Poison = 500;
   Frames(120);
-  EXPECT_EQ(UI_GameOver::lastOpened(), GameOverState::WIN);
+  EXPECT_EQ(LevelResult::Last(), GameOverState::WIN);
 }
 
 TEST_F(LevelRulesTest, EachContainerStillCelebratingWhenReachedAddsASecond) {
@@ -129,7 +129,7 @@ TEST_F(LevelRulesTest, EachContainerStillCelebratingWhenReachedAddsASecond) {
   Frames(1);
   ASSERT_EQ(Result(level), "LOSE");
   EXPECT_NEAR(FramesUntilGameOver(), 119, 1);  // 1 s, plus 1 s for the second cup
-  UI_GameOver::Reset();
+  LevelResult::Reset();
   engine().Destroy(&level->gameObject());
   Frames(1);
   level = Build(3, 1, 5);
@@ -157,7 +157,7 @@ TEST_F(LevelRulesTest, LeavingTheLevelBeforeTheRoutineEndsOpensNoScreen) {
   Frames(30);
   engine().Destroy(&level->gameObject());
   Frames(120);
-  EXPECT_FALSE(UI_GameOver::lastOpened());
+  EXPECT_FALSE(LevelResult::Last());
 }
 
 }  // namespace

@@ -11,13 +11,13 @@
 #include "minigame/mini_game_manager.h"
 #include "minigame/object_pool_manager.h"
 #include "minigame/player_shooter.h"
-#include "screens/ui_game_over.h"
+#include "core/level_result.h"
 
 class MiniGameFixture : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    UI_GameOver::Reset();
+    LevelResult::Reset();
     ASSERT_TRUE(engine().LoadScene("GamePlay_BallBlast"));
     Frames(2);
     ASSERT_NE(MiniGameManager::instance, nullptr);

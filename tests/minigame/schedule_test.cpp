@@ -41,7 +41,7 @@ TEST_F(ScheduleTest, ClearingTheScreenBeforeTheLastReleaseDoesNotWin) {
   Seconds(1.05f);
   EXPECT_TRUE(manager().isGameOver);
   Seconds(2.1f);
-  EXPECT_EQ(UI_GameOver::lastOpened(), GameOverState::WIN);
+  EXPECT_EQ(LevelResult::Last(), GameOverState::WIN);
 }
 
 TEST_F(ScheduleTest, AnEmptyLevelIsWonAtTheFirstTouchAndTheLayerOpensTwoSecondsLater) {
@@ -51,9 +51,9 @@ TEST_F(ScheduleTest, AnEmptyLevelIsWonAtTheFirstTouchAndTheLayerOpensTwoSecondsL
   EXPECT_TRUE(manager().isGameOver);
   EXPECT_FALSE(player().isFollowMouse) << "the win stops following and firing";
   Seconds(1.9f);
-  EXPECT_FALSE(UI_GameOver::lastOpened().has_value());
+  EXPECT_FALSE(LevelResult::Last().has_value());
   Seconds(0.2f);
-  EXPECT_EQ(UI_GameOver::lastOpened(), GameOverState::WIN);
+  EXPECT_EQ(LevelResult::Last(), GameOverState::WIN);
 }
 
 TEST_F(ScheduleTest, TheLastBallsChildrenMustGoBeforeTheStageIsWon) {
@@ -89,7 +89,7 @@ TEST_F(ScheduleTest, TheCharactersDeathLosesOnceAndLaterTouchesAreIgnored) {
   Seconds(0.6f);
   EXPECT_EQ(Living(), 2u) << "a loss does not stop the schedule";
   Seconds(1.5f);
-  EXPECT_EQ(UI_GameOver::lastOpened(), GameOverState::LOSE);
+  EXPECT_EQ(LevelResult::Last(), GameOverState::LOSE);
 }
 
 TEST(ColorPatternTest, TheFirstPatternHoldingTheScoreRampsItAndOutsideAllTheLastMaximumIsUsed) {
