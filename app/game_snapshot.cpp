@@ -67,7 +67,7 @@ nlohmann::json Audio() {
 }
 
 nlohmann::json Ads() {
-  const AdManager* ads = DataManager::Ads();
+  const AdManager* ads = GameServices::Current().ads;
   if (!ads) return nullptr;
   return {{"ready", ads->loadedSlots()},
           {"showing", ads->isShowingVideo()},

@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
           case T::Resize: engine.SetScreenSize(e.position); break;
           case T::Pause:
           case T::Resume:
-            if (AdManager* ads = DataManager::Ads()) ads->OnApplicationPause(e.type == T::Pause);
+            if (AdManager* ads = GameServices::Current().ads) ads->OnApplicationPause(e.type == T::Pause);
             break;
         }
       }

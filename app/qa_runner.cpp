@@ -224,7 +224,7 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
     case K::FocusLost:
     case K::FocusGained:
       // What the window's focus events do: the application goes to the background and comes back.
-      if (AdManager* ads = DataManager::Ads()) ads->OnApplicationPause(c.kind == K::FocusLost);
+      if (AdManager* ads = GameServices::Current().ads) ads->OnApplicationPause(c.kind == K::FocusLost);
       return true;
     case K::PlayLevel: {
       if (RetryAfterStart(engine)) return false;

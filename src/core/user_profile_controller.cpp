@@ -7,18 +7,20 @@
 #include "engine/scene/engine.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/registry.h"
-#include "flow/data_manager.h"
+#include "core/game_services.h"
+#include "economy/data_shop_controller.h"
 
 using sluice::PlayerPrefs;
 
-void UserProfileController::Init(DataManager* director) {
+void UserProfileController::Init(const GameServices& services) {
   if (isInit) return;
   isInit = true;
-  dataController = director;
-  LoadProfile();
+  dataController = services.director;
+  events_ = services.events;
+  LoadProfile(services.catalogue);
 }
 
-void UserProfileController::LoadProfile() {
+void UserProfileController::LoadProfile(const DataShopController* catalogue) {
   if (isRemoveDataTest) PlayerPrefs::DeleteAll();
   if (isInitDataTest) {
     idUser = "000000001";
@@ -35,7 +37,7 @@ void UserProfileController::LoadProfile() {
       if (PlayerPrefManager::IsFirstTimeUpdate(version)) PlayerPrefManager::MarkAsNotFirstTimeUpdate(version);
   }
   static const DataShopController empty;
-  dataPlayer.LoadData(dataController ? dataController->dataShop : empty);
+  dataPlayer.LoadData(catalogue ? *catalogue : empty);
 }
 
 bool UserProfileController::IsFirstTimePlayGame() const {
@@ -53,8 +55,8 @@ void UserProfileController::SetUpDataFirstTime() {
 }
 
 void UserProfileController::Notify(USER_DATA_SIMPLE type) {
-  if (!dataController || !dataController->eventManager) return;
-  auto& hub = dataController->eventManager->SendUpdateBaseDataUser;
+  if (!events_) return;
+  auto& hub = events_->SendUpdateBaseDataUser;
   if (!hub.Empty()) hub.Invoke(type);
 }
 

@@ -8,6 +8,9 @@
 #include "engine/scene/game_object.h"
 
 class DataManager;
+struct GameServices;
+class DataShopController;
+class EventManager;
 
 class UserProfileController : public sluice::Component {
  public:
@@ -19,7 +22,8 @@ class UserProfileController : public sluice::Component {
   bool isRemoveDataTest = false;
   bool isInitDataTest = false;
 
-  void Init(DataManager* director);
+  // First call only: takes the director's services and loads the profile from the store.
+  void Init(const GameServices& services);
   void UpdateBaseItem(USER_DATA_SIMPLE rewardType, int quantity);
   int GetBaseItem(USER_DATA_SIMPLE type) const;
   void UpdateLastLevelReached(int index);
@@ -39,6 +43,7 @@ class UserProfileController : public sluice::Component {
   void Deserialize(sluice::FieldReader& reader) override;
 
  private:
-  void LoadProfile();
+  void LoadProfile(const DataShopController* catalogue);
   void Notify(USER_DATA_SIMPLE type);
+  EventManager* events_ = nullptr;
 };

@@ -2,13 +2,13 @@
 
 #include "core/event_manager.h"
 #include "engine/scene/registry.h"
-#include "flow/data_manager.h"
+#include "core/game_services.h"
 
 namespace {
 
 Multicast<USER_DATA_SIMPLE>* Hub() {
-  DataManager* director = DataManager::instance;
-  return director && director->eventManager ? &director->eventManager->SendUpdateBaseDataUser : nullptr;
+  EventManager* events = GameServices::Current().events;
+  return events ? &events->SendUpdateBaseDataUser : nullptr;
 }
 
 }  // namespace

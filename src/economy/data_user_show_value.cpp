@@ -3,7 +3,7 @@
 #include "core/user_profile_controller.h"
 #include "core/utils.h"
 #include "engine/ui/text.h"
-#include "flow/data_manager.h"
+#include "core/game_services.h"
 
 void DataUserShowValue::Init() {
   txtShowValue = GetComponent<sluice::UIText>();
@@ -13,7 +13,7 @@ void DataUserShowValue::Init() {
 
 void DataUserShowValue::ShowData(USER_DATA_SIMPLE type) {
   if (type != userDataType || !txtShowValue) return;
-  DataManager* director = DataManager::instance;
-  if (!director || !director->userProfile) return;
-  txtShowValue->text = Utils::RoundBigNumber(director->userProfile->GetBaseItem(type));
+  const UserProfileController* profile = GameServices::Current().profile;
+  if (!profile) return;
+  txtShowValue->text = Utils::RoundBigNumber(profile->GetBaseItem(type));
 }

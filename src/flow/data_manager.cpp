@@ -40,12 +40,13 @@ void DataManager::Awake() {
     reader.Field("colorPipeGround", dataResource.colorPipeGround);
   }
   userProfile = GetComponent<UserProfileController>();
-  if (userProfile) userProfile->Init(this);
   eventManager = GetComponent<EventManager>();
-  if (auto* panel = loadingPanel.Get()) panel->Init();
   audioAssistant = GetComponent<AudioAssistant>();
-  if (audioAssistant) audioAssistant->InitConstant();
   adManager = GetComponent<AdManager>();
+  GameServices::Publish({this, userProfile, eventManager, adManager, audioAssistant, &dataShop, &dataResource});
+  if (userProfile) userProfile->Init(GameServices::Current());
+  if (auto* panel = loadingPanel.Get()) panel->Init();
+  if (audioAssistant) audioAssistant->InitConstant();
   if (!AnalyticHelper::Service()) {
     const auto file = sluice::AppConfig::dataDir.empty() ? std::filesystem::path() : sluice::AppConfig::dataDir / "analytics.jsonl";
     AnalyticHelper::SetService(std::make_shared<AnalyticsService>(file, sluice::AppConfig::analyticsDependencyStatus));
@@ -57,6 +58,7 @@ void DataManager::Awake() {
 void DataManager::OnDestroy() {
   if (instance != this) return;
   LevelResult::Decided().Remove(decidedSubscription_);
+  GameServices::Withdraw();
   instance = nullptr;
 }
 
@@ -153,10 +155,7 @@ void DataManager::GoNextLevelLogic() {
 }
 
 std::shared_ptr<const sluice::SkeletonData> DataManager::GetDataAssetSlimByColor(ID_Color colorIndex) {
-  const char* path = colorIndex == ID_Color::Green  ? "Skin/Green/DataAsset_Green"
-                     : colorIndex == ID_Color::Blue ? "Skin/Blue/DataAsset_Blue"
-                                                    : "Skin/Red/DataAsset_Red";
-  return sluice::LoadSkeletonData(engine().content(), path);
+  return LoadSlimeByColor(colorIndex);
 }
 
 void DataManager::InitAllLevel() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data_resource.h"
+#include "core/game_services.h"
 #include "core/level_result.h"
 #include "economy/data_shop_controller.h"
 #include "engine/scene/game_object.h"
@@ -21,19 +23,11 @@ namespace sluice {
 class SkeletonData;
 }
 
-struct DataResource {
-  sluice::Color colorPipeGround{0.35f, 0.27f, 0.22f, 1};
-};
-
-enum class ID_Color : int32_t { Red = 0, Blue = 1, Green = 2 };
 
 class DataManager : public sluice::Component {
  public:
+  // The running director; the game's classes reach its services through GameServices instead.
   static inline DataManager* instance = nullptr;
-  // The running director's profile, or null before the director has started.
-  static UserProfileController* Profile() { return instance ? instance->userProfile : nullptr; }
-  // The running director's ad controller, or null.
-  static AdManager* Ads() { return instance ? instance->adManager : nullptr; }
 
   sluice::Ref<LoadingPanel> loadingPanel;
   DataResource dataResource;

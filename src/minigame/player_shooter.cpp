@@ -7,7 +7,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
-#include "flow/data_manager.h"
+#include "core/game_services.h"
+#include "core/user_profile_controller.h"
 #include "minigame/animation_handle.h"
 #include "minigame/health.h"
 #include "minigame/mini_game_manager.h"
@@ -17,7 +18,7 @@ void PlayerShooter::Init() {
   cirl2D = GetComponent<sluice::CircleCollider2D>();
   if (cirl2D) cirl2D->SetEnabled(true);
   if (AnimationHandle* handle = animHandle.Get()) {
-    const UserProfileController* profile = DataManager::Profile();
+    const UserProfileController* profile = GameServices::Current().profile;
     handle->SetSkin(profile ? profile->dataPlayer.currentChooseSkinIndex : 0);
   }
   health = GetComponent<Health>();

@@ -2,7 +2,8 @@
 
 #include "engine/base/log.h"
 #include "engine/render/shape_renderer.h"
-#include "flow/data_manager.h"
+#include "core/data_resource.h"
+#include "core/game_services.h"
 
 void PipeGroundColorChange::Awake() {
   sprShapeRender = GetComponent<sluice::ShapeRenderer>();
@@ -11,5 +12,5 @@ void PipeGroundColorChange::Awake() {
     return;
   }
   // Without a director (a level viewed on its own) the piece keeps its content colour.
-  if (DataManager* director = DataManager::instance) sprShapeRender->color = director->dataResource.colorPipeGround;
+  if (const DataResource* resource = GameServices::Current().resource) sprShapeRender->color = resource->colorPipeGround;
 }

@@ -9,7 +9,8 @@
 #include "engine/scene/registry.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/ui/ui.h"
-#include "flow/data_manager.h"
+#include "core/data_resource.h"
+#include "core/game_services.h"
 #include "puzzle/level_manager.h"
 #include "screens/audio_assistant.h"
 
@@ -43,9 +44,9 @@ void Water_holder::Start() {
       fx->SetStartColor(Color_list[color]);
   if (sluice::GameObject* grow = At(Partical_Grow, color)) _Partical_Grow = grow->GetComponent<sluice::ParticleEffect>();
   if (auto* character = Anim.Get()) {
-    if (DataManager* director = DataManager::instance) {
-      character->SetSkeletonData(director->GetDataAssetSlimByColor(static_cast<::ID_Color>(color)));
-      const int skin = director->userProfile ? director->userProfile->dataPlayer.currentChooseSkinIndex : 0;
+    if (const GameServices& services = GameServices::Current(); services.director) {
+      character->SetSkeletonData(LoadSlimeByColor(static_cast<::ID_Color>(color)));
+      const int skin = services.profile ? services.profile->dataPlayer.currentChooseSkinIndex : 0;
       character->initialSkinName = "s" + std::to_string(skin);
     }
     character->Initialize(true);

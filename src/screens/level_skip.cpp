@@ -16,8 +16,8 @@ void OpenPrompt(UICanvasPopup::Result receiver, bool isShowCoin) {
                            isShowCoin);
 }
 
-void Pay(const std::function<void()>& onPaid, UICanvasPopup::Result goShop) {
-  UserProfileController* profile = DataManager::Profile();
+void Pay(const GameServices& services, const std::function<void()>& onPaid, UICanvasPopup::Result goShop) {
+  UserProfileController* profile = services.profile;
   if (profile && profile->dataPlayer.diamond >= DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL) {
     const auto together = sluice::PlayerPrefs::Transaction();  // the price and the level step it bought
     profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL);
@@ -27,8 +27,8 @@ void Pay(const std::function<void()>& onPaid, UICanvasPopup::Result goShop) {
   UICanvasPopup::OpenPopup(kOops, kNotEnough, "YES", "NO", std::move(goShop), false, false);
 }
 
-void WatchVideo(std::function<void()> onReward) {
-  AdManager* ads = DataManager::Ads();
+void WatchVideo(const GameServices& services, std::function<void()> onReward) {
+  AdManager* ads = services.ads;
   if (ads && ads->IsAvailableRewardAds()) {
     ads->RewardCallBack.Add(std::move(onReward));
     ads->ShowReward();
@@ -42,17 +42,17 @@ void GoShop(bool isTrue) {
   if (UICanvasController* stack = UICanvasController::Instance()) stack->ShowLayer(UICanvasKey::SHOP);
 }
 
-void Complete(SkipLevelWay way) {
+void Complete(const GameServices& services, SkipLevelWay way) {
   FunctionHelper::ShowDebug("Watch video here");
   AnalyticHelper::LogEvent(way == SkipLevelWay::WATCH_VIDEO ? "SKIP_BY_WATCH_VIDEO" : "SKIP_BY_50_COINS");
-  if (DataManager* director = DataManager::instance) {
+  if (DataManager* director = services.director) {
     director->GoNextLevelLogic();
     director->LoadLevelWithIndex();
   }
 }
 
-void LogReplayed() {
-  const UserProfileController* profile = DataManager::Profile();
+void LogReplayed(const GameServices& services) {
+  const UserProfileController* profile = services.profile;
   const int level = profile ? profile->dataPlayer.currentLevel : 0;
   AnalyticHelper::LogEvent("LEVEL_" + std::to_string(level + 1) + "_REPLAYED");
 }

@@ -1,11 +1,12 @@
 // The skip rules the HUD and the game-over screen share: the prompt, the payment with its not-enough-gems
 // answer, the rewarded-video path, and what a skip or a replay finally does. Each screen keeps its own
-// receivers and calls these steps from them.
+// receivers and calls these steps from them, handing in its services.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "core/game_services.h"
 #include "screens/skip_level_way.h"
 #include "ui/ui_canvas_popup.h"
 
@@ -23,14 +24,14 @@ inline const std::string kNoVideo = "There are no video to watch now";
 void OpenPrompt(UICanvasPopup::Result receiver, bool isShowCoin);
 // With enough gems: takes the price and runs `onPaid`. Otherwise asks whether to go to the shop, answering
 // `goShop`; the balance is not touched.
-void Pay(const std::function<void()>& onPaid, UICanvasPopup::Result goShop);
+void Pay(const GameServices& services, const std::function<void()>& onPaid, UICanvasPopup::Result goShop);
 // Shows a rewarded video whose reward runs `onReward`, or the no-video popup when none is ready.
-void WatchVideo(std::function<void()> onReward);
+void WatchVideo(const GameServices& services, std::function<void()> onReward);
 // The not-enough-gems prompt's answer: YES opens the shop.
 void GoShop(bool isTrue);
 // The skip itself: logged, the level choice advanced, the next level loaded.
-void Complete(SkipLevelWay way);
+void Complete(const GameServices& services, SkipLevelWay way);
 // "LEVEL_{n}_REPLAYED" for the player's current level.
-void LogReplayed();
+void LogReplayed(const GameServices& services);
 
 }  // namespace LevelSkip

@@ -70,8 +70,8 @@ void UI_Aquarium::FillTank() {
   swimmers_.clear();
   sluice::UIElement* area = swimArea.Get();
   DataManager* director = dataGlobal;
-  if (!area || !director || !director->userProfile) return;
-  for (const SkinInventory& skin : director->userProfile->dataPlayer.listSkinInventory) {
+  if (!area || !director || !services.profile) return;
+  for (const SkinInventory& skin : services.profile->dataPlayer.listSkinInventory) {
     auto index = DataConfig::HASH_ID_SKIN.find(skin.id);
     if (skin.quantity <= 0 || index == DataConfig::HASH_ID_SKIN.end()) continue;
     GameObject* swimmer = engine().CreateObject("Swimmer_s" + std::to_string(index->second), &area->gameObject());
@@ -81,7 +81,7 @@ void UI_Aquarium::FillTank() {
     graphic->initialSkinName = "s" + std::to_string(index->second);
     graphic->animationName = "idle";
     // The three slime colours take turns, so neighbouring skins differ at a glance; the first is the lobby's blue.
-    graphic->SetSkeletonData(director->GetDataAssetSlimByColor(static_cast<ID_Color>((index->second + 1) % 3)));
+    graphic->SetSkeletonData(LoadSlimeByColor(static_cast<ID_Color>((index->second + 1) % 3)));
     graphic->Initialize(true);
     const Vec2 spot = RandomSpot();
     swimmer->transform().localPosition = {spot.x, spot.y, 0};

@@ -52,7 +52,7 @@ void UI_ChooseSkin::StartLayer() {
     if (BaseDataUserUIShow* d = display.Get()) d->Init();
   if (auto* b = btnClose.Get()) b->AddListener([this] { Close(); });
   if (auto* b = btnUnlockRandom.Get()) b->AddListener([this] { OnClickBuyRandom(); });
-  const auto& skins = dataGlobal ? dataGlobal->dataShop.listDataSkin : std::vector<ShopDataSkin>{};
+  const auto& skins = services.catalogue ? services.catalogue->listDataSkin : std::vector<ShopDataSkin>{};
   for (int i = 0; i < static_cast<int>(skins.size()); ++i) {
     if (i >= static_cast<int>(listPosition.size()) || !listPosition[i].Get()) {
       sluice::LogWarning("skins: no slot for skin " + std::to_string(i) + "; left out");
@@ -79,10 +79,10 @@ void UI_ChooseSkin::ShowLayer() {
 }
 
 void UI_ChooseSkin::UpdateState() {
-  UserProfileController* profile = DataManager::Profile();
-  if (!profile || !dataGlobal) return;
-  const auto& skins = dataGlobal->dataShop.listDataSkin;
-  const auto& prices = dataGlobal->dataShop.listPriceSkin;
+  UserProfileController* profile = services.profile;
+  if (!profile || !services.catalogue) return;
+  const auto& skins = services.catalogue->listDataSkin;
+  const auto& prices = services.catalogue->listPriceSkin;
   const int chosen = profile->dataPlayer.currentChooseSkinIndex;
   for (int i = 0; i < static_cast<int>(listElement.size()); ++i)
     listElement[i]->SetState(profile->IsUnlockThisSkin(skins[i].id), chosen == i);
@@ -104,16 +104,16 @@ void UI_ChooseSkin::UpdateState() {
 }
 
 void UI_ChooseSkin::OnClickSelect(int index) {
-  if (UserProfileController* profile = DataManager::Profile()) profile->UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_SKIN_INDEX, index);
+  if (UserProfileController* profile = services.profile) profile->UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_SKIN_INDEX, index);
   UpdateState();
 }
 
 void UI_ChooseSkin::OnClickBuyRandom() {
   AudioAssistant::Shot(NameSound::UI_Touch);
-  UserProfileController* profile = DataManager::Profile();
-  if (!profile || !dataGlobal) return;
-  const auto& skins = dataGlobal->dataShop.listDataSkin;
-  const auto& prices = dataGlobal->dataShop.listPriceSkin;
+  UserProfileController* profile = services.profile;
+  if (!profile || !services.catalogue) return;
+  const auto& skins = services.catalogue->listDataSkin;
+  const auto& prices = services.catalogue->listPriceSkin;
   const int owned = profile->GetAmountSkinUnlocked();
   if (owned < 1 || owned - 1 >= static_cast<int>(prices.size())) return;
   const int price = prices[owned - 1];
@@ -137,7 +137,7 @@ void UI_ChooseSkin::OnClickBuyRandom() {
 sluice::Routine UI_ChooseSkin::I_ChangeSkinOverTime() {
   for (;;) {
     sluice::SkeletonGraphic* demo = skeletonGraphicDemo.Get();
-    const UserProfileController* profile = DataManager::Profile();
+    const UserProfileController* profile = services.profile;
     if (demo && profile && !resource.listDataAssetSkin.empty()) {
       const auto& assets = resource.listDataAssetSkin;
       demo->LoadSkeletonData(assets[sluice::Random::Effects().Range(0, static_cast<int>(assets.size()))]);

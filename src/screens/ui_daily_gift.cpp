@@ -74,7 +74,7 @@ void UI_DailyGift::StartLayer() {
   if (auto* b = btnClaim.Get()) b->AddListener([this] { OnClickClaim(); });
   for (auto& display : listBaseUserData)
     if (BaseDataUserUIShow* d = display.Get()) d->Init();
-  const auto& days = dataGlobal ? dataGlobal->dataShop.listGiftData : std::vector<DailyGiftData>{};
+  const auto& days = services.catalogue ? services.catalogue->listGiftData : std::vector<DailyGiftData>{};
   const int n = static_cast<int>(days.size());
   for (int i = 0; i < n; ++i) {
     if (i >= static_cast<int>(listPosition.size()) || !listPosition[i].Get()) {
@@ -121,7 +121,7 @@ int UI_DailyGift::DayToOffer(int stored, bool receivedToday) const {
 }
 
 void UI_DailyGift::UpdateState() {
-  const UserProfileController* profile = DataManager::Profile();
+  const UserProfileController* profile = services.profile;
   const bool received = IsReceivedGiftToday();
   const int k = DayToOffer(profile ? profile->dataPlayer.indexDayDailyGift : 0, received);
   for (int i = 0; i < static_cast<int>(listDailyGift.size()); ++i) listDailyGift[i]->SetStateDailyGift(i < k, i == k, received);
@@ -129,9 +129,9 @@ void UI_DailyGift::UpdateState() {
 }
 
 void UI_DailyGift::OnClickClaim() {
-  UserProfileController* profile = DataManager::Profile();
-  if (!profile || !dataGlobal || IsReceivedGiftToday()) return;
-  const auto& days = dataGlobal->dataShop.listGiftData;
+  UserProfileController* profile = services.profile;
+  if (!profile || !services.catalogue || IsReceivedGiftToday()) return;
+  const auto& days = services.catalogue->listGiftData;
   const int k = DayToOffer(profile->dataPlayer.indexDayDailyGift, false);
   if (k < 0 || k >= static_cast<int>(days.size()) || k >= static_cast<int>(listDailyGift.size())) return;
   AudioAssistant::Shot(NameSound::UI_Touch);
@@ -153,9 +153,9 @@ void UI_DailyGift::OnClickClaim() {
 // A character day gives one of the skins still locked, drawn at random (and worn at once, as any unlock);
 // with every skin owned it gives the day's gems instead, so the day is never empty.
 void UI_DailyGift::GrantCharacter(const DailyGiftData& day) {
-  UserProfileController* profile = DataManager::Profile();
+  UserProfileController* profile = services.profile;
   std::vector<const ShopDataSkin*> locked;
-  for (const ShopDataSkin& skin : dataGlobal->dataShop.listDataSkin)
+  for (const ShopDataSkin& skin : services.catalogue->listDataSkin)
     if (!profile->IsUnlockThisSkin(skin.id)) locked.push_back(&skin);
   if (locked.empty()) {
     profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, day.rewardData.amount);

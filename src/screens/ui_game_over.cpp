@@ -44,9 +44,9 @@ void UI_GameOver::StartLayer() {
   if (auto* b = btnGoHome.Get()) b->AddListener([this] { OnClickGoHome(); });
   if (auto* clips = animGameOver.Get()) clips->onClipEnd = [this](const std::string&) { OnDoneAnimation(); };
   sluice::SkeletonGraphic* character = skeletongraphic.Get();
-  if (character && DataManager::instance) {
-    character->SetSkeletonData(DataManager::instance->GetDataAssetSlimByColor(ID_Color::Red));
-    const UserProfileController* profile = DataManager::Profile();
+  if (character && dataGlobal) {
+    character->SetSkeletonData(LoadSlimeByColor(ID_Color::Red));
+    const UserProfileController* profile = services.profile;
     character->initialSkinName = "s" + std::to_string(profile ? profile->dataPlayer.currentChooseSkinIndex : 0);
     character->Initialize(true);
   }
@@ -54,7 +54,7 @@ void UI_GameOver::StartLayer() {
 
 void UI_GameOver::ShowLayer() {
   AbsUICanvas::ShowLayer();
-  if (AdManager* ads = DataManager::Ads()) ads->RequestReward();
+  if (AdManager* ads = services.ads) ads->RequestReward();
 }
 
 void UI_GameOver::SetStateWinLose() {
@@ -95,14 +95,14 @@ void UI_GameOver::OnDoneAnimation() {
 void UI_GameOver::OnClickX2Reward() {
   AudioAssistant::Shot(NameSound::UI_Touch);
   // The reward arrives from the director's ad controller, which outlives this scene.
-  LevelSkip::WatchVideo([self = sluice::Ref<UI_GameOver>(this)] {
+  LevelSkip::WatchVideo(services, [self = sluice::Ref<UI_GameOver>(this)] {
     if (UI_GameOver* screen = self.Get()) screen->OnWatchVideoDone();
   });
 }
 
 void UI_GameOver::OnWatchVideoDone() {
   FunctionHelper::ShowDebug("Watch video here");
-  if (UserProfileController* profile = DataManager::Profile())
+  if (UserProfileController* profile = services.profile)
     profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
   if (auto* b = btnX2.Get()) b->interactable = false;
   SetBonusCaption(txtBonusCoin, 2 * DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
@@ -111,13 +111,13 @@ void UI_GameOver::OnWatchVideoDone() {
 // The level choice already moved on when the win was shown.
 void UI_GameOver::OnClickNextLvl() {
   AudioAssistant::Shot(NameSound::UI_Touch);
-  if (DataManager::instance) DataManager::instance->LoadLevelWithIndex();
+  if (dataGlobal) dataGlobal->LoadLevelWithIndex();
 }
 
 void UI_GameOver::OnClickReplay() {
-  LevelSkip::LogReplayed();
+  LevelSkip::LogReplayed(services);
   AudioAssistant::Shot(NameSound::UI_Touch);
-  if (DataManager::instance) DataManager::instance->LoadLevelWithIndex();
+  if (dataGlobal) dataGlobal->LoadLevelWithIndex();
 }
 
 void UI_GameOver::OnClickSkipLvl() {
@@ -127,21 +127,21 @@ void UI_GameOver::OnClickSkipLvl() {
 
 void UI_GameOver::OnChoosePopupSkippResult(bool istrue) {
   if (istrue)
-    LevelSkip::Pay([this] { OnSussccesToSkip(SkipLevelWay::PAY_50_DIAMONDS); },
+    LevelSkip::Pay(services, [this] { OnSussccesToSkip(SkipLevelWay::PAY_50_DIAMONDS); },
                    [this](bool isTrue) { OnNotEnoughtDiamondAndGoShop(isTrue); });
   else
-    LevelSkip::WatchVideo([self = sluice::Ref<UI_GameOver>(this)] {
+    LevelSkip::WatchVideo(services, [self = sluice::Ref<UI_GameOver>(this)] {
       if (UI_GameOver* screen = self.Get()) screen->OnSussccesToSkip(SkipLevelWay::WATCH_VIDEO);
     });
 }
 
 void UI_GameOver::OnNotEnoughtDiamondAndGoShop(bool isTrue) { LevelSkip::GoShop(isTrue); }
 
-void UI_GameOver::OnSussccesToSkip(SkipLevelWay waySkip) { LevelSkip::Complete(waySkip); }
+void UI_GameOver::OnSussccesToSkip(SkipLevelWay waySkip) { LevelSkip::Complete(services, waySkip); }
 
 void UI_GameOver::OnClickGoHome() {
   AudioAssistant::Shot(NameSound::UI_Touch);
-  if (DataManager::instance) DataManager::instance->LoadLevel("Lobby", UICanvasKey::CANVAS_LOBBY);
+  if (dataGlobal) dataGlobal->LoadLevel("Lobby", UICanvasKey::CANVAS_LOBBY);
 }
 
 void UI_GameOver::SetShown(const sluice::Ref<sluice::UIButton>& button, bool shown) {

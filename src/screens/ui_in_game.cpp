@@ -44,9 +44,9 @@ void UI_InGame::OnDestroy() {
 
 void UI_InGame::ShowLayer() {
   AbsUICanvas::ShowLayer();
-  if (DataManager* director = DataManager::instance) {
+  if (DataManager* director = dataGlobal) {
     if (auto* caption = txtLevel.Get()) caption->text = LevelCaption(*director);
-    if (director->adManager) director->adManager->RequestReward();
+    if (services.ads) services.ads->RequestReward();
   }
 }
 
@@ -73,8 +73,8 @@ void UI_InGame::OnClickPause() {
 
 void UI_InGame::OnClickReplay() {
   AudioAssistant::Shot(NameSound::UI_Touch);
-  LevelSkip::LogReplayed();
-  if (DataManager* director = DataManager::instance) director->LoadLevelWithIndex();
+  LevelSkip::LogReplayed(services);
+  if (DataManager* director = dataGlobal) director->LoadLevelWithIndex();
 }
 
 void UI_InGame::OnClickSkip() {
@@ -84,18 +84,18 @@ void UI_InGame::OnClickSkip() {
 
 void UI_InGame::OnChoosePopupSkippResult(bool istrue) {
   if (istrue)
-    LevelSkip::Pay([this] { OnSuccessToSkipLevel(SkipLevelWay::PAY_50_DIAMONDS); },
+    LevelSkip::Pay(services, [this] { OnSuccessToSkipLevel(SkipLevelWay::PAY_50_DIAMONDS); },
                    [this](bool isTrue) { OnNotEnoughtDiamondAndGoShop(isTrue); });
   else
     // The reward arrives from the director's ad controller, which outlives this scene.
-    LevelSkip::WatchVideo([self = sluice::Ref<UI_InGame>(this)] {
+    LevelSkip::WatchVideo(services, [self = sluice::Ref<UI_InGame>(this)] {
       if (UI_InGame* hud = self.Get()) hud->OnSuccessToSkipLevel(SkipLevelWay::WATCH_VIDEO);
     });
 }
 
 void UI_InGame::OnNotEnoughtDiamondAndGoShop(bool isTrue) { LevelSkip::GoShop(isTrue); }
 
-void UI_InGame::OnSuccessToSkipLevel(SkipLevelWay waySkip) { LevelSkip::Complete(waySkip); }
+void UI_InGame::OnSuccessToSkipLevel(SkipLevelWay waySkip) { LevelSkip::Complete(services, waySkip); }
 
 void UI_InGame::Deserialize(sluice::FieldReader& r) {
   AbsUICanvas::Deserialize(r);

@@ -15,9 +15,7 @@
 
 namespace {
 
-Multicast<USER_DATA_SIMPLE>* Hub(DataManager* director) {
-  return director && director->eventManager ? &director->eventManager->SendUpdateBaseDataUser : nullptr;
-}
+Multicast<USER_DATA_SIMPLE>* Hub(EventManager* events) { return events ? &events->SendUpdateBaseDataUser : nullptr; }
 
 }  // namespace
 
@@ -44,7 +42,7 @@ void UI_LobbyController::StartLayer() {
   }
   if (auto* intro = animLobby.Get()) intro->onClipEnd = [this](const std::string&) { OnDoneAnimation(); };
   if (AudioAssistant::instance) AudioAssistant::instance->PlayMusic(NameMusic::Menu, 0.3f, 0);
-  if (auto* hub = Hub(dataGlobal)) skinSubscription_ = hub->Add([this](USER_DATA_SIMPLE type) { OnUpdateSkin(type); });
+  if (auto* hub = Hub(services.events)) skinSubscription_ = hub->Add([this](USER_DATA_SIMPLE type) { OnUpdateSkin(type); });
 }
 
 void UI_LobbyController::ShowLayer() {
@@ -53,22 +51,22 @@ void UI_LobbyController::ShowLayer() {
     intro->SetEnabled(true);
     intro->Play("LobbyShow");
   }
-  if (auto* caption = txtLevelShow.Get(); caption && dataGlobal && dataGlobal->userProfile) {
+  if (auto* caption = txtLevelShow.Get(); caption && services.profile) {
     const int amount = dataGlobal->amountLevel();
-    caption->text = dataGlobal->userProfile->dataPlayer.lastLevelReached < amount
+    caption->text = services.profile->dataPlayer.lastLevelReached < amount
                         ? "Level " + std::to_string(dataGlobal->GetLevelToPlay() + 1) + "/" + std::to_string(amount)
                         : "Play Random";
   }
   if (auto* fitter = fitterTittle.Get()) fitter->SetEnabled(false);
   OnUpdateSkin(USER_DATA_SIMPLE::CURRENT_SKIN_INDEX);
-  if (dataGlobal && dataGlobal->adManager) dataGlobal->adManager->ShowBanner();
+  if (services.ads) services.ads->ShowBanner();
 }
 
 void UI_LobbyController::OnUpdateSkin(USER_DATA_SIMPLE dataSimple) {
   if (dataSimple != USER_DATA_SIMPLE::CURRENT_SKIN_INDEX) return;
   sluice::SkeletonGraphic* character = graphicQuorvel.Get();
-  if (!character || !dataGlobal || !dataGlobal->userProfile) return;
-  character->SetSkin("s" + std::to_string(dataGlobal->userProfile->dataPlayer.currentChooseSkinIndex));
+  if (!character || !dataGlobal || !services.profile) return;
+  character->SetSkin("s" + std::to_string(services.profile->dataPlayer.currentChooseSkinIndex));
   character->SetSlotsToSetupPose();
   character->UpdateNow();
 }
@@ -97,9 +95,9 @@ void UI_LobbyController::OnClickGoToDailyGift() { OpenLayer(UICanvasKey::DAILY);
 void UI_LobbyController::OnClickGoToPlay() {
   AudioAssistant::Shot(NameSound::UI_Touch);
   DataManager* director = dataGlobal;
-  if (!director || !director->userProfile) return;
+  if (!director || !services.profile) return;
   // Once the catalogue is finished every press draws a new random stage.
-  if (director->userProfile->dataPlayer.lastLevelReached >= director->amountLevel()) director->GoNextLevelLogic();
+  if (services.profile->dataPlayer.lastLevelReached >= director->amountLevel()) director->GoNextLevelLogic();
   director->LoadLevelWithIndex();
 }
 
@@ -113,7 +111,7 @@ void UI_LobbyController::OnClickPopUp(bool isYesAccept) {
 }
 
 void UI_LobbyController::OnDestroy() {
-  if (auto* hub = Hub(DataManager::instance); hub && skinSubscription_) hub->Remove(skinSubscription_);
+  if (auto* hub = Hub(services.events); hub && skinSubscription_) hub->Remove(skinSubscription_);
   skinSubscription_ = 0;
 }
 

@@ -23,7 +23,7 @@ void UI_Pause::BeforeHideLayer() {
 // The scene change takes the menu away; the director's load runs game time again.
 void UI_Pause::OnGoHome() {
   AudioAssistant::Shot(NameSound::UI_Touch);
-  if (DataManager* director = DataManager::instance) director->LoadLevel("Lobby", UICanvasKey::CANVAS_LOBBY);
+  if (DataManager* director = dataGlobal) director->LoadLevel("Lobby", UICanvasKey::CANVAS_LOBBY);
 }
 
 void UI_Pause::Deserialize(sluice::FieldReader& r) {

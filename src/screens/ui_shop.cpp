@@ -19,12 +19,12 @@ void UI_Shop::StartLayer() {
 
 void UI_Shop::ShowLayer() {
   AbsUICanvas::ShowLayer();
-  if (AdManager* ads = DataManager::Ads()) ads->RequestReward();
+  if (AdManager* ads = services.ads) ads->RequestReward();
 }
 
 void UI_Shop::OnWatchVideoToHaveCoin() {
   AudioAssistant::Shot(NameSound::UI_Touch);
-  AdManager* ads = DataManager::Ads();
+  AdManager* ads = services.ads;
   if (ads && ads->IsAvailableRewardAds()) {
     // The director's ad controller outlives this layer; the reward finds the shop only while it exists.
     ads->RewardCallBack.Add([self = sluice::Ref<UI_Shop>(this)] {
@@ -37,7 +37,7 @@ void UI_Shop::OnWatchVideoToHaveCoin() {
 }
 
 void UI_Shop::OnWatchVideoDone() {
-  if (UserProfileController* profile = DataManager::Profile()) profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, kGemsPerVideo);
+  if (UserProfileController* profile = services.profile) profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, kGemsPerVideo);
   UICanvasPopup::OpenPopup("Congratulation!", "You have " + std::to_string(kGemsPerVideo) + " gems", true, false);
 }
 

@@ -33,7 +33,7 @@ void UI_TestLevel::StartLayer() {
 void UI_TestLevel::ShowLayer() {
   AbsUICanvas::ShowLayer();
   const int perPage = std::max(1, columns * rows);
-  const int current = dataGlobal && dataGlobal->userProfile ? dataGlobal->GetLevelToPlay() : 0;
+  const int current = services.profile ? dataGlobal->GetLevelToPlay() : 0;
   ShowPage(current / perPage);
 }
 
@@ -52,8 +52,8 @@ void UI_TestLevel::ShowPage(int page) {
   if (auto* prev = btnPrev.Get()) prev->gameObject().SetActive(page_ > 0);
   if (auto* next = btnNext.Get()) next->gameObject().SetActive(page_ + 1 < pageCount());
   sluice::GameObject* parent = grid.Get();
-  if (!parent || !dataGlobal || !dataGlobal->userProfile) return;
-  const auto& stages = dataGlobal->dataShop.listDataStage;
+  if (!parent || !dataGlobal || !services.profile) return;
+  const auto& stages = services.catalogue->listDataStage;
   const int perPage = std::max(1, columns * rows);
   const int first = page_ * perPage, last = std::min<int>(first + perPage, static_cast<int>(stages.size()));
   const int current = dataGlobal->GetLevelToPlay();
@@ -83,12 +83,12 @@ void UI_TestLevel::ShowPage(int page) {
 void UI_TestLevel::PickStage(int index) {
   AudioAssistant::Shot(NameSound::UI_Touch);
   DataManager* director = dataGlobal;
-  if (!director || !director->userProfile || index < 0 || index >= director->amountLevel()) return;
+  if (!director || !services.profile || index < 0 || index >= director->amountLevel()) return;
   if (!Playable(*director, index)) {
     sluice::LogWarning("level chooser: stage " + std::to_string(index) + " names no level it can open; not picked");
     return;
   }
-  UserProfileController& profile = *director->userProfile;
+  UserProfileController& profile = *services.profile;
   // The chooser moves the player's progress to the stage instead of forcing a level content for one load:
   // the director then picks it like any other stage, so both modes load their own level (the mini-game reads
   // its level from the stage too), and a win goes on to the stage after it. With the catalogue finished the

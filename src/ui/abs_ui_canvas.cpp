@@ -3,7 +3,6 @@
 #include "core/utils.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
-#include "flow/data_manager.h"
 #include "screens/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
 #include "ui/ui_child_canvas.h"
@@ -51,7 +50,7 @@ void AbsUICanvas::OnLayerCloseDone() {
 void AbsUICanvas::InitLayer(UICanvasKey key) {
   isLayerAnimOpenDone = false;
   layerKey = key;
-  dataGlobal = DataManager::instance;
+  dataGlobal = services.director;
   canvas = GetComponent<sluice::UICanvas>();
   anim = GetComponent<sluice::Animator>();
   graphicRaycaster = GetComponent<sluice::GraphicRaycaster>();

@@ -10,6 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/ui.h"
+#include "core/game_services.h"
 #include "ui/ui_canvas_key.h"
 
 class DataManager;
@@ -38,6 +39,9 @@ class AbsUICanvas : public sluice::Component {
   int layerIndex = 0;
   UICanvasKey layerKey = UICanvasKey::NONE;
   bool isLayerAnimOpenDone = false;
+  // The director's services as they stand (null once the director has gone), handed to every layer;
+  // `dataGlobal` is the director itself.
+  const GameServices& services = GameServices::Current();
   DataManager* dataGlobal = nullptr;
 
   // Hooks, called by the layer stack.

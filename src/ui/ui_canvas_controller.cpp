@@ -278,7 +278,7 @@ sluice::Routine UICanvasController::UnloadAllUnusedAssets() {
 }
 
 void UICanvasController::Start() {
-  dataGlobal = DataManager::instance;
+  dataGlobal = GameServices::Current().director;
   for (UICanvasKey key : readyLayers) {
     AbsUICanvas* layer = CreateLayer(key);
     if (!layer) continue;
@@ -298,7 +298,7 @@ void UICanvasController::Start() {
 void UICanvasController::Update() {
   if (!engine().input.backPressed()) return;
   // A full-screen ad covers every layer; the key is the ad's, and our ads offer nothing for it.
-  if (AdManager* ads = DataManager::Ads(); ads && ads->service() && ads->service()->IsShowingFullScreen()) return;
+  if (AdManager* ads = GameServices::Current().ads; ads && ads->service() && ads->service()->IsShowingFullScreen()) return;
   AbsUICanvas* top = GetCurrentLayer(Position::Bottom);
   if (top && top->layerAnimType == AbsUICanvas::AnimType::Popup && top->isLayerAnimOpenDone) top->ProcessBackButton();
 }

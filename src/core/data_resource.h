@@ -1,0 +1,20 @@
+// Shared look values the director reads from content, and the slime characters of the liquid colours.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/base/math.h"
+
+namespace sluice {
+class SkeletonData;
+}
+
+struct DataResource {
+  sluice::Color colorPipeGround{0.35f, 0.27f, 0.22f, 1};
+};
+
+enum class ID_Color : int32_t { Red = 0, Blue = 1, Green = 2 };
+
+// The character data of a liquid colour, or null when that content does not exist.
+std::shared_ptr<const sluice::SkeletonData> LoadSlimeByColor(ID_Color colorIndex);
