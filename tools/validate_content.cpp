@@ -6,6 +6,7 @@
 // Prints every fault with the file and the object; exits 1 on any.
 //   sluice_validate [--content-dir DIR | DIR]   (the game's content folder when neither is given)
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <iostream>
 #include <set>
 #include <string>
