@@ -8,6 +8,7 @@
 //   sluice_validate [--content-dir DIR | DIR]   (the game's content folder when neither is given)
 #include <algorithm>
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <iostream>
 #include <set>
 #include <string>

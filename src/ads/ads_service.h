@@ -56,7 +56,7 @@ class AdsService {
   // `activity` is the platform's current activity (none on the desktop).
   virtual std::unique_ptr<AppOpenAdClass> CreateAppOpenAdClass(void* activity) = 0;
   // Called once a frame on the main thread with the frame's unscaled seconds; a real SDK needs nothing here.
-  virtual void Tick(double realSeconds) {}
+  virtual void Tick([[maybe_unused]] double realSeconds) {}
   // A full-screen ad covers the game now.
   virtual bool IsShowingFullScreen() const = 0;
 };

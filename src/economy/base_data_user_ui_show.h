@@ -12,7 +12,7 @@ class BaseDataUserUIShow : public sluice::Component {
   bool isInited = false;
 
   virtual void Init();
-  virtual void ShowData(USER_DATA_SIMPLE type) {}
+  virtual void ShowData([[maybe_unused]] USER_DATA_SIMPLE type) {}
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,5 +1,7 @@
 #include "ui/data_ui_canvas.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/log.h"
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"

@@ -1,6 +1,7 @@
 #include "engine/anim/clip_animation.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"

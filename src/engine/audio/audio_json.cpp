@@ -1,6 +1,7 @@
 #include "engine/audio/audio_json.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
 

@@ -2,7 +2,7 @@
 // skipped with a log line (the default stays), and fields nobody reads are reported the same way.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 

@@ -46,15 +46,15 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Contacts begun during the last physics step, delivered after it.
-  virtual void OnTriggerEnter2D(Collider2D& other) {}
-  virtual void OnCollisionEnter2D(const Collision2D& collision) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
   // True for components that want collision callbacks from liquid particles (costly, so opt-in).
   virtual bool WantsParticleContacts() const { return false; }
 
   // Reads the component's fields from content.
-  virtual void Deserialize(FieldReader& reader) {}
+  virtual void Deserialize(FieldReader&) {}
   // Renderers add their shapes here; `order` sorts them (lower first).
-  virtual void Draw(DrawContext& context) {}
+  virtual void Draw(DrawContext&) {}
   virtual bool IsRenderer() const { return false; }
   virtual int SortingOrder() const { return 0; }
   // Screen-space renderers (UI) draw after the world, in logical pixels.

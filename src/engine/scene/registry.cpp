@@ -1,8 +1,10 @@
 #include "engine/scene/registry.h"
 
 #include <climits>
-#include <limits>
 #include <cmath>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
 
 namespace sluice {
 
@@ -59,6 +61,8 @@ GameObject* ResolveRefPath(GameObject* root, std::string_view path) {
 FieldReader::FieldReader(const nlohmann::json& fields, GameObject* root, std::string where,
                          std::vector<std::function<void()>>* deferred)
     : fields_(fields), root_(root), where_(std::move(where)), deferred_(deferred) {}
+
+bool FieldReader::Has(const char* name) const { return fields_.contains(name); }
 
 const nlohmann::json* FieldReader::Take(const char* name) {
   if (!fields_.is_object()) return nullptr;
@@ -176,6 +180,14 @@ bool FieldReader::ReadRefPath(const nlohmann::json& j, std::string& path) const 
 }
 
 void FieldReader::Field(const char* name, Ref<GameObject>& ref) {
+  DeferRef(name, "no object", [&ref](GameObject* target) {
+    if (!target) return false;
+    ref.Reset(target);
+    return true;
+  });
+}
+
+void FieldReader::DeferRef(const char* name, const char* missing, std::function<bool(GameObject*)> bind) {
   const nlohmann::json* j = Take(name);
   if (!j || j->is_null()) return;
   std::string path;
@@ -185,14 +197,55 @@ void FieldReader::Field(const char* name, Ref<GameObject>& ref) {
   }
   GameObject* root = root_;
   std::string where = where_ + "." + name;
-  deferred_->push_back([&ref, root, path, where] {
-    GameObject* target = ResolveRefPath(root, path);
-    if (!target) {
-      LogWarning("content: " + where + ": no object at '" + path + "'");
-      return;
-    }
-    ref.Reset(target);
+  deferred_->push_back([bind = std::move(bind), missing, root, path, where] {
+    if (!bind(ResolveRefPath(root, path))) LogWarning("content: " + where + ": " + missing + " at '" + path + "'");
   });
+}
+
+void FieldReader::ReadList(const char* name, const std::function<void(FieldReader&)>& probe,
+                           const std::function<void(size_t)>& resize,
+                           const std::function<void(FieldReader&, size_t)>& read) {
+  const nlohmann::json* j = Take(name);
+  if (!j) return;
+  if (!j->is_array()) {
+    Bad(name, "expected a list");
+    return;
+  }
+  std::vector<size_t> good;
+  for (size_t i = 0; i < j->size(); ++i) {
+    const nlohmann::json wrapper = {{"v", (*j)[i]}};
+    std::vector<std::function<void()>> discarded;
+    FieldReader element(wrapper, root_, where_ + "." + name + "[" + std::to_string(i) + "]", &discarded);
+    probe(element);
+    if (element.badCount() == 0) good.push_back(i);
+  }
+  resize(good.size());
+  for (size_t k = 0; k < good.size(); ++k) {
+    const nlohmann::json wrapper = {{"v", (*j)[good[k]]}};
+    FieldReader element(wrapper, root_, where_ + "." + name + "[" + std::to_string(good[k]) + "]", deferred_);
+    read(element, k);
+  }
+}
+
+std::optional<int> FieldReader::ReadEnum(const char* name, std::initializer_list<const char*> names) {
+  const nlohmann::json* j = Take(name);
+  if (!j) return std::nullopt;
+  if (j->is_number()) {
+    // With names the valid numbers are exactly their indices; content indexes tables with them.
+    const auto v = ReadWholeInt(*j);
+    if (v && (names.size() == 0 || (*v >= 0 && *v < std::ssize(names)))) return v;
+    Bad(name, "not a known value: " + j->dump());
+    return std::nullopt;
+  }
+  if (j->is_string()) {
+    int index = 0;
+    for (const char* n : names) {
+      if (j->get<std::string>() == n) return index;
+      ++index;
+    }
+  }
+  Bad(name, "not a known value: " + j->dump());
+  return std::nullopt;
 }
 
 std::vector<std::string> FieldReader::UnreadFields() const {

@@ -1,12 +1,14 @@
 // The component registry maps content type names to classes; FieldReader hands a component its fields
 // from a template. Unknown types, unknown fields and bad values are skipped with a log line.
+// Only the JSON's declarations are seen here: every unit that reads fields includes this header, and the
+// full JSON library stays in registry.cpp.
 #pragma once
 
 #include <functional>
-#include <iterator>
+#include <initializer_list>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,7 +38,7 @@ class FieldReader {
   FieldReader(const nlohmann::json& fields, GameObject* root, std::string where,
               std::vector<std::function<void()>>* deferred);
 
-  bool Has(const char* name) const { return fields_.contains(name); }
+  bool Has(const char* name) const;
   void Field(const char* name, float& value);
   void Field(const char* name, double& value);
   void Field(const char* name, int& value);
@@ -67,6 +69,17 @@ class FieldReader {
   int badCount() const { return badCount_; }
 
  private:
+  // A list, element by element, each as field "v" of a reader of its own. A bad element is left out of the
+  // list (its reader logs it), not kept at a default value: `probe` reads every element into a scratch value
+  // first, then `resize(n)` makes room for the good ones and `read(element, k)` reads the k-th good one into
+  // its final, stable place, so refs resolve into it.
+  void ReadList(const char* name, const std::function<void(FieldReader&)>& probe,
+                const std::function<void(size_t)>& resize, const std::function<void(FieldReader&, size_t)>& read);
+  // A {"ref": "path"} field: once the template is built, `bind` gets the object at the path (null when there
+  // is none) and says whether it took it; when it does not, the log says "<missing> at 'path'".
+  void DeferRef(const char* name, const char* missing, std::function<bool(GameObject*)> bind);
+  // An enumeration's number, or nothing when the field is absent or bad (logged).
+  std::optional<int> ReadEnum(const char* name, std::initializer_list<const char*> names);
   bool ReadRefPath(const nlohmann::json& j, std::string& path) const;
   const nlohmann::json* Take(const char* name);
 
@@ -96,78 +109,34 @@ class ComponentRegistry {
 
 template <class T>
 void FieldReader::Field(const char* name, std::vector<T>& values) {
-  const nlohmann::json* j = Take(name);
-  if (!j) return;
-  if (!j->is_array()) {
-    Bad(name, "expected a list");
-    return;
-  }
-  // A bad element is left out of the list (its reader logs it), not kept at a default value. A trial read
-  // finds the good ones first, so refs can then resolve into the final, stable storage.
-  std::vector<size_t> good;
-  for (size_t i = 0; i < j->size(); ++i) {
-    const nlohmann::json wrapper = {{"v", (*j)[i]}};
-    std::vector<std::function<void()>> discarded;
-    T trial{};
-    FieldReader probe(wrapper, root_, where_ + "." + name + "[" + std::to_string(i) + "]", &discarded);
-    probe.Field("v", trial);
-    if (probe.badCount() == 0) good.push_back(i);
-  }
-  values.clear();
-  values.resize(good.size());
-  for (size_t k = 0; k < good.size(); ++k) {
-    const nlohmann::json wrapper = {{"v", (*j)[good[k]]}};
-    FieldReader inner(wrapper, root_, where_ + "." + name + "[" + std::to_string(good[k]) + "]", deferred_);
-    inner.Field("v", values[k]);
-  }
+  ReadList(
+      name,
+      [](FieldReader& element) {
+        T trial{};
+        element.Field("v", trial);
+      },
+      [&values](size_t count) {
+        values.clear();
+        values.resize(count);
+      },
+      [&values](FieldReader& element, size_t k) { element.Field("v", values[k]); });
 }
 
 template <class T>
   requires std::is_base_of_v<Component, T>
 void FieldReader::Field(const char* name, Ref<T>& ref) {
-  const nlohmann::json* j = Take(name);
-  if (!j || j->is_null()) return;
-  std::string path;
-  if (!ReadRefPath(*j, path)) {
-    Bad(name, "expected {\"ref\": \"path\"}");
-    return;
-  }
-  GameObject* root = root_;
-  std::string where = where_ + "." + name;
-  deferred_->push_back([&ref, root, path, where] {
-    GameObject* target = ResolveRefPath(root, path);
+  DeferRef(name, "no such component", [&ref](GameObject* target) {
     T* component = target ? target->GetComponent<T>() : nullptr;
-    if (!component) {
-      LogWarning("content: " + where + ": no such component at '" + path + "'");
-      return;
-    }
+    if (!component) return false;
     ref.Reset(component);
+    return true;
   });
 }
 
 template <class E>
   requires std::is_enum_v<E>
 void FieldReader::Field(const char* name, E& value, std::initializer_list<const char*> names) {
-  const nlohmann::json* j = Take(name);
-  if (!j) return;
-  if (j->is_number()) {
-    // With names the valid numbers are exactly their indices; content indexes tables with them.
-    const auto v = ReadWholeInt(*j);
-    if (v && (names.size() == 0 || (*v >= 0 && *v < std::ssize(names)))) value = static_cast<E>(*v);
-    else Bad(name, "not a known value: " + j->dump());
-    return;
-  }
-  if (j->is_string()) {
-    int index = 0;
-    for (const char* n : names) {
-      if (j->get<std::string>() == n) {
-        value = static_cast<E>(index);
-        return;
-      }
-      ++index;
-    }
-  }
-  Bad(name, "not a known value: " + j->dump());
+  if (const auto v = ReadEnum(name, names)) value = static_cast<E>(*v);
 }
 
 }  // namespace sluice
