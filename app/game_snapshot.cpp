@@ -15,7 +15,7 @@
 #include "flow/data_manager.h"
 #include "minigame/mini_game_snapshot.h"
 #include "puzzle/level_snapshot.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
 #include "ui/ui_canvas_popup.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/data_shop_controller.h"
+#include "core/data_shop_controller.h"
 #include "engine/scene/content_dir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/audio/wav_writer.h"
 #include "engine/scene/content.h"
 #include "engine/scene/content_dir.h"
-#include "screens/audio_assistant_data.h"
+#include "sound/audio_assistant_data.h"
 
 namespace {
 

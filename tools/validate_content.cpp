@@ -20,7 +20,7 @@
 #include "engine/scene/engine_components.h"
 #include "engine/physics/liquid_particle.h"
 #include "engine/render/shape_renderer.h"
-#include "economy/data_shop_controller.h"
+#include "core/data_shop_controller.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"

@@ -4,7 +4,7 @@
 
 #include "core/data_config.h"
 #include "core/player_pref_manager.h"
-#include "economy/data_shop_controller.h"
+#include "core/data_shop_controller.h"
 #include "engine/base/log.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/registry.h"
 #include "core/game_services.h"
-#include "economy/data_shop_controller.h"
+#include "core/data_shop_controller.h"
 
 using sluice::PlayerPrefs;
 

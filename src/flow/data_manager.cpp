@@ -20,7 +20,7 @@
 #include "flow/game_manager.h"
 #include "flow/loading_panel.h"
 #include "minigame/mini_game_manager.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
 
 using sluice::Engine;

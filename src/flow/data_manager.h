@@ -9,10 +9,10 @@
 #include "core/data_resource.h"
 #include "core/game_services.h"
 #include "core/level_result.h"
-#include "economy/data_shop_controller.h"
+#include "core/data_shop_controller.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
-#include "ui/ui_canvas_key.h"
+#include "core/ui_canvas_key.h"
 
 class LoadingPanel;
 class UserProfileController;

@@ -13,7 +13,7 @@
 #include "minigame/rotation_rigidbody2d.h"
 #include "minigame/shadow_object.h"
 #include "minigame/text_shake.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 
 namespace {
 

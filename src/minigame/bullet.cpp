@@ -6,7 +6,7 @@
 #include "minigame/fx_recycle_after_time.h"
 #include "minigame/mini_game_manager.h"
 #include "minigame/object_pool_manager.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 
 void Bullet::Init() {
   BulletBase::Init();

@@ -4,7 +4,7 @@
 #include "engine/anim/particle_effect.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 
 void Fire_object::Start() {
   if (particalTemplate_.empty()) return;

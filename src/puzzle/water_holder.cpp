@@ -12,7 +12,7 @@
 #include "core/data_resource.h"
 #include "core/game_services.h"
 #include "puzzle/level_manager.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 
 namespace {
 sluice::GameObject* At(const std::vector<sluice::Ref<sluice::GameObject>>& list, int index) {

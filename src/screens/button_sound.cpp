@@ -1,7 +1,7 @@
 #include "screens/button_sound.h"
 
 #include "engine/ui/ui.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 
 void ButtonSound::Start() {
   if (auto* button = GetComponent<sluice::UIButton>())

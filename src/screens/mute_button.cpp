@@ -2,7 +2,7 @@
 
 #include "engine/scene/registry.h"
 #include "engine/ui/ui.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 
 void MuteButton::Awake() {
   btnClicker = GetComponent<sluice::UIButton>();

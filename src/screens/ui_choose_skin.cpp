@@ -1,7 +1,7 @@
 #include "screens/ui_choose_skin.h"
 
 #include "core/user_profile_controller.h"
-#include "economy/base_data_user_ui_show.h"
+#include "ui/base_data_user_ui_show.h"
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/base/random.h"
 #include "engine/prefs/player_prefs.h"
@@ -9,7 +9,7 @@
 #include "engine/scene/registry.h"
 #include "engine/ui/ui_particle_effect.h"
 #include "flow/data_manager.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 #include "ui/ui_canvas_popup.h"
 
 namespace {

@@ -5,14 +5,14 @@
 
 #include "core/packed_date.h"
 #include "core/user_profile_controller.h"
-#include "economy/base_data_user_ui_show.h"
+#include "ui/base_data_user_ui_show.h"
 #include "engine/base/clock.h"
 #include "engine/base/random.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "flow/data_manager.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 #include "ui/ui_canvas_popup.h"
 
 namespace {

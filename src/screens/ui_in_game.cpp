@@ -5,7 +5,7 @@
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
 #include "minigame/character_movement_controller.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 #include "screens/ui_game_over.h"
 #include "screens/level_skip.h"
 #include "ui/ui_canvas_controller.h"

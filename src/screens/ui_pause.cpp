@@ -3,7 +3,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "flow/data_manager.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 
 void UI_Pause::StartLayer() {
   AbsUICanvas::StartLayer();

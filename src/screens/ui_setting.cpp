@@ -1,6 +1,6 @@
 #include "screens/ui_setting.h"
 
-#include "economy/base_data_user_ui_show.h"
+#include "ui/base_data_user_ui_show.h"
 #include "engine/scene/registry.h"
 
 void UI_Setting::StartLayer() {

@@ -2,10 +2,10 @@
 
 #include "ads/ad_manager.h"
 #include "core/user_profile_controller.h"
-#include "economy/base_data_user_ui_show.h"
+#include "ui/base_data_user_ui_show.h"
 #include "engine/scene/registry.h"
 #include "flow/data_manager.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
 #include "ui/ui_canvas_popup.h"
 

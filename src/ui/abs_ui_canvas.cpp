@@ -3,7 +3,7 @@
 #include "core/utils.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
 #include "ui/ui_child_canvas.h"
 

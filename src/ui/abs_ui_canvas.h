@@ -11,7 +11,7 @@
 #include "engine/scene/ref.h"
 #include "engine/ui/ui.h"
 #include "core/game_services.h"
-#include "ui/ui_canvas_key.h"
+#include "core/ui_canvas_key.h"
 
 class DataManager;
 class UIChildCanvas;

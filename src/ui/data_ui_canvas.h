@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ui_canvas_key.h"
+#include "core/ui_canvas_key.h"
 
 struct DataUICanvas {
   std::vector<std::string> layers;  // index = UICanvasKey value; an empty entry has no template

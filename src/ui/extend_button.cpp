@@ -2,7 +2,7 @@
 
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 
 void ExtendButton::Awake() { Init(); }
 

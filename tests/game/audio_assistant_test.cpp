@@ -6,7 +6,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/ui/ui.h"
 #include "game_fixture.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 #include "screens/button_sound.h"
 #include "screens/mute_button.h"
 

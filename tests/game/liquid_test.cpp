@@ -19,7 +19,7 @@
 #include "engine/render/shape_renderer.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 
 using sluice::GameObject;
 using sluice::Vec2;

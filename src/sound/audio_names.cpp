@@ -1,4 +1,4 @@
-#include "screens/audio_names.h"
+#include "sound/audio_names.h"
 
 #include <array>
 

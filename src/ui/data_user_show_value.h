@@ -1,7 +1,7 @@
 // A currency display as text: the value in compact form ("123.5k") on the label of its own object.
 #pragma once
 
-#include "economy/base_data_user_ui_show.h"
+#include "ui/base_data_user_ui_show.h"
 
 namespace sluice {
 class UIText;

@@ -1,4 +1,4 @@
-#include "economy/data_user_show_value.h"
+#include "ui/data_user_show_value.h"
 
 #include "core/user_profile_controller.h"
 #include "core/utils.h"

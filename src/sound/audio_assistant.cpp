@@ -1,4 +1,4 @@
-#include "screens/audio_assistant.h"
+#include "sound/audio_assistant.h"
 
 #include <algorithm>
 

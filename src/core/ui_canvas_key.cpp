@@ -1,4 +1,4 @@
-#include "ui/ui_canvas_key.h"
+#include "core/ui_canvas_key.h"
 
 #include <array>
 #include <string>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "screens/audio_names.h"
+#include "sound/audio_names.h"
 
 namespace sluice {
 class Content;

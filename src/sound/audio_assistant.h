@@ -9,8 +9,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene/game_object.h"
-#include "screens/audio_assistant_data.h"
-#include "screens/audio_names.h"
+#include "sound/audio_assistant_data.h"
+#include "sound/audio_names.h"
 
 class AudioAssistant : public sluice::Component {
  public:

@@ -1,4 +1,4 @@
-#include "economy/data_shop_controller.h"
+#include "core/data_shop_controller.h"
 
 #include <cstdint>
 

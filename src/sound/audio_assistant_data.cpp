@@ -1,4 +1,4 @@
-#include "screens/audio_assistant_data.h"
+#include "sound/audio_assistant_data.h"
 
 #include <chrono>
 #include <nlohmann/json.hpp>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/user_data_simple.h"
-#include "flow/stage_data.h"
+#include "core/stage_data.h"
 
 struct AbsShopData {
   int32_t id = 0;

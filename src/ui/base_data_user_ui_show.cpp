@@ -1,4 +1,4 @@
-#include "economy/base_data_user_ui_show.h"
+#include "ui/base_data_user_ui_show.h"
 
 #include "core/event_manager.h"
 #include "engine/scene/registry.h"
