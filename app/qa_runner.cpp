@@ -228,18 +228,25 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
       return true;
     case K::PlayLevel: {
       if (RetryAfterStart(engine)) return false;
-      GameManager::overrideLevelContent = "Level/Level" + std::to_string(static_cast<long>(c.number));
-      if (DataManager::instance) DataManager::instance->fisrtLayer = UICanvasKey::INGAME;
+      if (!DataManager::instance) {
+        Fail(c, "no director to open GamePlay_Tugline");
+        ++errors_;
+        return true;
+      }
       AwaitScene(engine, "GamePlay_Tugline");
-      engine.LoadSceneAsync("GamePlay_Tugline");
+      DataManager::instance->OpenScene(
+          {"GamePlay_Tugline", UICanvasKey::INGAME, "Level/Level" + std::to_string(static_cast<long>(c.number))});
       return false;
     }
     case K::PlayMiniGame: {
       if (RetryAfterStart(engine)) return false;
-      MiniGameManager::overrideLevelIndex = static_cast<int>(c.number);
-      if (DataManager::instance) DataManager::instance->fisrtLayer = UICanvasKey::INGAME;
+      if (!DataManager::instance) {
+        Fail(c, "no director to open GamePlay_BallBlast");
+        ++errors_;
+        return true;
+      }
       AwaitScene(engine, "GamePlay_BallBlast");
-      engine.LoadSceneAsync("GamePlay_BallBlast");
+      DataManager::instance->OpenScene({"GamePlay_BallBlast", UICanvasKey::INGAME, "", static_cast<int>(c.number)});
       return false;
     }
     case K::PlayStage: {
@@ -265,8 +272,6 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
       if (profile.dataPlayer.lastLevelReached < director->amountLevel())
         profile.UpdateBaseItem(USER_DATA_SIMPLE::LAST_LEVEL_REACHED, stage - profile.dataPlayer.lastLevelReached);
       profile.UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_LEVEL, stage);
-      GameManager::overrideLevelContent.clear();
-      MiniGameManager::overrideLevelIndex = -1;
       const bool blast = data.stageType == StageData::StageType::Ball_Blast;
       AwaitScene(engine, blast ? "GamePlay_BallBlast" : "GamePlay_Tugline");
       director->LoadLevelWithIndex();

@@ -69,9 +69,7 @@ void WithStage(sluice::Video& video, const std::string& scene, const std::string
     engine.SetScreenSize(video.OutputPixels());
     engine.LoadScene("Start");
     for (int i = 0; i < 30 && engine.sceneName() == "Start"; ++i) engine.Frame(kDt);
-    GameManager::overrideLevelContent = level;
-    if (DataManager::instance) DataManager::instance->fisrtLayer = UICanvasKey::INGAME;
-    engine.LoadSceneAsync(scene);
+    if (DataManager::instance) DataManager::instance->OpenScene({scene, UICanvasKey::INGAME, level});
     sluice::DrawList list;
     auto frame = [&](bool draw) {
       engine.Frame(kDt);

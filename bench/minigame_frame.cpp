@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "core/game_services.h"
+#include "core/scene_request.h"
 #include "engine/base/draw_list.h"
 #include "engine/base/log.h"
 #include "engine/physics/liquid_particle.h"
@@ -100,7 +102,10 @@ Figures MiniGame(sluice::Video& video, int* level, int* balls) {
   engine.SetScreenSize({540, 960});
   if (auto json = engine.content().LoadJson("Data/MiniGameResource"))
     *level = BusiestLevel(MiniGameResource::FromJson(*json, "Data/MiniGameResource"), balls);
-  MiniGameManager::overrideLevelIndex = *level;
+  // No director here: the busiest level travels in a scene request published as the director would.
+  static SceneRequest request;
+  request = {"GamePlay_BallBlast", UICanvasKey::NONE, "", *level};
+  GameServices::Publish({.scene = &request});
   engine.LoadScene("GamePlay_BallBlast");
   // No layers: the stage's own wins would stack game-over screens over the fight being measured.
   if (sluice::GameObject* layers = engine.Find("UICanvasController")) engine.Destroy(layers);

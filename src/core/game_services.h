@@ -13,6 +13,7 @@ class DataShopController;
 class EventManager;
 class UserProfileController;
 struct DataResource;
+struct SceneRequest;
 
 struct GameServices {
   DataManager* director = nullptr;  // the stage choice and scene loads
@@ -22,6 +23,7 @@ struct GameServices {
   AudioAssistant* audio = nullptr;
   const DataShopController* catalogue = nullptr;  // gift days, skins, prices and stages
   const DataResource* resource = nullptr;         // shared look values
+  const SceneRequest* scene = nullptr;            // the scene load in flight, or the one that made this scene
 
   static const GameServices& Current();
   static void Publish(const GameServices& services);

@@ -17,9 +17,7 @@
 #include "engine/scene/registry.h"
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
-#include "flow/game_manager.h"
 #include "flow/loading_panel.h"
-#include "minigame/mini_game_manager.h"
 #include "sound/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
 
@@ -43,7 +41,7 @@ void DataManager::Awake() {
   eventManager = GetComponent<EventManager>();
   audioAssistant = GetComponent<AudioAssistant>();
   adManager = GetComponent<AdManager>();
-  GameServices::Publish({this, userProfile, eventManager, adManager, audioAssistant, &dataShop, &dataResource});
+  GameServices::Publish({this, userProfile, eventManager, adManager, audioAssistant, &dataShop, &dataResource, &request_});
   if (userProfile) userProfile->Init(GameServices::Current());
   if (auto* panel = loadingPanel.Get()) panel->Init();
   if (audioAssistant) audioAssistant->InitConstant();
@@ -105,11 +103,12 @@ int DataManager::IndexLevelBallBlast() const {
 }
 
 void DataManager::LoadLevel(const std::string& name, UICanvasKey firstScreen) {
-  fisrtLayer = firstScreen;
+  request_ = {name, firstScreen};
   LoadLevel(name);
 }
 
 void DataManager::LoadLevel(const std::string& name) {
+  request_.scene = name;
   if (coLoadScene) StopCoroutine(coLoadScene);
   coLoadScene = StartCoroutine(LoadSceneRoutine(name));
 }
@@ -130,16 +129,21 @@ sluice::Routine DataManager::LoadSceneRoutine(std::string name) {
 void DataManager::LoadLevelWithIndex() {
   const int stage = GetLevelToPlay();
   if (stage < 0 || stage >= amountLevel()) return;
-  // A stage is played as the catalogue has it, even after a level was opened by its content.
-  GameManager::overrideLevelContent.clear();
-  MiniGameManager::overrideLevelIndex = -1;
   switch (dataShop.listDataStage[stage].stageType) {
     case StageData::StageType::Tugline:
       if (LevelContentName(stage).empty()) return;  // refused: it would open an empty scene
       LoadLevel("GamePlay_Tugline", UICanvasKey::INGAME);
       break;
-    case StageData::StageType::Ball_Blast: LoadLevel("GamePlay_BallBlast", UICanvasKey::INGAME); break;
+    case StageData::StageType::Ball_Blast:
+      LoadLevel("GamePlay_BallBlast", UICanvasKey::INGAME);
+      request_.miniGameLevel = dataShop.listDataStage[stage].indexLevelToLoad;
+      break;
   }
+}
+
+void DataManager::OpenScene(SceneRequest request) {
+  request_ = std::move(request);
+  engine().LoadSceneAsync(request_.scene);
 }
 
 void DataManager::GoNextLevelLogic() {

@@ -9,6 +9,7 @@
 #include "core/data_resource.h"
 #include "core/game_services.h"
 #include "core/level_result.h"
+#include "core/scene_request.h"
 #include "core/data_shop_controller.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
@@ -38,7 +39,6 @@ class DataManager : public sluice::Component {
   UserProfileController* userProfile = nullptr;
   EventManager* eventManager = nullptr;
   AdManager* adManager = nullptr;
-  UICanvasKey fisrtLayer = UICanvasKey::NONE;
   AudioAssistant* audioAssistant = nullptr;
   std::vector<int32_t> Levels;
 
@@ -48,9 +48,13 @@ class DataManager : public sluice::Component {
   // The content path of stage `stage`'s pin-pulling level; empty, with a log line, when it names none.
   std::string LevelContentName(int stage) const;
   int IndexLevelBallBlast() const;
+  // Loads a scene behind the fading panel; its layer stack opens `firstScreen` first.
   void LoadLevel(const std::string& name, UICanvasKey firstScreen);
-  void LoadLevel(const std::string& name);
+  void LoadLevel(const std::string& name);  // keeps the first layer of the last request
   void LoadLevelWithIndex();
+  // Loads a scene at once, without the fade: the start scene's first load and the QA driver's aids.
+  void OpenScene(SceneRequest request);
+  const SceneRequest& sceneRequest() const { return request_; }
   // A scene load is under way: the scene still shown is being left, and nothing in it decides a result.
   bool IsLoadingScene() const { return loadingScene_; }
   // A decided level: a win pays its gems and advances the stage, stored together; then the screens are told.
@@ -72,6 +76,7 @@ class DataManager : public sluice::Component {
   sluice::Routine LoadSceneRoutine(std::string name);
   sluice::Routine I_InitAnalytics();
   void InitializeAnalytics();
+  SceneRequest request_;  // the first layer (`fisrtLayer`) and level of the scene being or last loaded
   bool loadingScene_ = false;
   int decidedSubscription_ = 0;
   std::string dataShopPath_ = "Data/DataShop";

@@ -18,7 +18,8 @@ void GameManager::OnDestroy() {
 void GameManager::Start() { LoadLevel(); }
 
 void GameManager::LoadLevel() {
-  std::string path = overrideLevelContent;
+  const SceneRequest* request = GameServices::Current().scene;
+  std::string path = request ? request->levelContent : std::string();
   if (path.empty() && dataGlobal) path = dataGlobal->GetLevelContentName();
   if (path.empty() || !engine().content().Exists(path)) {
     sluice::LogWarning("level content '" + path + "' does not exist; no level created");

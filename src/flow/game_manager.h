@@ -20,5 +20,4 @@ class GameManager : public sluice::Component {
   void LoadLevel();
   void Deserialize(sluice::FieldReader& reader) override;
   // A developer's level chooser: the next gameplay scene shows this content instead of the director's pick.
-  static inline std::string overrideLevelContent;
 };

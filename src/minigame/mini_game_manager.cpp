@@ -8,7 +8,8 @@
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
-#include "flow/data_manager.h"
+#include "core/game_services.h"
+#include "core/scene_request.h"
 #include "minigame/ball_obstacle.h"
 #include "minigame/object_pool_manager.h"
 #include "minigame/player_shooter.h"
@@ -102,7 +103,8 @@ void MiniGameManager::StartGame() { coGamePlay = StartCoroutine(I_BeginLevel());
 
 int MiniGameManager::LevelIndex() const {
   const int count = static_cast<int>(resource.listLevels.size());
-  int index = overrideLevelIndex >= 0 ? overrideLevelIndex : DataManager::instance ? DataManager::instance->IndexLevelBallBlast() : 0;
+  const SceneRequest* request = GameServices::Current().scene;
+  int index = request && request->miniGameLevel >= 0 ? request->miniGameLevel : 0;
   if (count > 0 && (index < 0 || index >= count)) {
     sluice::LogWarning("mini-game: level " + std::to_string(index) + " is not in listLevels (" + std::to_string(count) +
                        " levels); playing the last one");

@@ -22,7 +22,6 @@ class MiniGameManager : public sluice::Component {
 
   static inline MiniGameManager* instance = nullptr;
   // A QA aid: the next mini-game scene plays this level instead of the stage's (negative: the stage's).
-  static inline int overrideLevelIndex = -1;
 
   MiniGameResource resource;
   ObjectPoolManager* objectPoolManager = nullptr;

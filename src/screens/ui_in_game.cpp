@@ -16,7 +16,7 @@ namespace {
 // content ("Level/Level7", by `--level 7` or `play-level 7`), that level's own number.
 std::string LevelCaption(const DataManager& director) {
   constexpr std::string_view kContent = "Level/Level";
-  const std::string& content = GameManager::overrideLevelContent;
+  const std::string& content = director.sceneRequest().levelContent;
   if (GameManager::instance && content.starts_with(kContent)) return "Level " + content.substr(kContent.size());
   return "Level " + std::to_string(director.GetLevelToPlay() + 1);
 }

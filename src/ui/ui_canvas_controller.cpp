@@ -7,7 +7,7 @@
 #include "core/utils.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
-#include "flow/data_manager.h"
+#include "core/scene_request.h"
 #include "ui/ui_canvas_loading.h"
 
 using sluice::GameObject;
@@ -288,7 +288,7 @@ void UICanvasController::Start() {
     CacheLayer(layer);
   }
   // Scenes started without the director (tools, tests) keep the first layer of their content.
-  if (dataGlobal) firstLayer = dataGlobal->fisrtLayer;
+  if (const SceneRequest* request = GameServices::Current().scene) firstLayer = request->firstLayer;
   if (firstLayer == UICanvasKey::NONE) return;
   AbsUICanvas* first = CreateLayer(firstLayer);
   ShowLayer(first);

@@ -71,7 +71,7 @@ TEST_F(DirectorTest, CatalogueLayoutContentPathsAndMiniGameStages) {
   d.LoadLevelWithIndex();
   Frames(40);
   EXPECT_EQ(engine().sceneName(), "GamePlay_BallBlast");
-  EXPECT_EQ(d.fisrtLayer, UICanvasKey::INGAME);
+  EXPECT_EQ(d.sceneRequest().firstLayer, UICanvasKey::INGAME);
   EXPECT_EQ(d.IndexLevelBallBlast(), 1);
   d.InitAllLevel();
   EXPECT_FALSE(d.Levels.empty());

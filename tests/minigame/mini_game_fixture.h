@@ -22,16 +22,11 @@ class MiniGameFixture : public GameFixture {
     Frames(2);
     ASSERT_NE(MiniGameManager::instance, nullptr);
   }
-  void TearDown() override {
-    MiniGameManager::overrideLevelIndex = -1;
-    GameFixture::TearDown();
-  }
   MiniGameManager& manager() { return *MiniGameManager::instance; }
   PlayerShooter& player() { return *manager().player.Get(); }
   // Makes the scene play one level with these drops: {size, health, glide-in, wait after}.
   void PlayLevel(const std::vector<BallDropData>& drops) {
     manager().resource.listLevels = {MiniGameLevelData{drops}};
-    MiniGameManager::overrideLevelIndex = 0;
   }
   // A ball of this size from the pools, released from the left with a glide-in.
   BallObstacle* Release(BALL_SIZE_LEVEL size, int health, sluice::Vec2 at, float speed = 2, float glide = 0) {
