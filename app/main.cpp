@@ -2,6 +2,7 @@
 // by a QA script.
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -17,10 +18,10 @@
 #include "engine/audio/mixer.h"
 #include "engine/audio/wav_writer.h"
 #include "engine/base/app_config.h"
+#include "engine/base/command_line.h"
 #include "engine/base/draw_list.h"
 #include "engine/base/clock.h"
 #include "engine/base/frame_profile.h"
-#include "engine/scene/content_dir.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
 #include "engine/base/log.h"
@@ -70,54 +71,34 @@ constexpr const char* kUsage =
     "              [--audio-out FILE.wav] [--size WxH] [--ads-fill 0..1] [--ads-latency SECONDS]\n"
     "              [--profile] [--version]\n";
 
-bool ParseWhole(const std::string& s, long long& out) {
-  if (s.empty()) return false;
-  size_t used = 0;
-  try {
-    out = std::stoll(s, &used);
-  } catch (...) {
+bool ParseOptions(int argc, char** argv, Options& o) {
+  // A level number as play-level takes it, and a status an int holds: nothing wraps onto another value.
+  long long seed = static_cast<long long>(o.seed), level = o.level, analyticsStatus = o.analyticsStatus;
+  sluice::CommandLine options;
+  options.Flag("--headless", o.headless)
+      .Flag("--version", o.version)
+      .Flag("--profile", o.profile)
+      .Whole("--seed", seed, 0, LLONG_MAX)
+      .Path("--data-dir", o.dataDir)
+      .ContentDir(o.contentDir)
+      .Whole("--frames", o.frames, 1, LONG_MAX)
+      .Text("--screenshot", o.screenshot)
+      .Text("--script", o.script)
+      .Whole("--level", level, 0, 1000000)
+      .Whole("--stage", o.stage, 0, 1000000)
+      .Whole("--analytics-status", analyticsStatus, INT_MIN, INT_MAX)
+      .Text("--audio-out", o.audioOut)
+      .Value("--size", [&](const std::string& v) { return sluice::ParsePixelSize(v, o.width, o.height); })
+      .Fraction("--ads-fill", o.adsFill, 1)
+      .Fraction("--ads-latency", o.adsLatency, 3600);
+  std::string bad;
+  if (!options.Parse(argc, argv, &bad)) {
+    std::cerr << "sluice: bad option or value: " << bad << "\n" << kUsage;
     return false;
   }
-  return used == s.size();
-}
-
-bool ParseFraction(const std::string& s, double& out, double max) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0' && out >= 0 && out <= max;
-}
-
-bool ParseOptions(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return !out.empty();
-    };
-    std::string v;
-    long long n;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--version") o.version = true;
-    else if (a == "--profile") o.profile = true;
-    else if (a == "--seed" && value(v) && ParseWhole(v, n) && n >= 0) o.seed = static_cast<uint64_t>(n);
-    else if (a == "--data-dir" && value(v)) o.dataDir = v;
-    else if (a == "--content-dir" && value(v)) o.contentDir = v;
-    else if (a == "--frames" && value(v) && ParseWhole(v, n) && n > 0) o.frames = static_cast<long>(n);
-    else if (a == "--screenshot" && value(v)) o.screenshot = v;
-    else if (a == "--script" && value(v)) o.script = v;
-    else if (a == "--level" && value(v) && ParseWhole(v, n) && n >= 0) o.level = static_cast<int>(n);
-    else if (a == "--stage" && value(v) && ParseWhole(v, n) && n >= 0 && n <= 1000000) o.stage = static_cast<int>(n);
-    else if (a == "--analytics-status" && value(v) && ParseWhole(v, n)) o.analyticsStatus = static_cast<int>(n);
-    else if (a == "--audio-out" && value(v)) o.audioOut = v;
-    else if (a == "--size" && value(v) && sluice::ParsePixelSize(v, o.width, o.height)) continue;
-    else if (a == "--ads-fill" && value(v) && ParseFraction(v, o.adsFill, 1)) continue;
-    else if (a == "--ads-latency" && value(v) && ParseFraction(v, o.adsLatency, 3600)) continue;
-    else {
-      std::cerr << "sluice: bad option or value: " << a << "\n" << kUsage;
-      return false;
-    }
-  }
+  o.seed = static_cast<uint64_t>(seed);
+  o.level = static_cast<int>(level);
+  o.analyticsStatus = static_cast<int>(analyticsStatus);
   return true;
 }
 
@@ -137,12 +118,8 @@ int main(int argc, char** argv) {
     std::cout << "sluice " << SLUICE_VERSION << "\n";
     return 0;
   }
-  std::string contentError;
-  const auto contentDir = sluice::FindContentDir(options.contentDir, &contentError);
-  if (!contentDir) {
-    std::cerr << "sluice: " << contentError << "\n";
-    return 2;
-  }
+  const auto contentDir = sluice::FindContentDirOrSay(options.contentDir, "sluice");
+  if (!contentDir) return 2;
 
   std::vector<QaCommand> commands;
   if (!options.script.empty()) {

@@ -23,6 +23,9 @@ file(WRITE "${WORK}/focus.qa" "focus-lost now\n")
 expect_exit(2 --headless --data-dir "${WORK}/data" --script "${WORK}/focus.qa")
 expect_exit(2 --headless --stage -1)
 expect_exit(2 --headless --stage 99999999999)
+# Numbers that would wrap onto another level or status are refused.
+expect_exit(2 --headless --level 4294967303)
+expect_exit(2 --headless --analytics-status 4294967296)
 # A stage beyond the catalogue is an error of the run, not a crash.
 file(WRITE "${WORK}/stage.qa" "play-stage 999999\nwait 3\n")
 expect_exit(1 --headless --data-dir "${WORK}/data" --script "${WORK}/stage.qa")

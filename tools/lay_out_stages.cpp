@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/data_shop_controller.h"
-#include "engine/scene/content_dir.h"
+#include "engine/base/command_line.h"
 
 namespace {
 
@@ -75,20 +75,13 @@ Json* DirectorOf(Json& node) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
   std::filesystem::path requested;
-  if (args.size() == 2 && args[0] == "--content-dir") {
-    requested = args[1];
-  } else if (!args.empty()) {
+  if (!sluice::CommandLine().ContentDir(requested).Parse(argc, argv)) {
     std::cerr << "usage: sluice_lay_out_stages [--content-dir DIR]\n";
     return 2;
   }
-  std::string error;
-  const auto content = sluice::FindContentDir(requested, &error);
-  if (!content) {
-    std::cerr << "sluice_lay_out_stages: " << error << "\n";
-    return 2;
-  }
+  const auto content = sluice::FindContentDirOrSay(requested, "sluice_lay_out_stages");
+  if (!content) return 2;
   const std::vector<int> levels = LevelNumbers(*content / "Level");
   if (levels.empty()) {
     std::cerr << "sluice_lay_out_stages: no level templates in " << (*content / "Level").string() << "\n";

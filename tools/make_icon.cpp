@@ -1,7 +1,6 @@
 // Draws the game's icon: the blue slime from the skin content, posed in its idle animation and drawn by
 // the engine's own renderer onto a transparent headless surface.
 //   sluice_make_icon [--content-dir DIR] OUT.png [SIZE]   (SIZE in pixels, default 256)
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,11 +9,11 @@
 #include <vector>
 
 #include "engine/anim/skeleton_animation.h"
+#include "engine/base/command_line.h"
 #include "engine/base/draw_list.h"
 #include "engine/base/log.h"
 #include "engine/render/render_pass.h"
 #include "engine/render/video.h"
-#include "engine/scene/content_dir.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
 #include "engine/scene/registry.h"
@@ -38,27 +37,17 @@ constexpr int kPoseFrames = 30;  // into the idle loop, where the slime has sett
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
   std::filesystem::path requested;
-  if (args.size() >= 2 && args[0] == "--content-dir") {
-    requested = args[1];
-    args.erase(args.begin(), args.begin() + 2);
-  }
+  std::vector<std::string> args;
   int size = 256;
-  if (args.size() == 2) {
-    size = std::atoi(args[1].c_str());
-    args.pop_back();
-  }
-  if (args.size() != 1 || args[0].starts_with("-") || size < 16 || size > 4096) {
+  if (!sluice::CommandLine().ContentDir(requested).Positionals(args).Parse(argc, argv) || args.empty() ||
+      args.size() > 2 || (args.size() == 2 && !sluice::ParseWhole(args[1], size, 16, 4096))) {
     std::cerr << "usage: sluice_make_icon [--content-dir DIR] OUT.png [SIZE 16..4096]\n";
     return 2;
   }
+  const auto contentDir = sluice::FindContentDirOrSay(requested, "sluice_make_icon");
+  if (!contentDir) return 2;
   std::string error;
-  const auto contentDir = sluice::FindContentDir(requested, &error);
-  if (!contentDir) {
-    std::cerr << "sluice_make_icon: " << error << "\n";
-    return 2;
-  }
   sluice::SetLogQuiet(true);
   auto video = sluice::Video::OpenHeadless(size, size, &error);
   if (!video) {

@@ -8,8 +8,8 @@
 
 #include "engine/audio/clip_bank.h"
 #include "engine/audio/wav_writer.h"
+#include "engine/base/command_line.h"
 #include "engine/scene/content.h"
-#include "engine/scene/content_dir.h"
 #include "sound/audio_assistant_data.h"
 
 namespace {
@@ -34,25 +34,17 @@ bool WriteClip(sluice::ClipId id, const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
   std::filesystem::path requested;
-  if (args.size() >= 2 && args[0] == "--content-dir") {
-    requested = args[1];
-    args.erase(args.begin(), args.begin() + 2);
-  } else if (args.size() == 2) {
-    requested = args[1];
-    args.pop_back();
-  }
-  if (args.size() != 1 || args[0].starts_with("-")) {
+  std::vector<std::string> args;
+  // The older spelling OUT_DIR CONTENT_DIR names the folder second.
+  if (!sluice::CommandLine().ContentDir(requested).Positionals(args).Parse(argc, argv) || args.empty() ||
+      args.size() > (requested.empty() ? 2u : 1u)) {
     std::cerr << "usage: sluice_render_audio [--content-dir DIR] OUT_DIR\n";
     return 2;
   }
-  std::string error;
-  const auto contentDir = sluice::FindContentDir(requested, &error);
-  if (!contentDir) {
-    std::cerr << "sluice_render_audio: " << error << "\n";
-    return 2;
-  }
+  if (args.size() == 2) requested = args[1];
+  const auto contentDir = sluice::FindContentDirOrSay(requested, "sluice_render_audio");
+  if (!contentDir) return 2;
   const std::filesystem::path out = args[0];
   std::filesystem::create_directories(out);
   sluice::Content content(*contentDir);

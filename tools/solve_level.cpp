@@ -38,13 +38,13 @@
 #include "core/user_profile_controller.h"
 #include "engine/base/app_config.h"
 #include "engine/base/clock.h"
+#include "engine/base/command_line.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/physics/liquid_particle.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene/content.h"
-#include "engine/scene/content_dir.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
 #include "engine/scene/registry.h"
@@ -124,71 +124,45 @@ std::string Point(sluice::Vec2 p) {
   return text;
 }
 
+// "S,S,..": numbers from 0 to 600.
 bool ParseList(const std::string& text, std::vector<double>& out) {
   out.clear();
   std::stringstream in(text);
   std::string item;
+  double v = 0;
   while (std::getline(in, item, ',')) {
-    try {
-      size_t used = 0;
-      const double v = std::stod(item, &used);
-      if (used != item.size() || !(v >= 0) || v > 600) return false;
-      out.push_back(v);
-    } catch (...) {
-      return false;
-    }
+    if (!sluice::ParseFraction(item, v, 600)) return false;
+    out.push_back(v);
   }
   return !out.empty();
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return !out.empty();
-    };
-    auto number = [&](int& out, int low, int high) {
-      std::string v;
-      if (!value(v)) return false;
-      try {
-        size_t used = 0;
-        const long n = std::stol(v, &used);
-        if (used != v.size() || n < low || n > high) return false;
-        out = static_cast<int>(n);
-        return true;
-      } catch (...) {
-        return false;
-      }
-    };
-    std::string v;
-    if (a == "--content-dir" && value(v)) o.contentDir = v;
-    else if (a == "--budget" && number(o.budget, 1, 1000000)) continue;
-    else if (a == "--jobs" && number(o.jobs, 1, 256)) continue;
-    else if (a == "--depth" && number(o.depth, 1, 12)) continue;
-    else if (a == "--solutions" && number(o.solutions, 1, 1000)) continue;
-    else if (a == "--beam" && number(o.beam, 1, 100000)) continue;
-    else if (a == "--waits" && value(v) && ParseList(v, o.waits)) continue;
-    else if (a == "--holds" && value(v) && ParseList(v, o.holds)) continue;
-    else if (a == "--turns" && value(v) && ParseList(v, o.turns)) continue;
-    else if (a == "--settle" && value(v)) {
-      std::vector<double> one;
-      if (!ParseList(v, one) || one.size() != 1) return false;
-      o.settle = one[0];
-    } else if (a == "--naive") o.naive = true;
-    else if (a == "--check") o.check = true;
-    else if (a == "--write-win" && value(v)) o.writeWin = v;
-    else if (a == "--write-lose" && value(v)) o.writeLose = v;
-    else if (a == "--seed" && value(v)) o.seed = v;
-    else if (!a.starts_with("-") && o.level < 0) {
-      int n = -1;
-      --i;
-      if (!number(n, 0, 1000000)) return false;
-      o.level = n;
-    } else return false;
-  }
-  return o.level >= 0;
+  auto list = [](std::vector<double>& out) { return [&out](const std::string& v) { return ParseList(v, out); }; };
+  sluice::CommandLine options;
+  options.ContentDir(o.contentDir)
+      .Whole("--budget", o.budget, 1, 1000000)
+      .Whole("--jobs", o.jobs, 1, 256)
+      .Whole("--depth", o.depth, 1, 12)
+      .Whole("--solutions", o.solutions, 1, 1000)
+      .Whole("--beam", o.beam, 1, 100000)
+      .Value("--waits", list(o.waits))
+      .Value("--holds", list(o.holds))
+      .Value("--turns", list(o.turns))
+      .Value("--settle",
+             [&](const std::string& v) {
+               std::vector<double> one;
+               if (!ParseList(v, one) || one.size() != 1) return false;
+               o.settle = one[0];
+               return true;
+             })
+      .Flag("--naive", o.naive)
+      .Flag("--check", o.check)
+      .Text("--write-win", o.writeWin)
+      .Text("--write-lose", o.writeLose)
+      .Text("--seed", o.seed)
+      .Positional([&](const std::string& v) { return o.level < 0 && sluice::ParseWhole(v, o.level, 0, 1000000); });
+  return options.Parse(argc, argv) && o.level >= 0;
 }
 
 // The game, run as `sluice --headless` runs it, minus drawing.
@@ -503,12 +477,8 @@ int main(int argc, char** argv) {
                  "                          [--naive] [--check] [--write-win FILE] [--write-lose FILE] [--seed FILE]\n";
     return 2;
   }
-  std::string error;
-  const auto contentDir = sluice::FindContentDir(options.contentDir, &error);
-  if (!contentDir) {
-    std::cerr << "sluice_solve_level: " << error << "\n";
-    return 2;
-  }
+  const auto contentDir = sluice::FindContentDirOrSay(options.contentDir, "sluice_solve_level");
+  if (!contentDir) return 2;
   char dirTemplate[] = "/tmp/sluice-solve-XXXXXX";
   if (!mkdtemp(dirTemplate)) {
     std::perror("sluice_solve_level: mkdtemp");
@@ -547,6 +517,7 @@ int main(int argc, char** argv) {
       const pid_t pid = fork();
       if (pid == 0) {
         close(fds[0]);
+        std::string error;
         auto commands = ParseQaScript("play-level " + std::to_string(options.level) + "\nwait 0.1s\n", &error);
         QaRunner runner(std::move(*commands), [](const std::string&) { return false; });
         while (runner.BeforeFrame(engine)) game.Frame();

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "engine/scene/content.h"
-#include "engine/scene/content_dir.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
 #include "engine/physics/liquid_particle.h"
 #include "engine/render/shape_renderer.h"
 #include "core/data_shop_controller.h"
+#include "engine/base/command_line.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
@@ -367,22 +367,16 @@ int CheckMiniGame(sluice::Engine& engine, const std::string& contentDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
   std::filesystem::path requested;
-  if (args.size() == 2 && args[0] == "--content-dir") {
-    requested = args[1];
-  } else if (args.size() == 1 && !args[0].starts_with("-")) {
-    requested = args[0];
-  } else if (!args.empty()) {
+  std::vector<std::string> folder;  // the older spelling: the folder alone
+  if (!sluice::CommandLine().ContentDir(requested).Positionals(folder).Parse(argc, argv) || folder.size() > 1 ||
+      (!folder.empty() && !requested.empty())) {
     std::cerr << "usage: sluice_validate [--content-dir DIR | DIR]\n";
     return 2;
   }
-  std::string error;
-  const auto found = sluice::FindContentDir(requested, &error);
-  if (!found) {
-    std::cerr << "sluice_validate: " << error << "\n";
-    return 2;
-  }
+  if (!folder.empty()) requested = folder[0];
+  const auto found = sluice::FindContentDirOrSay(requested, "sluice_validate");
+  if (!found) return 2;
   const std::string contentDir = found->string();
   sluice::SetLogQuiet(true);
   auto registry = std::make_shared<sluice::ComponentRegistry>();
