@@ -44,7 +44,9 @@ endforeach()
 
 # Mini-game templates that are missing or are not what their field needs: each is named (the game could only
 # log that it "could not be made" while playing).
-file(COPY "${CONTENT}/Data/DataShop.json" "${FAULTS}/MiniGameResource.json" DESTINATION "${WORK}/content/Data")
+# COPY_FILE always copies: file(COPY) skips a file whose time stamp matches, as a fresh checkout's often do.
+file(COPY_FILE "${CONTENT}/Data/DataShop.json" "${WORK}/content/Data/DataShop.json")
+file(COPY_FILE "${FAULTS}/MiniGameResource.json" "${WORK}/content/Data/MiniGameResource.json")
 execute_process(COMMAND "${VALIDATE}" "${WORK}/content" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "the validator exited with ${rc} on missing mini-game templates:\n${out}")
@@ -63,7 +65,7 @@ foreach(fault
 endforeach()
 
 # A level file whose number does not fit a level number is a fault, not an abort.
-file(COPY "${CONTENT}/Data/MiniGameResource.json" DESTINATION "${WORK}/content/Data")
+file(COPY_FILE "${CONTENT}/Data/MiniGameResource.json" "${WORK}/content/Data/MiniGameResource.json")
 file(COPY_FILE "${CONTENT}/Level/Level1.json" "${WORK}/content/Level/Level99999999999.json")
 execute_process(COMMAND "${VALIDATE}" "${WORK}/content" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(FIND "${out}" "Level/Level99999999999 has a number too large for a level" at)
