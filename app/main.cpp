@@ -37,7 +37,7 @@
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"
-#include "flow/game_components.h"
+#include "game/game_components.h"
 #include "platform.h"
 #include "qa_runner.h"
 

@@ -23,7 +23,7 @@
 #include "engine/scene/registry.h"
 #include "engine/render/video.h"
 #include "engine/render/render_pass.h"
-#include "flow/game_components.h"
+#include "game/game_components.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
 #include "engine/scene/registry.h"
-#include "flow/game_components.h"
+#include "game/game_components.h"
 #include "minigame/health.h"
 #include "minigame/mini_game_manager.h"
 #include "minigame/player_shooter.h"

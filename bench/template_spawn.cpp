@@ -16,7 +16,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
 #include "engine/scene/registry.h"
-#include "flow/game_components.h"
+#include "game/game_components.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 # The engine knows nothing of the game: no file under ENGINE_DIR includes a header from a game folder.
 # Every target shares one include root, so only this check keeps "engine/..." from reaching "core/...".
 # Run: cmake -DENGINE_DIR=<src/engine> -P layering.cmake
-set(game_folders core flow puzzle minigame ui screens sound ads)
+set(game_folders core sound ads ui puzzle minigame flow screens game)
 list(JOIN game_folders "|" game_pattern)
 list(JOIN game_folders "/, " game_list)
 set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"]((${game_pattern})/[^>\"]*)[>\"]")

@@ -24,7 +24,7 @@
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
-#include "flow/game_components.h"
+#include "game/game_components.h"
 #include "minigame/ball_obstacle.h"
 #include "minigame/fx_recycle_after_time.h"
 #include "minigame/mini_game_resource.h"

@@ -15,7 +15,7 @@
 #include "engine/base/random.h"
 #include "engine/scene/registry.h"
 #include "flow/analytic_helper.h"
-#include "flow/game_components.h"
+#include "game/game_components.h"
 
 class GameFixture : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-#include "flow/game_components.h"
+#include "game/game_components.h"
 
 #include "ads/ad_manager.h"
 #include "ads/ad_overlay.h"
