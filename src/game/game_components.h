@@ -1,4 +1,5 @@
-// Registers every game component type under its content name.
+// The composition root: registers every game folder's components under their content names, each folder
+// through its own registration.
 #pragma once
 
 namespace sluice {

@@ -6,6 +6,7 @@
 #include "minigame/animation_handle.h"
 #include "minigame/ball_obstacle.h"
 #include "minigame/bullet.h"
+#include "minigame/character_movement_controller.h"
 #include "minigame/damage_on_touch.h"
 #include "minigame/fx_recycle_after_time.h"
 #include "minigame/health.h"
@@ -18,6 +19,7 @@
 #include "minigame/text_shake.h"
 
 void RegisterMiniGameComponents(sluice::ComponentRegistry& r) {
+  r.Register<CharacterMovementController>("CharacterMovementController");
   r.Register<sluice::ShotController>("ShotController");
   r.Register<sluice::TextRenderer>("TextRenderer");
   r.Register<MiniGameManager>("MiniGameManager");

@@ -2,7 +2,9 @@
 
 #include "engine/scene/registry.h"
 #include "ui/abs_ui_canvas.h"
+#include "ui/base_data_user_ui_show.h"
 #include "ui/canvas_obj_control.h"
+#include "ui/data_user_show_value.h"
 #include "ui/extend_button.h"
 #include "ui/loading_dots.h"
 #include "ui/popup_animator.h"
@@ -13,6 +15,8 @@
 #include "ui/ui_scale_to_fit.h"
 
 void RegisterUiComponents(sluice::ComponentRegistry& r) {
+  r.Register<BaseDataUserUIShow>("BaseDataUserUIShow");
+  r.Register<DataUserShowValue>("DataUserShowValue");
   // A plain layer, for screens whose template needs no code of their own.
   r.Register<AbsUICanvas>("AbsUICanvas");
   r.Register<UICanvasController>("UICanvasController");

@@ -1,0 +1,52 @@
+#include "puzzle/puzzle_components.h"
+
+#include "engine/scene/registry.h"
+#include "puzzle/container_fill.h"
+#include "puzzle/fire_object.h"
+#include "puzzle/hand_point_swipe_tutorial.h"
+#include "puzzle/hide_on_press.h"
+#include "puzzle/laser.h"
+#include "puzzle/laser_fx.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/oild_infect.h"
+#include "puzzle/path_creator.h"
+#include "puzzle/pipe_ground_color_change.h"
+#include "puzzle/pull_trigger_manager.h"
+#include "puzzle/pull_trigger_point.h"
+#include "puzzle/pull_trigger_slide.h"
+#include "puzzle/pull_trigget_wall.h"
+#include "puzzle/rotate_effect.h"
+#include "puzzle/spaw_tube.h"
+#include "puzzle/spaw_tube_gauge.h"
+#include "puzzle/tele_hole.h"
+#include "puzzle/throw_object.h"
+#include "puzzle/throw_trigger.h"
+#include "puzzle/tutorial_manager.h"
+#include "puzzle/water_holder.h"
+#include "puzzle/water_manager.h"
+
+void RegisterPuzzleComponents(sluice::ComponentRegistry& r) {
+  r.Register<LevelManager>("LevelManager");
+  r.Register<WaterManager>("WaterManager");
+  r.Register<Water_holder>("Water_holder");
+  r.Register<ContainerFill>("ContainerFill");
+  r.Register<HideOnPress>("HideOnPress");
+  r.Register<PathCreator>("PathCreator");
+  r.Register<Pull_trigger_manager>("Pull_trigger_manager");
+  r.Register<Pull_trigger_point>("Pull_trigger_point");
+  r.Register<Pull_trigger_slide>("Pull_trigger_slide");
+  r.Register<Pull_trigget_wall>("Pull_trigget_wall");
+  r.Register<RotateEffect>("RotateEffect");
+  r.Register<TutorialManager>("TutorialManager");
+  r.Register<HandPointSwipeTutorial>("HandPointSwipeTutorial");
+  r.Register<Spaw_tube>("Spaw_tube");
+  r.Register<SpawTubeGauge>("SpawTubeGauge");
+  r.Register<PipeGroundColorChange>("PipeGroundColorChange");
+  r.Register<Fire_object>("Fire_object");
+  r.Register<Oild_infect>("Oild_infect");
+  r.Register<Laser>("Laser");
+  r.Register<LaserFx>("LaserFx");
+  r.Register<Tele_hole>("Tele_hole");
+  r.Register<ThrowObject>("ThrowObject");
+  r.Register<ThrowTrigger>("ThrowTrigger");
+}
