@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/hex_color.h"
+
 namespace sluice::json_fields {
 namespace {
 
@@ -19,13 +21,6 @@ float AsNumber(const json& value, const std::string& path) {
   const float v = value.get<float>();
   if (!std::isfinite(v)) throw ContentError(path + ": number out of range");
   return v;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -81,16 +76,7 @@ std::string RequiredString(const json& object, std::string_view key, const std::
 Color ParseColor(const json& value, const std::string& path) {
   if (value.is_string()) {
     const std::string s = value.get<std::string>();
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-      float channels[4] = {1, 1, 1, 1};
-      bool ok = true;
-      for (size_t i = 0; i + 1 < s.size(); i += 2) {
-        const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) ok = false;
-        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-      }
-      if (ok) return {channels[0], channels[1], channels[2], channels[3]};
-    }
+    if (const auto c = ParseHexColor(s)) return *c;
     throw ContentError(path + ": colour string must be #RRGGBB or #RRGGBBAA, got \"" + s + "\"");
   }
   if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
