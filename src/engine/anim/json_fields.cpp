@@ -1,6 +1,8 @@
 #include "engine/anim/json_fields.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -114,6 +116,26 @@ void Range(const json& object, std::string_view key, const std::string& path, fl
   } else {
     throw ContentError(p + ": expected a number or a range [min, max]");
   }
+}
+
+bool ReadJsonFile(const std::string& path, std::string* error,
+                  const std::function<bool(const json&, std::string* message)>& read) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    if (error) *error = path + ": cannot open file";
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  const json parsed = json::parse(text.str(), nullptr, false);
+  if (parsed.is_discarded()) {
+    if (error) *error = path + ": not valid JSON";
+    return false;
+  }
+  std::string message;
+  if (read(parsed, &message)) return true;
+  if (error) *error = path + ": " + message;
+  return false;
 }
 
 }  // namespace sluice::json_fields
