@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -154,22 +152,7 @@ std::shared_ptr<EffectDef> EffectDef::Load(const json& json, std::string* error)
 }
 
 std::shared_ptr<EffectDef> EffectDef::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    if (error) *error = path + ": cannot open file";
-    return nullptr;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  const json parsed = json::parse(text.str(), nullptr, false);
-  if (parsed.is_discarded()) {
-    if (error) *error = path + ": not valid JSON";
-    return nullptr;
-  }
-  std::string message;
-  auto def = Load(parsed, &message);
-  if (!def && error) *error = path + ": " + message;
-  return def;
+  return LoadJsonFile(path, error, &EffectDef::Load);
 }
 
 EffectInstance::EffectInstance(std::shared_ptr<const EffectDef> def, uint32_t seed)

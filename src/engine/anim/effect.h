@@ -100,12 +100,7 @@ class EffectInstance {
 
   void BuildShapes(const Affine2& toScreen, std::vector<VectorShape>& out) const;
   void BuildShapes(const Affine2& toScreen, ShapeBuffer& out) const;
-  void Draw(const Affine2& toScreen, DrawList& out) const {
-    thread_local ShapeBuffer shapes;
-    shapes.Clear();
-    BuildShapes(toScreen, shapes);
-    DrawShapes(shapes.Shapes(), out);
-  }
+  void Draw(const Affine2& toScreen, DrawList& out) const { DrawBuiltShapes(*this, toScreen, out); }
 
   int ParticleCount() const;
   // Every layer's particles, root first, in the order the layers nest.

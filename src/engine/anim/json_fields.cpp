@@ -1,8 +1,12 @@
 #include "engine/anim/json_fields.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/base/hex_color.h"
 
 namespace sluice::json_fields {
 namespace {
@@ -19,13 +23,6 @@ float AsNumber(const json& value, const std::string& path) {
   const float v = value.get<float>();
   if (!std::isfinite(v)) throw ContentError(path + ": number out of range");
   return v;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -81,16 +78,7 @@ std::string RequiredString(const json& object, std::string_view key, const std::
 Color ParseColor(const json& value, const std::string& path) {
   if (value.is_string()) {
     const std::string s = value.get<std::string>();
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-      float channels[4] = {1, 1, 1, 1};
-      bool ok = true;
-      for (size_t i = 0; i + 1 < s.size(); i += 2) {
-        const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) ok = false;
-        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-      }
-      if (ok) return {channels[0], channels[1], channels[2], channels[3]};
-    }
+    if (const auto c = ParseHexColor(s)) return *c;
     throw ContentError(path + ": colour string must be #RRGGBB or #RRGGBBAA, got \"" + s + "\"");
   }
   if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
@@ -128,6 +116,26 @@ void Range(const json& object, std::string_view key, const std::string& path, fl
   } else {
     throw ContentError(p + ": expected a number or a range [min, max]");
   }
+}
+
+bool ReadJsonFile(const std::string& path, std::string* error,
+                  const std::function<bool(const json&, std::string* message)>& read) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    if (error) *error = path + ": cannot open file";
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  const json parsed = json::parse(text.str(), nullptr, false);
+  if (parsed.is_discarded()) {
+    if (error) *error = path + ": not valid JSON";
+    return false;
+  }
+  std::string message;
+  if (read(parsed, &message)) return true;
+  if (error) *error = path + ": " + message;
+  return false;
 }
 
 }  // namespace sluice::json_fields

@@ -1,8 +1,10 @@
-// Typed reads of content JSON for the animation kits. A bad or missing field throws ContentError whose
-// message names the field's path ("animations.win1.bones.body.rotate[2].time"), so loaders report
-// exactly what is wrong and reject the file instead of crashing.
+// Typed reads of content JSON for the animation kits, and the file loading they share. A bad or missing
+// field throws ContentError whose message names the field's path ("animations.win1.bones.body.rotate[2].time"),
+// so loaders report exactly what is wrong and reject the file instead of crashing.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,5 +38,21 @@ Color ColorField(const nlohmann::json& object, std::string_view key, const std::
 Vec2 ParsePoint(const nlohmann::json& value, const std::string& path);
 // A range is a number (min = max) or [min, max].
 void Range(const nlohmann::json& object, std::string_view key, const std::string& path, float& min, float& max);
+
+// Reads the JSON file at `path` and hands it to `read`, which says whether it took it (and why not in its
+// message). False, with "path: why" in *error, when the file cannot be opened, is not JSON or is refused.
+bool ReadJsonFile(const std::string& path, std::string* error,
+                  const std::function<bool(const nlohmann::json&, std::string* message)>& read);
+// A loader's Load(json, error) applied to a file: null, with "path: why" in *error, on any failure.
+template <class T>
+std::shared_ptr<T> LoadJsonFile(const std::string& path, std::string* error,
+                                std::shared_ptr<T> (*load)(const nlohmann::json&, std::string*)) {
+  std::shared_ptr<T> loaded;
+  ReadJsonFile(path, error, [&](const nlohmann::json& json, std::string* message) {
+    loaded = load(json, message);
+    return loaded != nullptr;
+  });
+  return loaded;
+}
 
 }  // namespace sluice::json_fields

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -336,22 +334,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Load(const json& json, std::string* 
 }
 
 std::shared_ptr<SkeletonData> SkeletonData::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    if (error) *error = path + ": cannot open file";
-    return nullptr;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  const json parsed = json::parse(text.str(), nullptr, false);
-  if (parsed.is_discarded()) {
-    if (error) *error = path + ": not valid JSON";
-    return nullptr;
-  }
-  std::string message;
-  auto data = Load(parsed, &message);
-  if (!data && error) *error = path + ": " + message;
-  return data;
+  return LoadJsonFile(path, error, &SkeletonData::Load);
 }
 
 int SkeletonData::FindBone(std::string_view name) const {

@@ -166,12 +166,7 @@ class Skeleton {
   // Appends the visible attachments in draw order; `toScreen` maps skeleton space (y up) to pixels.
   void BuildShapes(const Affine2& toScreen, std::vector<VectorShape>& out) const;
   void BuildShapes(const Affine2& toScreen, ShapeBuffer& out) const;
-  void Draw(const Affine2& toScreen, DrawList& out) const {
-    thread_local ShapeBuffer shapes;
-    shapes.Clear();
-    BuildShapes(toScreen, shapes);
-    DrawShapes(shapes.Shapes(), out);
-  }
+  void Draw(const Affine2& toScreen, DrawList& out) const { DrawBuiltShapes(*this, toScreen, out); }
 
   Bone* FindBone(std::string_view name);
   Slot* FindSlot(std::string_view name);

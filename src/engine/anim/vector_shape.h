@@ -52,6 +52,16 @@ class ShapeBuffer {
   size_t used_ = 0;
 };
 
+// Draws what `source.BuildShapes(toScreen, buffer)` builds, through a scratch buffer kept per thread and per
+// kind of source, so a steady frame allocates nothing.
+template <class Source>
+void DrawBuiltShapes(const Source& source, const Affine2& toScreen, DrawList& out) {
+  thread_local ShapeBuffer shapes;
+  shapes.Clear();
+  source.BuildShapes(toScreen, shapes);
+  DrawShapes(shapes.Shapes(), out);
+}
+
 // Points of an ellipse around `center`, counter-clockwise in a y-up space.
 inline void AppendEllipse(std::vector<Vec2>& points, Vec2 center, Vec2 radii, float rotation, int segments) {
   for (int i = 0; i < segments; ++i) {

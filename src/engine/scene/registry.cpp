@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/hex_color.h"
+
 namespace sluice {
 
 std::optional<int> ReadWholeInt(const nlohmann::json& j) {
@@ -123,12 +125,6 @@ bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t max
   }
   return true;
 }
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 }  // namespace
 
 void FieldReader::Field(const char* name, Vec2& value) {
@@ -149,19 +145,9 @@ void FieldReader::Field(const char* name, Color& value) {
   auto* j = Take(name);
   if (!j) return;
   if (j->is_string()) {
-    const std::string s = j->get<std::string>();
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-      float c[4] = {0, 0, 0, 1};
-      bool ok = true;
-      for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
-        int hi = HexDigit(s[1 + 2 * i]), lo = HexDigit(s[2 + 2 * i]);
-        if (hi < 0 || lo < 0) ok = false;
-        else c[i] = (hi * 16 + lo) / 255.0f;
-      }
-      if (ok) {
-        value = {c[0], c[1], c[2], c[3]};
-        return;
-      }
+    if (const auto c = ParseHexColor(j->get<std::string>())) {
+      value = *c;
+      return;
     }
     Bad(name, "expected a colour like \"#RRGGBB\" or [r, g, b, a]");
     return;
