@@ -234,8 +234,9 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
         return true;
       }
       AwaitScene(engine, "GamePlay_Tugline");
-      DataManager::instance->OpenScene(
-          {"GamePlay_Tugline", UICanvasKey::INGAME, "Level/Level" + std::to_string(static_cast<long>(c.number))});
+      DataManager::instance->OpenScene({.scene = "GamePlay_Tugline",
+                                        .firstLayer = UICanvasKey::INGAME,
+                                        .levelContent = "Level/Level" + std::to_string(static_cast<long>(c.number))});
       return false;
     }
     case K::PlayMiniGame: {
@@ -246,7 +247,9 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
         return true;
       }
       AwaitScene(engine, "GamePlay_BallBlast");
-      DataManager::instance->OpenScene({"GamePlay_BallBlast", UICanvasKey::INGAME, "", static_cast<int>(c.number)});
+      DataManager::instance->OpenScene({.scene = "GamePlay_BallBlast",
+                                        .firstLayer = UICanvasKey::INGAME,
+                                        .miniGameLevel = static_cast<int>(c.number)});
       return false;
     }
     case K::PlayStage: {

@@ -69,7 +69,7 @@ void WithStage(sluice::Video& video, const std::string& scene, const std::string
     engine.SetScreenSize(video.OutputPixels());
     engine.LoadScene("Start");
     for (int i = 0; i < 30 && engine.sceneName() == "Start"; ++i) engine.Frame(kDt);
-    if (DataManager::instance) DataManager::instance->OpenScene({scene, UICanvasKey::INGAME, level});
+    if (DataManager::instance) DataManager::instance->OpenScene({.scene = scene, .firstLayer = UICanvasKey::INGAME, .levelContent = level});
     sluice::DrawList list;
     auto frame = [&](bool draw) {
       engine.Frame(kDt);

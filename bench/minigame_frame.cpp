@@ -104,7 +104,7 @@ Figures MiniGame(sluice::Video& video, int* level, int* balls) {
     *level = BusiestLevel(MiniGameResource::FromJson(*json, "Data/MiniGameResource"), balls);
   // No director here: the busiest level travels in a scene request published as the director would.
   static SceneRequest request;
-  request = {"GamePlay_BallBlast", UICanvasKey::NONE, "", *level};
+  request = {.scene = "GamePlay_BallBlast", .miniGameLevel = *level};
   GameServices::Publish({.scene = &request});
   engine.LoadScene("GamePlay_BallBlast");
   // No layers: the stage's own wins would stack game-over screens over the fight being measured.

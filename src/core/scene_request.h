@@ -7,8 +7,8 @@
 #include "core/ui_canvas_key.h"
 
 struct SceneRequest {
-  std::string scene;
+  std::string scene{};
   UICanvasKey firstLayer = UICanvasKey::NONE;  // the layer the new scene's stack opens first
-  std::string levelContent;  // a pin-pulling level opened by its content ("Level/Level7"), not by the stage
-  int miniGameLevel = -1;    // the mini-game level to play: the stage's, or one opened directly
+  std::string levelContent{};  // a pin-pulling level opened by its content ("Level/Level7"), not by the stage
+  int miniGameLevel = -1;      // the mini-game level to play: the stage's, or one opened directly
 };

@@ -103,7 +103,7 @@ int DataManager::IndexLevelBallBlast() const {
 }
 
 void DataManager::LoadLevel(const std::string& name, UICanvasKey firstScreen) {
-  request_ = {name, firstScreen};
+  request_ = {.scene = name, .firstLayer = firstScreen};
   LoadLevel(name);
 }
 

@@ -5,6 +5,6 @@
 #include "flow/data_manager.h"
 
 void StartSceneManager::Start() {
-  if (DataManager* director = GameServices::Current().director) director->OpenScene({"Lobby", UICanvasKey::CANVAS_LOBBY});
+  if (DataManager* director = GameServices::Current().director) director->OpenScene({.scene = "Lobby", .firstLayer = UICanvasKey::CANVAS_LOBBY});
   else engine().LoadSceneAsync("Lobby");
 }
