@@ -4,16 +4,16 @@
 #include <ctime>
 #include <iostream>
 
-#include "engine/render/camera.h"
-#include "engine/base/clock.h"
-#include "engine/scene/engine.h"
-#include "engine/ui/ui.h"
 #include "ads/ad_manager.h"
 #include "core/user_profile_controller.h"
+#include "engine/base/clock.h"
+#include "engine/render/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui.h"
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
-#include "minigame/mini_game_manager.h"
 #include "game_snapshot.h"
+#include "minigame/mini_game_manager.h"
 #include "platform.h"
 
 QaRunner::QaRunner(std::vector<QaCommand> commands, std::function<bool(const std::string&)> screenshot)

@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "engine/base/draw_list.h"
+#include "engine/base/log.h"
+#include "engine/physics/liquid_particle.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_pass.h"
+#include "engine/render/video.h"
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
-#include "engine/physics/liquid_particle.h"
-#include "engine/base/log.h"
-#include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
-#include "engine/render/video.h"
-#include "engine/render/render_pass.h"
 #include "game/game_components.h"
 
 namespace {

@@ -29,8 +29,8 @@
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"
-#include "game/game_components.h"
 #include "flow/game_manager.h"
+#include "game/game_components.h"
 
 namespace {
 

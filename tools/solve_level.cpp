@@ -32,10 +32,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/clip_bank.h"
-#include "qa_runner.h"
-#include "qa_script.h"
 #include "core/user_profile_controller.h"
+#include "engine/audio/clip_bank.h"
 #include "engine/base/app_config.h"
 #include "engine/base/clock.h"
 #include "engine/base/command_line.h"
@@ -59,6 +57,8 @@
 #include "puzzle/pull_trigget_wall.h"
 #include "puzzle/spaw_tube.h"
 #include "puzzle/water_holder.h"
+#include "qa_runner.h"
+#include "qa_script.h"
 
 namespace {
 

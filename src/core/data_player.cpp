@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "core/data_config.h"
-#include "core/player_pref_manager.h"
 #include "core/data_shop_controller.h"
+#include "core/player_pref_manager.h"
 #include "engine/base/log.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/user_data_simple.h"
 #include "core/stage_data.h"
+#include "core/user_data_simple.h"
 
 struct AbsShopData {
   int32_t id = 0;

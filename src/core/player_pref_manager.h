@@ -15,6 +15,8 @@ class PlayerPrefManager {
   static inline const std::string keyFirstTimeUpdateGame = "KeyFirstTimeUpdate{0}";
   static inline const std::string keyLevelPlayed = "keyLevelPlayed_{0}";
   static inline const std::string keyLevelWon = "keyLevelWinned_{0}";
+  // The moment of the last daily-gift claim, as a packed date (core/packed_date.h).
+  static inline const std::string keyDailyDayCounter = "KEY_DAILY_DAY_COUNTER";
 
   static int GetDataUserSimple(USER_DATA_SIMPLE userData, int defaultData);
   static void SetDataUserSimple(USER_DATA_SIMPLE userData, int amount);

@@ -1,14 +1,14 @@
 #include "core/user_profile_controller.h"
 
 #include "core/data_config.h"
+#include "core/data_shop_controller.h"
 #include "core/event_manager.h"
+#include "core/game_services.h"
 #include "core/player_pref_manager.h"
 #include "core/utils.h"
-#include "engine/scene/engine.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
-#include "core/game_services.h"
-#include "core/data_shop_controller.h"
 
 using sluice::PlayerPrefs;
 

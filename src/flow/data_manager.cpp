@@ -10,13 +10,14 @@
 #include "core/yielders.h"
 #include "engine/anim/anim_assets.h"
 #include "engine/base/app_config.h"
-#include "engine/scene/content.h"
-#include "engine/scene/engine.h"
 #include "engine/base/random.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/scene/content.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
+#include "flow/ledger.h"
 #include "flow/loading_panel.h"
 #include "sound/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
@@ -65,11 +66,7 @@ void DataManager::SettleLevel(GameOverState state) {
     sluice::LogInfo("director: the level ended while its scene was being left; no result");
     return;
   }
-  if (state == GameOverState::WIN && userProfile) {
-    const auto together = sluice::PlayerPrefs::Transaction();  // the bonus and the level step
-    userProfile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
-    GoNextLevelLogic();
-  }
+  if (state == GameOverState::WIN) Ledger::PayLevelWin(GameServices::Current());
   LevelResult::Settled().Invoke(state);
 }
 

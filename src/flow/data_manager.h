@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/data_resource.h"
+#include "core/data_shop_controller.h"
 #include "core/game_services.h"
 #include "core/level_result.h"
 #include "core/scene_request.h"
-#include "core/data_shop_controller.h"
+#include "core/ui_canvas_key.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
-#include "core/ui_canvas_key.h"
 
 class LoadingPanel;
 class UserProfileController;

@@ -1,7 +1,7 @@
 #include "flow/start_scene_manager.h"
 
-#include "engine/scene/engine.h"
 #include "core/game_services.h"
+#include "engine/scene/engine.h"
 #include "flow/data_manager.h"
 
 void StartSceneManager::Start() {

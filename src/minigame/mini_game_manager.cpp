@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "core/game_services.h"
+#include "core/level_result.h"
+#include "core/scene_request.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/render/camera.h"
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
-#include "core/game_services.h"
-#include "core/scene_request.h"
 #include "minigame/ball_obstacle.h"
 #include "minigame/object_pool_manager.h"
 #include "minigame/player_shooter.h"
-#include "core/level_result.h"
 #include "ui/gameplay_hud.h"
 
 void MiniGameManager::Awake() {

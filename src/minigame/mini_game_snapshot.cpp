@@ -1,5 +1,6 @@
 #include "minigame/mini_game_snapshot.h"
 
+#include "core/level_result.h"
 #include "engine/scene/engine.h"
 #include "minigame/animation_handle.h"
 #include "minigame/ball_obstacle.h"
@@ -7,7 +8,6 @@
 #include "minigame/mini_game_manager.h"
 #include "minigame/object_pool_manager.h"
 #include "minigame/player_shooter.h"
-#include "core/level_result.h"
 
 nlohmann::json MiniGameSnapshot() {
   const MiniGameManager* manager = MiniGameManager::instance;

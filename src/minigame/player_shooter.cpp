@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_services.h"
+#include "core/user_profile_controller.h"
 #include "core/user_profile_controller.h"
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
-#include "core/game_services.h"
-#include "core/user_profile_controller.h"
 #include "minigame/animation_handle.h"
 #include "minigame/health.h"
 #include "minigame/mini_game_manager.h"

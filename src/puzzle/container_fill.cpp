@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/render/shape_renderer.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
-#include "engine/render/shape_renderer.h"
 #include "puzzle/water_holder.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "puzzle/fire_object.h"
 
-#include "engine/scene/engine.h"
 #include "engine/anim/particle_effect.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "sound/audio_assistant.h"
 

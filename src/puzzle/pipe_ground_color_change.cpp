@@ -1,9 +1,9 @@
 #include "puzzle/pipe_ground_color_change.h"
 
-#include "engine/base/log.h"
-#include "engine/render/shape_renderer.h"
 #include "core/data_resource.h"
 #include "core/game_services.h"
+#include "engine/base/log.h"
+#include "engine/render/shape_renderer.h"
 
 void PipeGroundColorChange::Awake() {
   sprShapeRender = GetComponent<sluice::ShapeRenderer>();

@@ -1,9 +1,9 @@
 #include "puzzle/water_manager.h"
 
-#include "engine/scene/engine.h"
 #include "engine/physics/liquid_particle.h"
-#include "engine/scene/registry.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
 #include "puzzle/liquid.h"
 
 namespace {

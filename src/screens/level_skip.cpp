@@ -4,9 +4,9 @@
 #include "core/data_config.h"
 #include "core/user_profile_controller.h"
 #include "core/utils.h"
-#include "engine/prefs/player_prefs.h"
 #include "flow/analytic_helper.h"
 #include "flow/data_manager.h"
+#include "flow/ledger.h"
 #include "ui/ui_canvas_controller.h"
 
 namespace LevelSkip {
@@ -17,10 +17,7 @@ void OpenPrompt(UICanvasPopup::Result receiver, bool isShowCoin) {
 }
 
 void Pay(const GameServices& services, const std::function<void()>& onPaid, UICanvasPopup::Result goShop) {
-  UserProfileController* profile = services.profile;
-  if (profile && profile->dataPlayer.diamond >= DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL) {
-    const auto together = sluice::PlayerPrefs::Transaction();  // the price and the level step it bought
-    profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL);
+  if (Ledger::PaySkip(services)) {
     onPaid();
     return;
   }
@@ -45,10 +42,8 @@ void GoShop(bool isTrue) {
 void Complete(const GameServices& services, SkipLevelWay way) {
   FunctionHelper::ShowDebug("Watch video here");
   AnalyticHelper::LogEvent(way == SkipLevelWay::WATCH_VIDEO ? "SKIP_BY_WATCH_VIDEO" : "SKIP_BY_50_COINS");
-  if (DataManager* director = services.director) {
-    director->GoNextLevelLogic();
-    director->LoadLevelWithIndex();
-  }
+  if (way == SkipLevelWay::WATCH_VIDEO) Ledger::SkipByVideo(services);
+  if (DataManager* director = services.director) director->LoadLevelWithIndex();
 }
 
 void LogReplayed(const GameServices& services) {

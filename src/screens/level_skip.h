@@ -22,14 +22,15 @@ inline const std::string kNoVideo = "There are no video to watch now";
 
 // The two-answer skip prompt: pay (true) or watch a video (false); its close button answers nothing.
 void OpenPrompt(UICanvasPopup::Result receiver, bool isShowCoin);
-// With enough gems: takes the price and runs `onPaid`. Otherwise asks whether to go to the shop, answering
-// `goShop`; the balance is not touched.
+// With enough gems: the ledger charges the price and steps the stage together, then `onPaid` runs. Otherwise
+// asks whether to go to the shop, answering `goShop`; the balance is not touched.
 void Pay(const GameServices& services, const std::function<void()>& onPaid, UICanvasPopup::Result goShop);
 // Shows a rewarded video whose reward runs `onReward`, or the no-video popup when none is ready.
 void WatchVideo(const GameServices& services, std::function<void()> onReward);
 // The not-enough-gems prompt's answer: YES opens the shop.
 void GoShop(bool isTrue);
-// The skip itself: logged, the level choice advanced, the next level loaded.
+// The skip itself: logged, the stage stepped for a watched video (a paid skip stepped it with its price), the
+// next level loaded.
 void Complete(const GameServices& services, SkipLevelWay way);
 // "LEVEL_{n}_REPLAYED" for the player's current level.
 void LogReplayed(const GameServices& services);

@@ -1,15 +1,15 @@
 #include "screens/ui_choose_skin.h"
 
 #include "core/user_profile_controller.h"
-#include "ui/base_data_user_ui_show.h"
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/base/random.h"
-#include "engine/prefs/player_prefs.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/ui_particle_effect.h"
 #include "flow/data_manager.h"
+#include "flow/ledger.h"
 #include "sound/audio_assistant.h"
+#include "ui/base_data_user_ui_show.h"
 #include "ui/ui_canvas_popup.h"
 
 namespace {
@@ -112,7 +112,6 @@ void UI_ChooseSkin::OnClickBuyRandom() {
   AudioAssistant::Shot(NameSound::UI_Touch);
   UserProfileController* profile = services.profile;
   if (!profile || !services.catalogue) return;
-  const auto& skins = services.catalogue->listDataSkin;
   const auto& prices = services.catalogue->listPriceSkin;
   const int owned = profile->GetAmountSkinUnlocked();
   if (owned < 1 || owned - 1 >= static_cast<int>(prices.size())) return;
@@ -121,15 +120,7 @@ void UI_ChooseSkin::OnClickBuyRandom() {
     UICanvasPopup::OpenPopup("Oops!", "Not enough diamond\nplease buy more", true, false);
     return;
   }
-  std::vector<int> locked;
-  for (const ShopDataSkin& skin : skins)
-    if (!profile->IsUnlockThisSkin(skin.id)) locked.push_back(skin.id);
-  if (locked.empty()) return;
-  {
-    const auto together = sluice::PlayerPrefs::Transaction();  // the price and the skin it bought
-    profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -price);
-    profile->UnlockSkin(locked[sluice::Random::Gameplay().Range(0, static_cast<int>(locked.size()))]);
-  }
+  if (!Ledger::BuyRandomSkin(services)) return;
   if (sluice::UIParticleEffect* fx = congratulationFx.Get()) fx->Play();
   UpdateState();
 }

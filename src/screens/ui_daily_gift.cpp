@@ -5,14 +5,15 @@
 
 #include "core/packed_date.h"
 #include "core/user_profile_controller.h"
-#include "ui/base_data_user_ui_show.h"
 #include "engine/base/clock.h"
 #include "engine/base/random.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "flow/data_manager.h"
+#include "flow/ledger.h"
 #include "sound/audio_assistant.h"
+#include "ui/base_data_user_ui_show.h"
 #include "ui/ui_canvas_popup.h"
 
 namespace {
@@ -135,35 +136,12 @@ void UI_DailyGift::OnClickClaim() {
   const int k = DayToOffer(profile->dataPlayer.indexDayDailyGift, false);
   if (k < 0 || k >= static_cast<int>(days.size()) || k >= static_cast<int>(listDailyGift.size())) return;
   AudioAssistant::Shot(NameSound::UI_Touch);
-  {
-    // The gift, the next day's index and the claim's date are one event: a kill leaves all or none of them.
-    const auto together = sluice::PlayerPrefs::Transaction();
-    const RewardData& reward = days[k].rewardData;
-    if (reward.rewardType == RewardType::BASE_DATA) profile->UpdateBaseItem(reward.IndexReward, reward.amount);
-    else GrantCharacter(days[k]);
-    profile->UpdateBaseItem(USER_DATA_SIMPLE::INDEX_DAILY_GIFT, k + 1);
-    int offset = 0;
-    const LocalDateTime now = LocalNow(&offset);
-    sluice::PlayerPrefs::SetString(kDayCounterKey, PackedDate::Pack(now, offset));
-  }
+  int offset = 0;
+  const LocalDateTime now = LocalNow(&offset);
+  const std::optional<Ledger::GiftClaim> claim = Ledger::ClaimDailyGift(services, k, now, offset);
+  if (claim && claim->skin) UICanvasPopup::OpenPopup("New character!", "You got " + claim->skin->nameItem + "!", true, false);
   tweenButtonClaim.Kill(false);
   UpdateState();
-}
-
-// A character day gives one of the skins still locked, drawn at random (and worn at once, as any unlock);
-// with every skin owned it gives the day's gems instead, so the day is never empty.
-void UI_DailyGift::GrantCharacter(const DailyGiftData& day) {
-  UserProfileController* profile = services.profile;
-  std::vector<const ShopDataSkin*> locked;
-  for (const ShopDataSkin& skin : services.catalogue->listDataSkin)
-    if (!profile->IsUnlockThisSkin(skin.id)) locked.push_back(&skin);
-  if (locked.empty()) {
-    profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, day.rewardData.amount);
-    return;
-  }
-  const ShopDataSkin* skin = locked[sluice::Random::Gameplay().Range(0, static_cast<int>(locked.size()))];
-  profile->UnlockSkin(skin->id);
-  UICanvasPopup::OpenPopup("New character!", "You got " + skin->nameItem + "!", true, false);
 }
 
 void UI_DailyGift::Deserialize(sluice::FieldReader& r) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/player_pref_manager.h"
 #include "engine/anim/tween.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/ui.h"
@@ -37,7 +38,7 @@ class DailyGiftElement : public sluice::Component {
 
 class UI_DailyGift : public AbsUICanvas {
  public:
-  static inline const std::string kDayCounterKey = "KEY_DAILY_DAY_COUNTER";
+  static inline const std::string& kDayCounterKey = PlayerPrefManager::keyDailyDayCounter;
 
   DailyResource dailyResource;
   std::string dailyGiftElement;     // template of an ordinary day
@@ -62,5 +63,4 @@ class UI_DailyGift : public AbsUICanvas {
  private:
   // The index of the day to offer: the stored one, or the list's start once every day was claimed.
   int DayToOffer(int stored, bool receivedToday) const;
-  void GrantCharacter(const DailyGiftData& day);
 };

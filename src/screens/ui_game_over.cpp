@@ -4,15 +4,16 @@
 #include "core/data_config.h"
 #include "core/user_profile_controller.h"
 #include "core/utils.h"
-#include "ui/base_data_user_ui_show.h"
 #include "engine/anim/clip_animation.h"
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/base/random.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/ui_particle_effect.h"
 #include "flow/data_manager.h"
-#include "sound/audio_assistant.h"
+#include "flow/ledger.h"
 #include "screens/level_skip.h"
+#include "sound/audio_assistant.h"
+#include "ui/base_data_user_ui_show.h"
 #include "ui/ui_canvas_controller.h"
 
 namespace {
@@ -102,8 +103,7 @@ void UI_GameOver::OnClickX2Reward() {
 
 void UI_GameOver::OnWatchVideoDone() {
   FunctionHelper::ShowDebug("Watch video here");
-  if (UserProfileController* profile = services.profile)
-    profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+  Ledger::PayVideoReward(services, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
   if (auto* b = btnX2.Get()) b->interactable = false;
   SetBonusCaption(txtBonusCoin, 2 * DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
 }

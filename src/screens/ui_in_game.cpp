@@ -5,9 +5,9 @@
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
 #include "minigame/character_movement_controller.h"
-#include "sound/audio_assistant.h"
-#include "screens/ui_game_over.h"
 #include "screens/level_skip.h"
+#include "screens/ui_game_over.h"
+#include "sound/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "screens/ui_setting.h"
 
-#include "ui/base_data_user_ui_show.h"
 #include "engine/scene/registry.h"
+#include "ui/base_data_user_ui_show.h"
 
 void UI_Setting::StartLayer() {
   AbsUICanvas::StartLayer();

@@ -2,10 +2,11 @@
 
 #include "ads/ad_manager.h"
 #include "core/user_profile_controller.h"
-#include "ui/base_data_user_ui_show.h"
 #include "engine/scene/registry.h"
 #include "flow/data_manager.h"
+#include "flow/ledger.h"
 #include "sound/audio_assistant.h"
+#include "ui/base_data_user_ui_show.h"
 #include "ui/ui_canvas_controller.h"
 #include "ui/ui_canvas_popup.h"
 
@@ -37,7 +38,7 @@ void UI_Shop::OnWatchVideoToHaveCoin() {
 }
 
 void UI_Shop::OnWatchVideoDone() {
-  if (UserProfileController* profile = services.profile) profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, kGemsPerVideo);
+  Ledger::PayVideoReward(services, kGemsPerVideo);
   UICanvasPopup::OpenPopup("Congratulation!", "You have " + std::to_string(kGemsPerVideo) + " gems", true, false);
 }
 

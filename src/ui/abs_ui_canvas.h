@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/game_services.h"
+#include "core/ui_canvas_key.h"
 #include "engine/anim/animator.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/ui.h"
-#include "core/game_services.h"
-#include "core/ui_canvas_key.h"
 
 class DataManager;
 class UIChildCanvas;

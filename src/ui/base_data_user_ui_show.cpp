@@ -1,8 +1,8 @@
 #include "ui/base_data_user_ui_show.h"
 
 #include "core/event_manager.h"
-#include "engine/scene/registry.h"
 #include "core/game_services.h"
+#include "engine/scene/registry.h"
 
 namespace {
 

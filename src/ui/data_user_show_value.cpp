@@ -1,9 +1,9 @@
 #include "ui/data_user_show_value.h"
 
+#include "core/game_services.h"
 #include "core/user_profile_controller.h"
 #include "core/utils.h"
 #include "engine/ui/text.h"
-#include "core/game_services.h"
 
 void DataUserShowValue::Init() {
   txtShowValue = GetComponent<sluice::UIText>();

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ad_manager.h"
+#include "core/scene_request.h"
 #include "core/utils.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
-#include "core/scene_request.h"
 #include "ui/ui_canvas_loading.h"
 
 using sluice::GameObject;

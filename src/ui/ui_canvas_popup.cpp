@@ -1,8 +1,8 @@
 #include "ui/ui_canvas_popup.h"
 
-#include "ui/base_data_user_ui_show.h"
 #include "engine/scene/registry.h"
 #include "sound/audio_assistant.h"
+#include "ui/base_data_user_ui_show.h"
 #include "ui/ui_canvas_controller.h"
 
 namespace {

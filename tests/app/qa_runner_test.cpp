@@ -4,9 +4,9 @@
 
 #include "../game/game_fixture.h"
 #include "ads/ads_settings.h"
-#include "flow/analytics_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_router.h"
+#include "flow/analytics_service.h"
 #include "qa_runner.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "engine/audio/mixer.h"
 #include "engine/ui/ui.h"
 #include "game_fixture.h"
-#include "sound/audio_assistant.h"
 #include "screens/button_sound.h"
 #include "screens/mute_button.h"
+#include "sound/audio_assistant.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "core/event_manager.h"
 #include "core/user_profile_controller.h"
-#include "ui/data_user_show_value.h"
 #include "engine/ui/text.h"
 #include "flow/data_manager.h"
 #include "game_fixture.h"
+#include "ui/data_user_show_value.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <set>
 
 #include "core/user_profile_controller.h"
-#include "engine/scene/content.h"
 #include "engine/anim/animator.h"
+#include "engine/scene/content.h"
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"
 #include "flow/loading_panel.h"
+#include "game_fixture.h"
 #include "screens/ui_test_level.h"
 #include "ui/ui_canvas_controller.h"
-#include "game_fixture.h"
 
 namespace {
 

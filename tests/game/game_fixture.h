@@ -7,12 +7,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/engine.h"
-#include "engine/scene/engine_components.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/pref_store.h"
-#include "engine/base/random.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/engine_components.h"
 #include "engine/scene/registry.h"
 #include "flow/analytic_helper.h"
 #include "game/game_components.h"

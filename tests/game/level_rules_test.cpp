@@ -1,10 +1,10 @@
 // The level controller's end rules and the timing of the game-over screen.
+#include "core/level_result.h"
 #include "engine/physics/liquid_particle.h"
 #include "game_fixture.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
-#include "core/level_result.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/liquid_particle.h"
 #include "engine/anim/particle_effect.h"
+#include "engine/physics/liquid_particle.h"
 #include "engine/physics/physics.h"
+#include "engine/render/shape_renderer.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/ui.h"
 #include "game_fixture.h"
@@ -16,7 +17,6 @@
 #include "puzzle/oild_infect.h"
 #include "puzzle/spaw_tube.h"
 #include "puzzle/spaw_tube_gauge.h"
-#include "engine/render/shape_renderer.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
 #include "sound/audio_assistant.h"

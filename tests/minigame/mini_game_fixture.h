@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "../game/game_fixture.h"
+#include "core/level_result.h"
 #include "minigame/ball_obstacle.h"
 #include "minigame/health.h"
 #include "minigame/mini_game_manager.h"
 #include "minigame/object_pool_manager.h"
 #include "minigame/player_shooter.h"
-#include "core/level_result.h"
 
 class MiniGameFixture : public GameFixture {
  protected:

@@ -7,13 +7,13 @@
 
 #include "engine/anim/tween.h"
 #include "engine/audio/mixer.h"
-#include "engine/render/camera.h"
-#include "engine/scene/content.h"
-#include "engine/physics/liquid_particle.h"
 #include "engine/base/frame_profile.h"
 #include "engine/base/log.h"
+#include "engine/physics/liquid_particle.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen_fit.h"
+#include "engine/scene/content.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/pointer_router.h"
 

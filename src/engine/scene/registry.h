@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/base/math.h"
 #include "engine/scene/game_object.h"
-#include "engine/base/log.h"
 #include "engine/scene/ref.h"
 
 namespace sluice {

@@ -1,0 +1,90 @@
+#include "flow/ledger.h"
+
+#include <vector>
+
+#include "core/data_config.h"
+#include "core/data_shop_controller.h"
+#include "core/packed_date.h"
+#include "core/player_pref_manager.h"
+#include "core/user_profile_controller.h"
+#include "engine/base/random.h"
+#include "engine/prefs/player_prefs.h"
+#include "flow/data_manager.h"
+
+namespace Ledger {
+
+void PayLevelWin(const GameServices& services) {
+  const auto together = sluice::PlayerPrefs::Transaction();  // the bonus and the stage step
+  if (services.profile) services.profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+  if (services.director) services.director->GoNextLevelLogic();
+}
+
+void PayVideoReward(const GameServices& services, int gems) {
+  if (services.profile) services.profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, gems);
+}
+
+bool PaySkip(const GameServices& services) {
+  UserProfileController* profile = services.profile;
+  if (!profile || profile->dataPlayer.diamond < DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL) return false;
+  const auto together = sluice::PlayerPrefs::Transaction();  // the price and the stage step it bought
+  profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL);
+  if (services.director) services.director->GoNextLevelLogic();
+  return true;
+}
+
+void SkipByVideo(const GameServices& services) {
+  if (services.director) services.director->GoNextLevelLogic();
+}
+
+namespace {
+// One of the skins still locked, drawn at random; null when every skin is owned.
+const ShopDataSkin* DrawLockedSkin(const GameServices& services) {
+  std::vector<const ShopDataSkin*> locked;
+  for (const ShopDataSkin& skin : services.catalogue->listDataSkin)
+    if (!services.profile->IsUnlockThisSkin(skin.id)) locked.push_back(&skin);
+  if (locked.empty()) return nullptr;
+  return locked[sluice::Random::Gameplay().Range(0, static_cast<int>(locked.size()))];
+}
+}  // namespace
+
+const ShopDataSkin* BuyRandomSkin(const GameServices& services) {
+  UserProfileController* profile = services.profile;
+  if (!profile || !services.catalogue) return nullptr;
+  const auto& prices = services.catalogue->listPriceSkin;
+  const int owned = profile->GetAmountSkinUnlocked();
+  if (owned < 1 || owned - 1 >= static_cast<int>(prices.size())) return nullptr;
+  const int price = prices[owned - 1];
+  if (profile->dataPlayer.diamond < price) return nullptr;
+  const ShopDataSkin* skin = DrawLockedSkin(services);
+  if (!skin) return nullptr;
+  const auto together = sluice::PlayerPrefs::Transaction();  // the price and the skin it bought
+  profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -price);
+  profile->UnlockSkin(skin->id);
+  return skin;
+}
+
+// A character day gives one of the skins still locked (worn at once, as any unlock); with every skin owned
+// it gives the day's gems instead, so the day is never empty.
+std::optional<GiftClaim> ClaimDailyGift(const GameServices& services, int day, const LocalDateTime& now,
+                                        int offsetSeconds) {
+  UserProfileController* profile = services.profile;
+  if (!profile || !services.catalogue) return std::nullopt;
+  const auto& days = services.catalogue->listGiftData;
+  if (day < 0 || day >= static_cast<int>(days.size())) return std::nullopt;
+  // The gift, the next day's index and the claim's date are one event: a kill leaves all or none of them.
+  const auto together = sluice::PlayerPrefs::Transaction();
+  GiftClaim claim;
+  const RewardData& reward = days[day].rewardData;
+  if (reward.rewardType == RewardType::BASE_DATA) {
+    profile->UpdateBaseItem(reward.IndexReward, reward.amount);
+  } else if ((claim.skin = DrawLockedSkin(services))) {
+    profile->UnlockSkin(claim.skin->id);
+  } else {
+    profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, reward.amount);
+  }
+  profile->UpdateBaseItem(USER_DATA_SIMPLE::INDEX_DAILY_GIFT, day + 1);
+  sluice::PlayerPrefs::SetString(PlayerPrefManager::keyDailyDayCounter, PackedDate::Pack(now, offsetSeconds));
+  return claim;
+}
+
+}  // namespace Ledger
