@@ -6,7 +6,7 @@
 #include "ads/local_ads_service.h"
 #include "core/utils.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 namespace {
 std::function<std::unique_ptr<AdsService>()>& ServiceFactory() {

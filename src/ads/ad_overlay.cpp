@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 void AdOverlay::Start() {
   if (auto* close = btnCloseAd.Get()) {

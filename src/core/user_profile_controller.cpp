@@ -8,7 +8,7 @@
 #include "core/utils.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 using sluice::PlayerPrefs;
 

@@ -14,7 +14,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
 #include "flow/ledger.h"

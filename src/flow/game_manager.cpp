@@ -2,7 +2,7 @@
 
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "flow/data_manager.h"
 #include "puzzle/level_manager.h"
 

@@ -1,7 +1,7 @@
 #include "flow/loading_panel.h"
 
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 void LoadingPanel::Init() {
   anim = GetComponent<sluice::Animator>();

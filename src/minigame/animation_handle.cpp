@@ -4,7 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 const char* ToString(AnimState state) {
   switch (state) {

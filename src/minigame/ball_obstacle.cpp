@@ -5,7 +5,7 @@
 
 #include "engine/base/random.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "minigame/fx_recycle_after_time.h"
 #include "minigame/health.h"
 #include "minigame/mini_game_manager.h"

@@ -1,7 +1,7 @@
 #include "minigame/bullet.h"
 
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "minigame/damage_on_touch.h"
 #include "minigame/fx_recycle_after_time.h"
 #include "minigame/mini_game_manager.h"

@@ -1,6 +1,6 @@
 #include "minigame/character_movement_controller.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 void CharacterMovementController::Awake() { raycastTarget = isInteractive; }
 

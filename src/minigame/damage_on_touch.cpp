@@ -1,6 +1,6 @@
 #include "minigame/damage_on_touch.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "minigame/health.h"
 
 void DamageOnTouch::Awake() {

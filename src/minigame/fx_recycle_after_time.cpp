@@ -3,7 +3,7 @@
 #include "engine/anim/particle_effect.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "minigame/mini_game_manager.h"
 #include "minigame/object_pool_manager.h"
 

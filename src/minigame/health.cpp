@@ -1,6 +1,6 @@
 #include "minigame/health.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 void Health::SetHealth(int32_t health) {
   startHealth = currentHealth = health;

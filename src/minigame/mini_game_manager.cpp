@@ -10,7 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "minigame/ball_obstacle.h"
 #include "minigame/object_pool_manager.h"
 #include "minigame/player_shooter.h"

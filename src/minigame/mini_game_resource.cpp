@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 using nlohmann::json;
 using sluice::LogWarning;

@@ -8,7 +8,7 @@
 #include "core/user_profile_controller.h"
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "minigame/animation_handle.h"
 #include "minigame/health.h"
 #include "minigame/mini_game_manager.h"

@@ -1,7 +1,7 @@
 #include "minigame/rotation_rigidbody2d.h"
 
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 void RotationRigidbody2D::StartRotate(BALL_DIRECTION direction) {
   isRotate = true;

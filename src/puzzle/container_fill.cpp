@@ -4,7 +4,7 @@
 
 #include "engine/render/shape_renderer.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "puzzle/water_holder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/anim/particle_effect.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "sound/audio_assistant.h"
 
 void Fire_object::Start() {

@@ -1,8 +1,8 @@
 #include "puzzle/hand_point_swipe_tutorial.h"
 
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_reader.h"
 
 void HandPointSwipeTutorial::OnEnable() {
   // A swing left from an earlier showing stops where it is, so only one ever runs.

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
-#include "engine/scene/registry.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_reader.h"
 
 void Laser::Awake() {
   // The laser's own objects sit on this layer so they never stop its ray.

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/render/draw_context.h"
-#include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_reader.h"
 
 namespace {
 // A pulse covers this share of its pattern length.

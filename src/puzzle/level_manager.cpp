@@ -3,7 +3,7 @@
 #include "core/level_result.h"
 #include "core/yielders.h"
 #include "engine/physics/physics.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
 

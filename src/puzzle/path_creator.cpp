@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 std::vector<sluice::Vec3> PathCreator::GetListPosition() const {
   std::vector<sluice::Vec3> points;

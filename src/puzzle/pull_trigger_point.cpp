@@ -1,9 +1,9 @@
 #include "puzzle/pull_trigger_point.h"
 
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_reader.h"
 
 void Pull_trigger_point::OnClick() {
   IsClose = !IsClose;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/render/camera.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
-#include "engine/scene/registry.h"
+#include "engine/render/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_reader.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "puzzle/pull_trigget_wall.h"
 
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_reader.h"
 
 void Pull_trigget_wall::Start() {
   Rotate_Controll.Reset(GetComponent<RotateEffect>());

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 void RotateEffect::OnEnable() {
   if (!IsRestart) return;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/ui.h"
 #include "puzzle/water_manager.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/shape_renderer.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "puzzle/spaw_tube.h"
 #include "puzzle/water_manager.h"
 

@@ -1,7 +1,7 @@
 #include "puzzle/tele_hole.h"
 
 #include "engine/physics/physics.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 void Tele_hole::OnTriggerEnter2D(sluice::Collider2D& other) {
   sluice::GameObject& particle = other.gameObject();

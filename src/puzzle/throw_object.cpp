@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_reader.h"
 
 namespace {
 constexpr float kGravity = 10;

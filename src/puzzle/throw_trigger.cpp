@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_reader.h"
 #include "puzzle/pull_trigger_base.h"
 #include "puzzle/throw_object.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/layout.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/ui.h"
 #include "puzzle/level_manager.h"
 #include "sound/audio_assistant.h"

@@ -3,7 +3,7 @@
 #include "engine/physics/liquid_particle.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "puzzle/liquid.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "screens/mute_button.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/ui.h"
 #include "sound/audio_assistant.h"
 

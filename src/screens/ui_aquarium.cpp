@@ -8,7 +8,7 @@
 #include "engine/anim/tween.h"
 #include "engine/base/random.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "flow/data_manager.h"
 
 using sluice::GameObject;

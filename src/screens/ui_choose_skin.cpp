@@ -4,7 +4,7 @@
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/base/random.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/ui_particle_effect.h"
 #include "flow/data_manager.h"
 #include "flow/ledger.h"

@@ -7,7 +7,7 @@
 #include "engine/anim/clip_animation.h"
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/base/random.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/ui_particle_effect.h"
 #include "flow/data_manager.h"
 #include "flow/ledger.h"

@@ -1,7 +1,7 @@
 #include "screens/ui_in_game.h"
 
 #include "ads/ad_manager.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
 #include "minigame/character_movement_controller.h"

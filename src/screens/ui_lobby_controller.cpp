@@ -5,7 +5,7 @@
 #include "core/user_profile_controller.h"
 #include "engine/anim/tween.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "flow/data_manager.h"
 #include "screens/ui_daily_gift.h"
 #include "sound/audio_assistant.h"

@@ -1,7 +1,7 @@
 #include "screens/ui_pause.h"
 
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "flow/data_manager.h"
 #include "sound/audio_assistant.h"
 

@@ -1,6 +1,6 @@
 #include "screens/ui_setting.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "ui/base_data_user_ui_show.h"
 
 void UI_Setting::StartLayer() {

@@ -2,7 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "core/user_profile_controller.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "flow/data_manager.h"
 #include "flow/ledger.h"
 #include "sound/audio_assistant.h"

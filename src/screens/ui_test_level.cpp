@@ -5,7 +5,7 @@
 
 #include "core/user_profile_controller.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "flow/data_manager.h"
 #include "sound/audio_assistant.h"
 

@@ -7,7 +7,7 @@
 #include "engine/base/random.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 using sluice::PlayerPrefs;
 

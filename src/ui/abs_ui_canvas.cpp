@@ -2,7 +2,7 @@
 
 #include "core/utils.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "sound/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
 #include "ui/ui_child_canvas.h"

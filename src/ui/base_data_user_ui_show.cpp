@@ -2,7 +2,7 @@
 
 #include "core/event_manager.h"
 #include "core/game_services.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ui/extend_button.h"
 
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "sound/audio_assistant.h"
 
 void ExtendButton::Awake() { Init(); }

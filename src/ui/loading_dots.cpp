@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 void LoadingDots::Start() {
   for (sluice::Transform* child : transform().children()) restY_.push_back(child->localPosition.y);

@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/ui.h"
 #include "ui/abs_ui_canvas.h"
 

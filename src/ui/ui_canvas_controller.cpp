@@ -7,7 +7,7 @@
 #include "core/scene_request.h"
 #include "core/utils.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "ui/ui_canvas_loading.h"
 
 using sluice::GameObject;

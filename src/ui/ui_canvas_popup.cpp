@@ -1,6 +1,6 @@
 #include "ui/ui_canvas_popup.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "sound/audio_assistant.h"
 #include "ui/base_data_user_ui_show.h"
 #include "ui/ui_canvas_controller.h"

@@ -1,7 +1,7 @@
 #include "ui/ui_child_canvas.h"
 
 #include "engine/anim/particle_effect.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/ui.h"
 
 void UIChildCanvas::ResetOrder(int parentOrder) {

@@ -1,7 +1,7 @@
 #include "ui/ui_scale_to_fit.h"
 
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 float UIScaleToFit::FitFactor(const sluice::CanvasScaler& scaler, sluice::Vec2 screen) {
   if (scaler.screenMatchMode != sluice::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight) return 1;

@@ -6,7 +6,7 @@
 #include "engine/anim/json_fields.h"
 #include "engine/base/hex_color.h"
 #include "engine/base/log.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 

@@ -1,7 +1,7 @@
 #include "engine/anim/loop_motion.h"
 
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 namespace sluice {
 

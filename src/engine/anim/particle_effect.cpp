@@ -1,10 +1,10 @@
 #include "engine/anim/particle_effect.h"
 
 #include "engine/anim/anim_assets.h"
+#include "engine/base/random.h"
 #include "engine/render/draw_context.h"
 #include "engine/scene/engine.h"
-#include "engine/base/random.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 namespace sluice {
 

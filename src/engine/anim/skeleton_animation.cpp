@@ -3,7 +3,7 @@
 #include "engine/anim/anim_assets.h"
 #include "engine/render/draw_context.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 namespace sluice {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/anim/anim_assets.h"
 #include "engine/base/log.h"
 #include "engine/render/draw_context.h"
-#include "engine/anim/anim_assets.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/paint.h"
 
 namespace sluice {

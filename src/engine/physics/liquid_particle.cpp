@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/render/draw_context.h"
-#include "engine/scene/engine.h"
-#include "engine/render/metaball_raster.h"
-#include "engine/physics/particle_world.h"
 #include "engine/base/random.h"
-#include "engine/scene/registry.h"
+#include "engine/physics/particle_world.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/metaball_raster.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_reader.h"
 
 namespace sluice {
 

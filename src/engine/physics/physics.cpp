@@ -6,12 +6,12 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/scene/engine.h"
-#include "engine/physics/particle_world.h"
-#include "engine/physics/liquid_particle.h"
 #include "engine/base/frame_profile.h"
 #include "engine/base/log.h"
-#include "engine/scene/registry.h"
+#include "engine/physics/liquid_particle.h"
+#include "engine/physics/particle_world.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_reader.h"
 
 namespace sluice {
 namespace {

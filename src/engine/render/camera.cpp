@@ -4,7 +4,7 @@
 
 #include "engine/render/screen_fit.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 namespace sluice {
 

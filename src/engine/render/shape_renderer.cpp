@@ -1,7 +1,7 @@
 #include "engine/render/shape_renderer.h"
 
 #include "engine/render/draw_context.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 namespace sluice {
 

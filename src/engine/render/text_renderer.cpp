@@ -4,7 +4,7 @@
 
 #include "engine/base/draw_list.h"
 #include "engine/render/draw_context.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 namespace sluice {
 

@@ -4,7 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/shot/bullet_base.h"
 
 namespace sluice {

@@ -1,6 +1,6 @@
 #include "engine/ui/canvas.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/canvas_group.h"
 
 namespace sluice {

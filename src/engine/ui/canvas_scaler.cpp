@@ -1,6 +1,6 @@
 #include "engine/ui/canvas_scaler.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 namespace sluice {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/graphic_raycaster.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 
 namespace sluice {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/draw_context.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/paint.h"
 
 namespace sluice {

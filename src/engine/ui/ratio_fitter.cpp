@@ -1,6 +1,6 @@
 #include "engine/ui/ratio_fitter.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/ui_element.h"
 
 namespace sluice {

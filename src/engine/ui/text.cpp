@@ -1,7 +1,7 @@
 #include "engine/ui/text.h"
 
 #include "engine/render/draw_context.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/paint.h"
 
 namespace sluice {

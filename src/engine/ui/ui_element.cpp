@@ -1,6 +1,6 @@
 #include "engine/ui/ui_element.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/field_reader.h"
 #include "engine/ui/layout.h"
 
 namespace sluice {
