@@ -37,6 +37,8 @@ EVENTS = [
 ]
 CLAIM_DAYS = [datetime.date(2026, 3, 1), datetime.date(2026, 3, 2)]  # the script's clock on each claim
 WRITE_CALLS = ["pwrite64", "fdatasync", "ftruncate", "unlink"]
+# LeakSanitizer cannot run under ptrace: a sanitized build's traced runs skip the leak check at their exit.
+TRACED_ENV = dict(os.environ, ASAN_OPTIONS=":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"])))
 TICKS_LOW_BITS = (1 << 62) - 1
 UNIX_EPOCH_TICKS = 621355968000000000
 
@@ -101,7 +103,8 @@ def play_killed(point, work):
         call, nth = value
         command = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={call}",
                    "-e", f"inject={call}:signal=KILL:when={nth}"] + command
-        subprocess.run(command, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+        subprocess.run(command, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300,
+                       env=TRACED_ENV)
     else:
         # Counted in the game's own log lines, so the moments follow its progress whatever the machine's load.
         game = subprocess.Popen(command, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -133,7 +136,8 @@ def count_write_calls(root):
     summary = os.path.join(work, "strace.txt")
     run = subprocess.run(["strace", "-f", "-qq", "-c", "-o", summary, "-e", "trace=" + ",".join(WRITE_CALLS),
                           SLUICE, "--headless", "--seed", "1", "--data-dir", os.path.join(work, "data"),
-                          "--script", SCRIPT], cwd=work, capture_output=True, text=True, timeout=300)
+                          "--script", SCRIPT], cwd=work, capture_output=True, text=True, timeout=300,
+                         env=TRACED_ENV)
     if run.returncode != 0:
         sys.exit(f"kill_ledger: the uninterrupted play failed ({run.returncode}):\n{run.stderr[-3000:]}")
     counts = {}
