@@ -100,11 +100,11 @@ void AdManager::ShowReward() {
 
 bool AdManager::isShowingVideo() const {
   return service_ && service_->IsShowingFullScreen() &&
-         std::ranges::any_of(shows_, [](const RewardShow& show) { return !show.ended; });
+         std::any_of(shows_.begin(), shows_.end(), [](const RewardShow& show) { return !show.ended; });
 }
 
 AdManager::RewardShow* AdManager::OpenShow(int slot) {
-  auto open = std::ranges::find_if(shows_, [slot](const RewardShow& show) { return show.slot == slot && !show.ended; });
+  auto open = std::find_if(shows_.begin(), shows_.end(), [slot](const RewardShow& show) { return show.slot == slot && !show.ended; });
   return open == shows_.end() ? nullptr : &*open;
 }
 
@@ -143,14 +143,14 @@ sluice::Routine AdManager::DeliverReward(int showId) {
   co_await sluice::WaitForSecondsRealtime{kRewardDelay};
   // The game is covered while the video shows; its listeners run once it plays again.
   co_await sluice::WaitUntil{[this] { return !service_ || !service_->IsShowingFullScreen(); }};
-  auto show = std::ranges::find_if(shows_, [showId](const RewardShow& s) { return s.id == showId; });
+  auto show = std::find_if(shows_.begin(), shows_.end(), [showId](const RewardShow& s) { return s.id == showId; });
   if (show == shows_.end()) co_return;
   // Out of the record before they run: a listener may show the next video.
   Multicast<> listeners = std::move(show->listeners);
   show->listeners.Clear();
   show->delivered = true;
   ForgetFinishedShows();
-  isAllowReward = std::ranges::any_of(shows_, [](const RewardShow& s) { return s.earned && !s.delivered; });
+  isAllowReward = std::any_of(shows_.begin(), shows_.end(), [](const RewardShow& s) { return s.earned && !s.delivered; });
   if (!listeners.Empty()) ++rewardsPaid_;
   listeners.Invoke();
 }
