@@ -9,7 +9,9 @@ Cyrillic and the common punctuation. Hinting goes (the page draws at the screen'
 the OpenType layout tables, which SDL_ttf without HarfBuzz never reads; the legacy kerning table that it
 does read stays. Each FONT is written to OUT_DIR under its own file name.
 """
+import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -27,7 +29,24 @@ KEPT_RANGES = [
 TEXT_SUFFIXES = (".json", ".cpp", ".h")
 
 
+def json_strings(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for key, item in value.items():
+            yield key
+            yield from json_strings(item)
+    elif isinstance(value, list):
+        for item in value:
+            yield from json_strings(item)
+
+
+# A character the code writes as an escape (\u25b6) is one the game shows all the same.
+CODE_ESCAPE = re.compile(r"\\u([0-9a-fA-F]{4})|\\U([0-9a-fA-F]{8})")
+
+
 def text_characters(dirs):
+    """Every printable character of the texts in the files under `dirs`, escapes decoded."""
     found = set()
     for top in dirs:
         for root, _, files in os.walk(top):
@@ -37,9 +56,14 @@ def text_characters(dirs):
                 path = os.path.join(root, name)
                 try:
                     with open(path, encoding="utf-8") as f:
-                        found.update(c for c in f.read() if c.isprintable())
-                except (OSError, UnicodeDecodeError) as error:
+                        text = f.read()
+                    if name.endswith(".json"):
+                        texts = list(json_strings(json.loads(text)))
+                    else:
+                        texts = [text] + [chr(int(a or b, 16)) for a, b in CODE_ESCAPE.findall(text)]
+                except (OSError, UnicodeDecodeError, ValueError) as error:
                     sys.exit(f"subset_web_fonts: cannot read {path}: {error}")
+                found.update(c for t in texts for c in t if c.isprintable())
     return found
 
 

@@ -322,6 +322,31 @@ function checkSiteFolder() {
   check(zipped, 'every .gz and .br in the site folder holds its file');
 }
 
+// The fonts the build ships, cut down, still draw every character of the game's texts (the content's strings
+// with their escapes decoded, the code's literals): checked with Debian's fontTools against the cut fonts.
+function checkFontsCover() {
+  const program = `
+import importlib.util, sys
+from fontTools.ttLib import TTFont
+spec = importlib.util.spec_from_file_location("subset", sys.argv[1])
+subset = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(subset)
+wanted = subset.text_characters(sys.argv[2:5])
+for font in sys.argv[5:]:
+    kept = TTFont(font).getBestCmap()
+    missing = sorted(c for c in wanted if ord(c) not in kept)
+    print(font, "".join(missing) or "-")
+`;
+  const fonts = ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf'].map((f) => path.join(build, 'fonts', f));
+  const result = childProcess.spawnSync('/usr/bin/python3', ['-c', program, path.join(source, 'tools/subset_web_fonts.py'),
+    ...['content', 'src', 'app'].map((d) => path.join(source, d)), ...fonts], { encoding: 'utf8' });
+  const lines = result.stdout.trim().split('\n');
+  const missing = lines.filter((line) => !line.endsWith(' -'));
+  check(result.status === 0 && lines.length === fonts.length && missing.length === 0,
+    `the cut fonts draw every character of the game's texts${missing.length ? ' (missing: ' + missing.join('; ') + ')' : ''}` +
+    `${result.status ? ' (' + result.stderr.trim() + ')' : ''}`);
+}
+
 // tools/serve_web.py, as the README serves the site: compressed for a browser that takes it, plain
 // otherwise, and nothing from outside the folder.
 async function checkServeScript() {
@@ -491,6 +516,7 @@ async function main() {
     check(played >= 1, `a page left while playing keeps its play time (${played} s)`);
 
     checkSiteFolder();
+    checkFontsCover();
     await checkServeScript();
     const sizes = siteSizes();
     check(sizes.gzip <= downloadBudget, `the site is ${mb(sizes.gzip)} MB with gzip, within ${mb(downloadBudget)} MB`);
