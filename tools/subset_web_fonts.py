@@ -7,7 +7,8 @@ Keeps every character found in the files under the TEXT_DIRs (the content's text
 literals) and, whatever today's texts hold, the scripts a translation would need: Latin-1, Latin Extended-A,
 Cyrillic and the common punctuation. Hinting goes (the page draws at the screen's density), and so do
 the OpenType layout tables, which SDL_ttf without HarfBuzz never reads; the legacy kerning table that it
-does read stays. Each FONT is written to OUT_DIR under its own file name.
+does read stays. Each FONT is written to OUT_DIR under its own file name, by Debian's pyftsubset (or the one
+PYFTSUBSET names).
 """
 import json
 import os
@@ -80,7 +81,7 @@ def main(args):
         text.flush()
         for font in fonts:
             out = os.path.join(out_dir, os.path.basename(font))
-            command = ["pyftsubset", font, f"--text-file={text.name}", f"--output-file={out}",
+            command = [os.environ.get("PYFTSUBSET", "pyftsubset"), font, f"--text-file={text.name}", f"--output-file={out}",
                        "--no-hinting", "--legacy-kern", "--drop-tables+=GDEF,GPOS,GSUB,MATH,FFTM",
                        "--notdef-outline"]
             if subprocess.run(command).returncode != 0:

@@ -3,7 +3,7 @@
 set(web_dir "${CMAKE_SOURCE_DIR}/web")
 target_sources(sluice_qa PRIVATE "${web_dir}/platform_web.cpp")
 target_include_directories(sluice PRIVATE "${CMAKE_SOURCE_DIR}/app")
-# The page and its files sit at the top of the build folder, ready to serve.
+# The page and its files sit at the top of the build folder; scripts/build-web.sh puts what to publish in site/.
 set_target_properties(sluice PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 
 # The fonts go in at the paths the renderer opens them from (engine/render/video.h), cut down to the
@@ -20,7 +20,8 @@ file(GLOB_RECURSE web_texts CONFIGURE_DEPENDS "${SLUICE_CONTENT_DIR}/*.json" "${
      "${CMAKE_SOURCE_DIR}/src/*.h" "${CMAKE_SOURCE_DIR}/app/*.cpp")
 add_custom_command(
   OUTPUT ${web_fonts}
-  COMMAND "${CMAKE_SOURCE_DIR}/tools/subset_web_fonts.py" "${web_font_dir}" "${SLUICE_CONTENT_DIR}"
+  COMMAND "${CMAKE_COMMAND}" -E env "PYFTSUBSET=${SLUICE_PYFTSUBSET}"
+          "${CMAKE_SOURCE_DIR}/tools/subset_web_fonts.py" "${web_font_dir}" "${SLUICE_CONTENT_DIR}"
           "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/app" -- ${web_font_sources}
   DEPENDS "${CMAKE_SOURCE_DIR}/tools/subset_web_fonts.py" ${web_font_sources} ${web_texts}
   COMMENT "Subsetting the web build's fonts" VERBATIM)
