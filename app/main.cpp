@@ -102,6 +102,16 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   return true;
 }
 
+// The page's last frame after the player quit: the page's own colour and a line on how to play again.
+void DrawPlayAgain(sluice::Video& video) {
+  const sluice::Vec2 screen = video.LogicalSize();
+  sluice::DrawList farewell;
+  const sluice::Color text{0.91f, 0.945f, 1, 1};
+  farewell.AddText({"Thanks for playing!", {screen.x * 0.5f, screen.y * 0.45f}, 72, text, sluice::TextAlign::Center, true});
+  farewell.AddText({"Tap to play again.", {screen.x * 0.5f, screen.y * 0.45f + 110}, 56, text});
+  video.Draw(farewell, {0x10 / 255.0f, 0x24 / 255.0f, 0x3a / 255.0f, 1});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,6 +261,7 @@ int main(int argc, char** argv) {
         }
       }
       if (TakePageBack()) engine.input.QueueBack();
+      if (sluice::ScreenInsets covered; TakePageSafeArea(covered)) engine.SetSafeArea(covered);
       if (!running) return false;
       // A script ends the run when it ends; --level or --stage alone just opens the level for play.
       if (scripted && !runner.BeforeFrame(engine) && !options.script.empty()) return false;
@@ -300,6 +311,8 @@ int main(int argc, char** argv) {
         DataManager::instance->userProfile->OnApplicationQuit();
       if (runner.errors() > 0 || runner.failures() > 0) exitCode = 1;
       store->Flush();  // a browser page ends here: it never reaches the code after the loop
+      // A window closes when the player quits; a page stays, so its last frame says how to play again.
+      if (kBrowserPage && engine.quitRequested()) DrawPlayAgain(*video);
       return exitCode;
     };
     RunMainLoop(step, finish);

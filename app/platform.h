@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/render/screen_fit.h"
+
 // Calls `frame` once a frame until it returns false, then `finish` (the orderly end of the run).
 // On the desktop it returns once `finish` has run. In a browser page the browser calls `frame` at each
 // display refresh: this never returns to its caller, whose local variables stay alive for the page's life,
@@ -22,3 +24,7 @@ bool WriteSnapshot(const std::string& name, const nlohmann::json& snapshot, std:
 // True once after the page's back gesture (the browser's own back, turned into the device's back key); always
 // false on the desktop, whose back key arrives as a window event.
 bool TakePageBack();
+
+// True once after the page reported new covered edges of the screen (a notch, rounded corners, system bars),
+// then `insets` holds them as shares of the screen's width and height; always false on the desktop.
+bool TakePageSafeArea(sluice::ScreenInsets& insets);

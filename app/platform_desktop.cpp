@@ -20,3 +20,5 @@ bool WriteSnapshot(const std::string& name, const nlohmann::json& snapshot, std:
 }
 
 bool TakePageBack() { return false; }
+
+bool TakePageSafeArea(sluice::ScreenInsets&) { return false; }

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds the game for web browsers with Emscripten into build-web/ (sluice.html, .js, .wasm, .data); any static
-# web server can then serve that folder. The libraries it links (SDL2, SDL2_ttf with FreeType, SDL2_image,
-# Box2D, SQLite) are built once from Debian's source packages and kept outside the checkout:
+# Builds the game for web browsers with Emscripten into build-web/, and writes what a web server should publish,
+# and only that, into build-web/site/: the page, its script, WebAssembly and data, the web app manifest, the
+# service worker and the icons, each compressible file beside its .gz and .br (tools/serve_web.py serves
+# them). The libraries it links (SDL2, SDL2_ttf with FreeType, SDL2_image, Box2D, SQLite) are built once from
+# Debian's source packages and kept outside the checkout; the icons are drawn by the game's own icon tool,
+# built natively into build-web/native-tools:
 #   scripts/build-web.sh [CMAKE_OPTION ...]
 # SLUICE_WEB_BUILD_DIR moves the build folder, SLUICE_WEB_DEPS_DIR the libraries (default
 # ${XDG_CACHE_HOME:-~/.cache}/sluice-web-deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-require_packages emscripten build-essential cmake ninja-build pkg-config dpkg-dev tcl nlohmann-json3-dev fonts-dejavu-core
+require_packages emscripten build-essential cmake ninja-build pkg-config dpkg-dev tcl nlohmann-json3-dev fonts-dejavu-core \
+  fonttools brotli libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev libsqlite3-dev
 # Debian's emscripten finds its node modules (acorn) only there when node comes from elsewhere.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 
@@ -152,4 +156,31 @@ elif (($#)); then
   cmake "$build" "$@" >/dev/null
 fi
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig cmake --build "$build" --parallel "$jobs"
-ls "$build"/sluice.{html,js,wasm,data}
+
+# The icon tool, built for this machine from the same checkout.
+native=$build/native-tools
+if [[ ! -f $native/CMakeCache.txt ]]; then
+  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSLUICE_TESTS=OFF >/dev/null
+fi
+cmake --build "$native" --parallel "$jobs" --target sluice_make_icon >/dev/null
+
+# The site is written beside and then swapped in, so a server never publishes half of a build.
+site=$build/site
+rm -rf "$site.new"
+mkdir -p "$site.new"
+cp "$build"/sluice.{html,js,wasm,data} web/manifest.webmanifest "$site.new/"
+tools/web_icons.py "$native/tools/sluice_make_icon" "$site.new" '#10243a'
+files=(sluice.html sluice.js sluice.wasm sluice.data manifest.webmanifest icon-192.png icon-512.png
+       maskable-512.png apple-touch-icon.png)
+version=$(cd "$site.new" && cat "${files[@]}" | sha256sum | cut -c1-16)
+list=$(printf "'%s', " "${files[@]}")
+sed -e "s/@VERSION@/$version/" -e "s/@FILES@/${list%, }/" web/service-worker.js >"$site.new/service-worker.js"
+# PNG is compressed already.
+for file in "$site.new"/*; do
+  [[ $file == *.png ]] && continue
+  gzip -9 -n -k "$file"
+  brotli -q 11 -k "$file"
+done
+rm -rf "$site"
+mv "$site.new" "$site"
+echo "build-web: $site holds the site to publish (version $version); serve it with tools/serve_web.py $site"

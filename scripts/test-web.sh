@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the web target and plays it in headless Chromium from a plain local web server: from the lobby into
-# level 1, won with its recorded solution; the progress kept over a reload and a browser restart; the back
-# key and the browser's back gesture; a screenshot that is not blank. Prints the download size and the time
-# to the first frame.
+# Builds the web target and plays its site folder (build-web/site) in headless Chromium, served on this machine
+# as tools/serve_web.py serves it: from the lobby into level 1, won with its recorded solution; an installable
+# page within its download budget; the progress kept over a reload and a browser restart; the back key and
+# the browser's back gesture, again and again on a phone; level 1 played with the server gone; the game's own
+# screen after quitting; a screenshot that is not blank; the site folder holding nothing else. Prints the
+# download size and the time to the first frame.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh

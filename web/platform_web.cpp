@@ -12,10 +12,19 @@
 const bool kBrowserPage = true;
 
 namespace {
-bool pageBack = false;  // set by the page between two frames, taken by the next
+// Set by the page between two frames, taken by the next.
+bool pageBack = false;
+bool safeAreaChanged = false;
+sluice::ScreenInsets safeArea;
 }  // namespace
 
 bool TakePageBack() { return std::exchange(pageBack, false); }
+
+bool TakePageSafeArea(sluice::ScreenInsets& insets) {
+  if (!std::exchange(safeAreaChanged, false)) return false;
+  insets = safeArea;
+  return true;
+}
 
 extern "C" {
 // In sluice-library.js.
@@ -69,6 +78,12 @@ extern "C" {
 
 // The browser's back gesture is the device's back key.
 EMSCRIPTEN_KEEPALIVE void sluice_page_back() { pageBack = true; }
+
+// The screen's covered edges (CSS's safe-area insets) as shares of the page's width and height.
+EMSCRIPTEN_KEEPALIVE void sluice_page_safe_area(float left, float top, float right, float bottom) {
+  safeArea = {left, top, right, bottom};
+  safeAreaChanged = true;
+}
 
 // The page is hidden (another tab, another app) and may be discarded unseen: everything set goes into the
 // store's files, which the page then copies to its storage.

@@ -1,6 +1,7 @@
 // The page around the game, run before it starts: the saved game lives in the browser's IndexedDB, a QA script
 // named in the address (sluice.html?script=PATH) is fetched and played, the browser's back gesture is the
-// game's back key, and leaving the page ends the run in order. Console lines for tools:
+// game's back key, the game's files are kept for playing offline, the screen's covered edges go to the game,
+// and leaving the page ends the run in order. Console lines for tools:
 //   sluice-first-frame MS     the first frame is on screen, MS milliseconds after navigation started
 //   sluice-dump NAME JSON     a QA `dump` (written by the game)
 //   sluice-exit CODE          the run ended (a script's end), with the desktop program's exit code
@@ -163,8 +164,11 @@
   Module.sluiceFirstFrame = function () {
     console.log('sluice-first-frame ' + Math.round(performance.now()));
     window.dispatchEvent(new Event('sluice-first-frame'));
+    keepForOffline();
   };
   Module.sluiceEnded = function (code) {
+    ended = true;
+    if (watcher) watcher.destroy();
     console.log('sluice-exit ' + code);
     window.dispatchEvent(new CustomEvent('sluice-exit', {detail: code}));
   };
@@ -174,20 +178,93 @@
     if (!Browser.mainLoop.func) Module.sluiceEnded(EXITSTATUS);
   });
 
-  // Browsers let a page keep a history entry of its own only after the player touched it: arm one at the
-  // first touch, key or click, and turn going back from it into the back key.
-  var armed = false;
+  // The browser's back gesture is the game's back key, and never leaves the game by itself: the page keeps a
+  // history entry of its own on top of where it was opened, and puts it back at once after every back. Where
+  // the browser has close watchers (Chromium on Android hands its back gesture to them before history) one is
+  // kept open too; it closes on each back and is opened again. Only a run that ended lets back leave.
+  var ended = false;
+  function onOwnEntry() { return !!(history.state && history.state.sluice); }
   function arm() {
-    if (armed || !Module.calledRun) return;
-    armed = true;
-    history.pushState({sluice: true}, '');
+    if (ended || onOwnEntry()) return;
+    try {
+      history.pushState({sluice: true}, '');
+    } catch (error) {  // too many history changes in a short time: the next touch or key tries again
+      console.error('sluice: the back gesture cannot be held (' + error + ')');
+    }
   }
-  ['pointerdown', 'keydown'].forEach(function (type) { window.addEventListener(type, arm, true); });
-  window.addEventListener('popstate', function () {
-    if (!armed) return;
-    armed = false;
+  function back() {
+    if (ended || !Module.calledRun) return;
     Module._sluice_page_back();
+  }
+  window.addEventListener('popstate', function () {
+    if (onOwnEntry()) return;  // forward onto the page's own entry again
+    back();
+    arm();
   });
+  var watcher = null;
+  function watchClose() {
+    if (typeof CloseWatcher !== 'function' || ended) return;
+    watcher = new CloseWatcher();
+    watcher.onclose = function () {
+      back();
+      watchClose();
+    };
+  }
+  // Escape is the game's back key already (SDL passes it on): it must not close the watcher as well.
+  window.addEventListener('keydown', function (event) {
+    if (event.key === 'Escape') event.preventDefault();
+  }, true);
+  // A page reloaded on its own entry has no entry of its own under it any more (going back there would load
+  // the page anew): that entry becomes the one it stands on, and a new one of its own goes on top.
+  if (onOwnEntry()) history.replaceState(null, '');
+  Module.preRun.push(function () {
+    arm();
+    watchClose();
+  });
+  // A browser counts a history entry added before the player touched the page as one to skip on back: a
+  // touch or key arms it again should it be missing.
+  ['pointerdown', 'keydown'].forEach(function (type) { window.addEventListener(type, arm, true); });
+
+  // The screen's covered edges (a notch, rounded corners, the system's bars: CSS's safe-area insets, measured
+  // on an element of the page padded by them) go to the game as shares of the page, which the canvas fills.
+  var safeArea = '';
+  function reportSafeArea() {
+    var probe = document.getElementById('safe-area');
+    if (!probe || !Module.calledRun) return;
+    var style = getComputedStyle(probe), width = innerWidth || 1, height = innerHeight || 1;
+    var shares = [parseFloat(style.paddingLeft) / width, parseFloat(style.paddingTop) / height,
+                  parseFloat(style.paddingRight) / width, parseFloat(style.paddingBottom) / height];
+    if (shares.join() === safeArea) return;
+    safeArea = shares.join();
+    Module._sluice_page_safe_area.apply(null, shares);
+  }
+  window.addEventListener('resize', reportSafeArea);
+  Module.postRun.push(reportSafeArea);
+
+  // A page that is no installed app asks for the whole screen, held upright, at the first tap on a touch
+  // screen (only a tap may ask); the browser may refuse either.
+  var installed = matchMedia('(display-mode: standalone), (display-mode: fullscreen)').matches || navigator.standalone === true;
+  function fullScreen(event) {
+    if (event.pointerType !== 'touch') return;
+    window.removeEventListener('pointerup', fullScreen, true);
+    if (installed || !document.fullscreenEnabled || document.fullscreenElement) return;
+    document.documentElement.requestFullscreen({navigationUI: 'hide'}).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('portrait');
+    }).catch(function (error) {
+      console.info('sluice: no full screen (' + error + ')');
+    });
+  }
+  window.addEventListener('pointerup', fullScreen, true);
+
+  // The game's files stay in the browser for playing offline (service-worker.js); a new build is fetched
+  // in the background and plays from the next start. Asked once the game is on screen, so that the worker
+  // finds the files the page has just loaded in the browser's cache instead of downloading them again.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+      console.info('sluice: no offline play (' + error + ')');
+    });
+  }
 
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState !== 'hidden' || !Module.calledRun) return;

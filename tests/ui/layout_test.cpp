@@ -1,5 +1,7 @@
 // Anchors keep elements on the edges they were pinned to, and world cameras keep their view whole,
 // whatever the screen's shape.
+#include <limits>
+
 #include "engine/render/camera.h"
 #include "engine/render/screen_fit.h"
 #include "ui_fixture.h"
@@ -81,6 +83,69 @@ TEST_F(LayoutTest, AnchorsPinOrStretchAgainstTheScreenAtEveryShape) {
     }
     Frames(1);
   }
+}
+
+TEST_F(LayoutTest, ElementsPinnedToAnEdgeKeepClearOfTheScreensCoveredEdges) {
+  // A tall phone (1080x2400 logical) whose notch covers the top 5 % and whose bar covers the bottom 2.5 %,
+  // and a landscape-held phone's rounded corners taking 10 % of the width on the left only.
+  struct Case {
+    const char* what;
+    Vec2 position, size, anchorMin, anchorMax;
+    Rect expected[2];  // per screen: portrait with top and bottom insets, the left inset
+  };
+  const sluice::ScreenInsets screens[] = {{0, 0.05f, 0, 0.025f}, {0.1f, 0, 0, 0}};
+  const Case cases[] = {
+      {"top-left button", {70, 70}, {140, 140}, {0, 0}, {0, 0},
+       {{0, 120, 140, 140}, {108, 0, 140, 140}}},
+      {"level label at the top's centre", {540, 70}, {330, 116}, {0.5f, 0}, {0.5f, 0},
+       {{375, 132, 330, 116}, {375, 12, 330, 116}}},
+      {"bottom bar", {540, 1800}, {900, 240}, {0.5f, 1}, {0.5f, 1},
+       {{90, 2100, 900, 240}, {90, 2160, 900, 240}}},
+      {"centred popup", {540, 960}, {600, 400}, {0.5f, 0.5f}, {0.5f, 0.5f},
+       {{240, 1000, 600, 400}, {240, 1000, 600, 400}}},
+      {"full-screen dimmer", {540, 960}, {1080, 1920}, {0, 0}, {1, 1},
+       {{0, 0, 1080, 2400}, {0, 0, 1080, 2400}}},
+  };
+  engine().SetScreenSize({1080, 2400});
+  for (int screen = 0; screen < 2; ++screen) {
+    engine().SetSafeArea(screens[screen]);
+    for (const Case& c : cases) {
+      auto* e = Element(c.what, nullptr, c.position, c.size);
+      e->anchorMin = c.anchorMin;
+      e->anchorMax = c.anchorMax;
+      const Rect r = e->ScreenRect(), want = c.expected[screen];
+      EXPECT_NEAR(r.x, want.x, 0.01f) << c.what << " on screen " << screen;
+      EXPECT_NEAR(r.y, want.y, 0.01f) << c.what << " on screen " << screen;
+      EXPECT_NEAR(r.w, want.w, 0.01f) << c.what << " on screen " << screen;
+      EXPECT_NEAR(r.h, want.h, 0.01f) << c.what << " on screen " << screen;
+      engine().Destroy(&e->gameObject());
+    }
+    Frames(1);
+  }
+  // Below a canvas that covers the screen, the insets reach through a panel stretched over it to the
+  // button pinned in its corner; a bar pinned to the top moves down whole, its children with it.
+  engine().SetSafeArea({0, 0.05f, 0, 0});
+  auto* canvas = Canvas("Hud");
+  auto* panel = Element("Panel", canvas, {540, 960}, {1080, 1920});
+  panel->anchorMin = {0, 0};
+  panel->anchorMax = {1, 1};
+  auto* corner = Element("Corner", &panel->gameObject(), {-470, -890}, {140, 140});
+  corner->anchorMin = corner->anchorMax = {0, 0};
+  auto* bar = Element("Bar", canvas, {540, 100}, {1080, 200});
+  bar->anchorMin = {0, 0};
+  bar->anchorMax = {1, 0};
+  auto* pause = Element("Pause", &bar->gameObject(), {-470, 0}, {140, 140});
+  pause->anchorMin = pause->anchorMax = {0, 0};
+  EXPECT_NEAR(panel->ScreenRect().y, 0, 0.01f);
+  EXPECT_NEAR(corner->ScreenRect().Center().y, 70 + 120, 0.01f);
+  EXPECT_NEAR(bar->ScreenRect().y, 120, 0.01f);
+  EXPECT_NEAR(pause->ScreenRect().Center().y, 100 + 120, 0.01f);
+  // Nonsense from the page covers nothing, or no more than 40 % of a side.
+  engine().SetSafeArea({-1, 7, std::numeric_limits<float>::quiet_NaN(), 0});
+  const sluice::ScreenInsets kept = engine().safeAreaInsets();
+  EXPECT_EQ(kept.left, 0);
+  EXPECT_NEAR(kept.top, 0.4f * 2400, 0.01f);
+  EXPECT_EQ(kept.right, 0);
 }
 
 TEST_F(LayoutTest, ChildrenAnchorAgainstTheirParentsGrowth) {

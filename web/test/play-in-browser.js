@@ -1,12 +1,22 @@
 // Plays the web build in headless Chromium as a player would, through the page's QA driver
-// (sluice.html?script=PATH), and checks what a player keeps: scripts/test-web.sh runs it.
-//   1. a fresh browser: from the lobby into level 1, won with its recorded solution (tests/levels/Level1.win)
+// (sluice.html?script=PATH), from the site folder the build writes (build-web/site), served compressed as
+// tools/serve_web.py serves it; scripts/test-web.sh runs it.
+//   1. a fresh browser: from the lobby into level 1, won with its recorded solution (tests/levels/Level1.win);
+//      the page is an installable app, and what went over the wire stays within the download budget
 //   2. the tab crashed and opened again: the progress is kept; Escape and the browser's back gesture are the
 //      back key; a second tab waits for the first; a screenshot that is not blank
 //   3. the browser restarted on the same profile: the progress is still kept
-//   4. a page left while playing and the page loaded again: what it wrote as it ended is kept
-// Prints the download size (gzip) and the time to the first frame. Exits 1 on any failure.
+//   4. the server gone: the page loads from the files the browser kept and plays level 1 to its win
+//   5. a phone (390x844 at density 3, touch, a notch and a home bar): the back gesture again and again in
+//      the lobby, its popups, a level, its pause menu and a popup there never leaves the game; the HUD keeps
+//      clear of the notch; the first tap asks for the whole screen; YES on the quit prompt leaves the game's
+//      own "tap to play again" screen
+//   6. a page left while playing and the page loaded again: what it wrote as it ended is kept
+//   7. the site folder holds the files to publish and nothing else, and tools/serve_web.py serves them
+//      compressed
+// Prints the download size and the time to the first frame. Exits 1 on any failure.
 'use strict';
+const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -15,10 +25,17 @@ const zlib = require('zlib');
 
 const source = path.resolve(__dirname, '../..');
 const build = path.resolve(source, process.env.SLUICE_WEB_BUILD_DIR || 'build-web');
+const site = path.join(build, 'site');
 const puppeteer = require(path.join(build, 'node_modules', 'puppeteer-core'));
 const chromium = process.env.SLUICE_CHROMIUM || '/usr/bin/chromium';
 const out = path.join(build, 'web-test');
-const runTimeoutMs = 180000;
+const runTimeoutMs = 240000;
+const downloadBudget = 1.8 * 1048576;  // bytes over the wire for a first visit
+// What the build publishes: each compressible file beside its .gz and .br.
+const published = ['sluice.html', 'sluice.js', 'sluice.wasm', 'sluice.data', 'manifest.webmanifest', 'service-worker.js'];
+const icons = ['icon-192.png', 'icon-512.png', 'maskable-512.png', 'apple-touch-icon.png'];
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const notch = { top: 47, bottom: 34 };  // CSS pixels, as on a recent phone held upright
 
 let passes = 0;
 let failures = 0;
@@ -80,28 +97,123 @@ function scripts() {
       'wait 30',
     ],
     'restart.qa': ['# The browser started again on the same profile', ...kept, 'dump restarted'],
+    'offline.qa': ['# No server: the page and the game come from what the browser kept', ...solution.slice(play), 'wait 1s',
+      'dump offline-won'],
+    // Each "dump back-..." has the test go back in the browser's history; the game takes that as its back key.
+    'backs.qa': [
+      '# The back gesture again and again on a phone: the layer stack decides, the page never leaves the game',
+      'wait 90',
+      'expect scene == Lobby',
+      'dump tap-for-full-screen',
+      'wait-real 1s',
+      'wait 3s',
+      'expect ui.stacks.Bottom == ["CANVAS_LOBBY", "DAILY"]',
+      'dump back-in-gift',
+      'wait-real 2s',
+      'expect ui.stacks.Bottom == ["CANVAS_LOBBY"]',
+      'dump back-in-lobby',
+      'wait-real 2s',
+      'expect ui.popup.message == "Are you sure to quit game?"',
+      'dump back-in-quit-prompt',
+      'wait-real 2s',
+      'expect ui.popup == null',
+      'dump back-in-lobby-again',
+      'wait-real 2s',
+      'expect ui.popup.message == "Are you sure to quit game?"',
+      'click btnNotOk',
+      'wait-real 1s',
+      'click btnPlay',
+      'wait 2.5s',
+      'expect scene == GamePlay_Tugline',
+      'dump back-in-level',
+      'wait-real 2s',
+      'dump back-in-level-again',
+      'wait-real 2s',
+      'expect scene == GamePlay_Tugline',
+      'expect ui.stacks.Bottom == ["INGAME"]',
+      'expect ui.popup == null',
+      // Below the notch, where the pause button is only when the HUD keeps clear of it.
+      'tap 130 91',
+      'wait-real 1s',
+      'expect ui.stacks.Bottom == ["INGAME", "PAUSE_MENU"]',
+      'dump back-in-pause',
+      'wait-real 2s',
+      'dump back-in-pause-again',
+      'wait-real 2s',
+      'expect ui.stacks.Bottom == ["INGAME", "PAUSE_MENU"]',
+      'click btnResume',
+      'wait-real 1s',
+      'click btnSkip',
+      'wait 0.5s',
+      'expect ui.popup.title == "Skip Level"',
+      'dump back-in-skip-prompt',
+      'wait-real 2s',
+      'expect ui.popup == null',
+      'dump back-in-level-third',
+      'wait-real 2s',
+      'expect ui.stacks.Bottom == ["INGAME"]',
+      'click btnPause',
+      'wait-real 1s',
+      'click btnGoHome',
+      'wait 3s',
+      'expect scene == Lobby',
+      'expect ui.stacks.Bottom == ["CANVAS_LOBBY", "DAILY"]',
+      'dump back-in-gift-again',
+      'wait-real 2s',
+      'dump back-to-quit',
+      'wait-real 2s',
+      'expect ui.popup.message == "Are you sure to quit game?"',
+      'dump stayed',
+      'click btnOk',
+      'wait 10',
+    ],
     'after-close.qa': ['# What the page before this one wrote as it closed', 'wait 10', 'dump after-close'],
   };
 }
 
-// A plain static server (no special headers): the build folder, and the scripts under /web-test/.
+// The site folder served as tools/serve_web.py serves it (a file's .br or .gz when the browser takes it,
+// checked back by its tag), the scripts under /web-test/, and the bytes sent counted. Offline, every request
+// for the site fails as an unreachable server's would.
 function serve(files) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.qa': 'text/plain' };
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.qa': 'text/plain' };
+  const state = { offline: false, sent: 0 };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const scripted = name.startsWith('/web-test/') && files[name.slice('/web-test/'.length)];
-    const file = path.join(build, path.normalize(name));
-    const body = scripted ? Buffer.from(scripted.join('\n') + '\n') : file.startsWith(build) && fs.existsSync(file) &&
-      fs.statSync(file).isFile() ? fs.readFileSync(file) : null;
-    if (!body) {
+    if (name.startsWith('/web-test/')) {
+      const script = files[name.slice('/web-test/'.length)];
+      response.writeHead(script ? 200 : 404, { 'Content-Type': 'text/plain', 'Cache-Control': 'no-store' });
+      response.end(script ? script.join('\n') + '\n' : undefined);
+      return;
+    }
+    if (state.offline) {
+      request.socket.destroy();
+      return;
+    }
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
-    response.end(body);
+    const accepted = String(request.headers['accept-encoding'] || '');
+    const [encoding, body] = [['br', '.br'], ['gzip', '.gz']].map(([e, suffix]) => [e, file + suffix])
+      .find(([e, variant]) => new RegExp(`\\b${e}\\b`).test(accepted) && fs.existsSync(variant)) || [null, file];
+    const stat = fs.statSync(body);
+    const tag = `"${stat.mtimeMs.toString(16)}-${stat.size.toString(16)}"`;
+    const headers = { ETag: tag, 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' };
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, headers);
+      response.end();
+      return;
+    }
+    const bytes = fs.readFileSync(body);
+    state.sent += bytes.length;
+    response.writeHead(200, { ...headers, 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      ...(encoding ? { 'Content-Encoding': encoding } : {}) });
+    response.end(bytes);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, state })));
 }
 
 function launch(profile) {
@@ -115,10 +227,15 @@ function launch(profile) {
   });
 }
 
-async function newPage(browser) {
+async function newPage(browser, viewport = { width: 540, height: 960 }) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 540, height: 960 });
+  await page.setViewport(viewport);
   return page;
+}
+
+// Goes back in the browser's history, as the back gesture does; a same-page step has no load to wait for.
+function goBack(page) {
+  return Promise.race([page.goBack().catch(() => {}), new Promise((resolve) => setTimeout(resolve, 1500))]);
 }
 
 // Opens the page with a script and collects its console lines until the run ends; `onDump` may act on the
@@ -181,19 +298,99 @@ async function distinctColours(page, png) {
   }, png.toString('base64'));
 }
 
-function downloadSize() {
-  const files = ['sluice.html', 'sluice.js', 'sluice.wasm', 'sluice.data'];
-  const sizes = files.map((f) => zlib.gzipSync(fs.readFileSync(path.join(build, f)), { level: 9 }).length);
-  const mb = (bytes) => (bytes / 1048576).toFixed(2);
-  const total = sizes.reduce((a, b) => a + b, 0);
-  console.log(`web: download ${mb(total)} MB gzip (${files.map((f, i) => `${f} ${mb(sizes[i])}`).join(', ')})`);
-  return total;
+// The site's files as a browser takes them: compressed with brotli, or with gzip where it has no brotli.
+function siteSizes() {
+  const files = [...published.filter((f) => f !== 'service-worker.js'), ...icons];
+  const size = (f) => fs.statSync(path.join(site, f)).size;
+  const variant = (f, suffix) => (fs.existsSync(path.join(site, f + suffix)) ? size(f + suffix) : size(f));
+  const total = (suffix) => files.reduce((sum, f) => sum + variant(f, suffix), 0);
+  return { gzip: total('.gz'), br: total('.br'), plain: files.reduce((sum, f) => sum + size(f), 0) };
+}
+const mb = (bytes) => (bytes / 1048576).toFixed(2);
+
+// The site folder holds each published file, its compressed copies and the icons, and nothing else.
+function checkSiteFolder() {
+  const expected = [...published.flatMap((f) => [f, f + '.gz', f + '.br']), ...icons].sort();
+  const found = fs.readdirSync(site).sort();
+  const extra = found.filter((f) => !expected.includes(f)), missing = expected.filter((f) => !found.includes(f));
+  check(extra.length === 0 && missing.length === 0,
+    `the site folder holds just what to publish${extra.length ? '; also ' + extra.join(', ') : ''}` +
+    `${missing.length ? '; without ' + missing.join(', ') : ''}`);
+  const zipped = published.every((f) => zlib.gunzipSync(fs.readFileSync(path.join(site, f + '.gz')))
+    .equals(fs.readFileSync(path.join(site, f))) && zlib.brotliDecompressSync(fs.readFileSync(path.join(site, f + '.br')))
+    .equals(fs.readFileSync(path.join(site, f))));
+  check(zipped, 'every .gz and .br in the site folder holds its file');
+}
+
+// The fonts the build ships, cut down, still draw every character of the game's texts (the content's strings
+// with their escapes decoded, the code's literals): checked with Debian's fontTools against the cut fonts.
+function checkFontsCover() {
+  const program = `
+import importlib.util, sys
+from fontTools.ttLib import TTFont
+spec = importlib.util.spec_from_file_location("subset", sys.argv[1])
+subset = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(subset)
+wanted = subset.text_characters(sys.argv[2:5])
+for font in sys.argv[5:]:
+    kept = TTFont(font).getBestCmap()
+    missing = sorted(c for c in wanted if ord(c) not in kept)
+    print(font, "".join(missing) or "-")
+`;
+  const fonts = ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf'].map((f) => path.join(build, 'fonts', f));
+  const result = childProcess.spawnSync('/usr/bin/python3', ['-c', program, path.join(source, 'tools/subset_web_fonts.py'),
+    ...['content', 'src', 'app'].map((d) => path.join(source, d)), ...fonts], { encoding: 'utf8' });
+  const lines = result.stdout.trim().split('\n');
+  const missing = lines.filter((line) => !line.endsWith(' -'));
+  check(result.status === 0 && lines.length === fonts.length && missing.length === 0,
+    `the cut fonts draw every character of the game's texts${missing.length ? ' (missing: ' + missing.join('; ') + ')' : ''}` +
+    `${result.status ? ' (' + result.stderr.trim() + ')' : ''}`);
+}
+
+// tools/serve_web.py, as the README serves the site: compressed for a browser that takes it, plain
+// otherwise, and nothing from outside the folder.
+async function checkServeScript() {
+  const server = childProcess.spawn('python3', [path.join(source, 'tools/serve_web.py'), '--port', '0', site],
+    { stdio: ['ignore', 'pipe', 'ignore'] });
+  try {
+    const base = await new Promise((resolve, reject) => {
+      let out = '';
+      server.stdout.on('data', (chunk) => {
+        out += chunk;
+        const address = /(http:\/\/[^/\s]+)\//.exec(out);
+        if (address) resolve(address[1]);
+      });
+      server.on('exit', (code) => reject(new Error(`tools/serve_web.py exited with ${code}`)));
+    });
+    const get = (file, encoding) => new Promise((resolve, reject) => {
+      http.get(`${base}/${file}`, { headers: encoding ? { 'Accept-Encoding': encoding } : {} }, (response) => {
+        const chunks = [];
+        response.on('data', (chunk) => chunks.push(chunk));
+        response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+      }).on('error', reject);
+    });
+    const wasm = fs.readFileSync(path.join(site, 'sluice.wasm'));
+    const br = await get('sluice.wasm', 'gzip, deflate, br');
+    const gz = await get('sluice.wasm', 'gzip');
+    const plain = await get('sluice.wasm', null);
+    const outside = await get('..%2fCMakeCache.txt', 'gzip');
+    check(br.headers['content-encoding'] === 'br' && zlib.brotliDecompressSync(br.body).equals(wasm) &&
+      gz.headers['content-encoding'] === 'gzip' && zlib.gunzipSync(gz.body).equals(wasm) &&
+      plain.headers['content-encoding'] === undefined && plain.body.equals(wasm) &&
+      br.headers['content-type'] === 'application/wasm',
+      `tools/serve_web.py serves the site compressed (sluice.wasm: ${mb(br.body.length)} MB brotli, ` +
+      `${mb(gz.body.length)} MB gzip, ${mb(plain.body.length)} MB plain)`);
+    check(outside.status === 404, `tools/serve_web.py serves nothing from outside the site (${outside.status})`);
+  } finally {
+    server.kill();
+  }
 }
 
 async function main() {
   fs.mkdirSync(out, { recursive: true });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'sluice-web-profile-'));
-  const server = await serve(scripts());
+  const qa = scripts();
+  const { server, state } = await serve(qa);
   const base = `http://127.0.0.1:${server.address().port}`;
   let browser = await launch(profile);
   try {
@@ -204,6 +401,16 @@ async function main() {
     check(result && result.profile.lastLevelReached === 1 && result.profile.diamond === 5,
       'the win is stored: level 1 reached, 5 gems');
     await page.screenshot({ path: path.join(out, 'won.png') });
+    // The service worker has kept the game's files once it is ready; that is all a first visit downloads.
+    const offlineReady = await page.evaluate(() => navigator.serviceWorker.ready.then(() => true))
+      .then((ready) => ready, () => false);
+    check(offlineReady, 'the page keeps its files for playing offline (its service worker is ready)');
+    const firstVisit = state.sent;
+    check(firstVisit <= downloadBudget,
+      `a first visit downloads ${mb(firstVisit)} MB, within ${mb(downloadBudget)} MB (the worker's copies included)`);
+    const installability = await (await page.target().createCDPSession()).send('Page.getInstallabilityErrors');
+    const errors = installability.installabilityErrors.map((e) => e.errorId);
+    check(errors.length === 0, `Chromium finds the page installable${errors.length ? ' (it says ' + errors.join(', ') + ')' : ''}`);
     // The tab dies without a word (its renderer crashes): what was copied to IndexedDB during play is all
     // the next page finds.
     const session = await page.target().createCDPSession();
@@ -245,9 +452,53 @@ async function main() {
     await browser.close();
 
     browser = await launch(profile);
-    const restarted = await play(await newPage(browser), base, 'restart.qa');
+    page = await newPage(browser);
+    const restarted = await play(page, base, 'restart.qa');
     check(restarted.dumps.restarted && restarted.dumps.restarted.profile.diamond === 5,
       'after a browser restart the progress is kept');
+    await page.close();  // one tab plays at a time
+
+    // The server is gone: the page, its script, WebAssembly and data come from what the browser kept.
+    state.offline = true;
+    page = await newPage(browser);
+    const offline = await play(page, base, 'offline.qa');
+    state.offline = false;
+    await page.close();
+    const offlineWin = offline.dumps['offline-won'];
+    check(offlineWin && offlineWin.level && offlineWin.level.result === 'WIN', 'without a server the page loads and level 1 is won');
+
+    // A phone held upright, touch only, its notch and home bar covering the screen's edges.
+    page = await newPage(browser, phone);
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: notch });
+    let fullScreen = null, backs = 0;
+    const positions = [];
+    const phoneRun = await play(page, base, 'backs.qa', async (name) => {
+      if (name === 'tap-for-full-screen') {
+        await page.touchscreen.tap(8, phone.height / 2);  // the lobby's empty edge
+        fullScreen = await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 3000 })
+          .then(() => true, () => false);
+      }
+      if (name === 'back-in-lobby' || name === 'back-in-level') await page.screenshot({ path: path.join(out, `phone-${name}.png`) });
+      if (name.startsWith('back-')) {
+        await goBack(page);
+        backs++;
+      }
+      positions.push(await page.evaluate(() => ({ url: location.href, length: history.length, own: !!(history.state && history.state.sluice) })));
+    });
+    await page.screenshot({ path: path.join(out, 'quit.png') });
+    check(fullScreen, 'the first tap on a touch screen asks for the whole screen');
+    const stayed = positions.every((p) => /sluice\.html\?script=/.test(p.url) && p.own && p.length === positions[0].length);
+    const asked = qa['backs.qa'].filter((line) => /^dump back-/.test(line)).length;
+    check(phoneRun.dumps.stayed && stayed && backs === asked,
+      `${backs} backs in the lobby, its gift and quit prompt, a level, its pause menu and skip prompt leave none of them ` +
+      `and the page puts its history entry back after each (${JSON.stringify(positions[positions.length - 1])})`);
+    const quitShot = await distinctColours(page, fs.readFileSync(path.join(out, 'quit.png')));
+    const status = await page.evaluate(() => document.getElementById('status').textContent);
+    check(quitShot.largestShare > 0.9 && quitShot.colours >= 2 && status === '',
+      `YES on the quit prompt leaves the game's own "tap to play again" screen (the page's colour covers ` +
+      `${(100 * quitShot.largestShare).toFixed(0)}%, ${quitShot.colours} colours, page text "${status}")`);
+    await page.close();
 
     await browser.close();
 
@@ -264,7 +515,13 @@ async function main() {
     const played = closed.dumps['after-close'] && closed.dumps['after-close'].prefs.keyDataUserTIME_PLAY_SAVED;
     check(played >= 1, `a page left while playing keeps its play time (${played} s)`);
 
-    downloadSize();
+    checkSiteFolder();
+    checkFontsCover();
+    await checkServeScript();
+    const sizes = siteSizes();
+    check(sizes.gzip <= downloadBudget, `the site is ${mb(sizes.gzip)} MB with gzip, within ${mb(downloadBudget)} MB`);
+    console.log(`web: download ${mb(sizes.br)} MB brotli, ${mb(sizes.gzip)} MB gzip, ${mb(sizes.plain)} MB plain; ` +
+      `a fresh browser took ${mb(firstVisit)} MB`);
     console.log(`web: first frame ${won.firstFrameMs} ms after navigation (fresh browser), ` +
       `${reopened.firstFrameMs} ms (reopened after a crash), ${restarted.firstFrameMs} ms (restarted browser), ` +
       `${closed.firstFrameMs} ms (reloaded)`);

@@ -19,6 +19,14 @@ inline Vec2 LogicalScreenSize(Vec2 pixels) {
   return {r.y * pixels.x / pixels.y, r.y};
 }
 
+// How far in from each edge the screen is covered (a notch, rounded corners, the system's bars): UI pinned
+// to an edge keeps clear of it (ui/layout.h). Shares of the screen's width (left, right) and height (top,
+// bottom) as the page reports them, or logical pixels, as the engine hands them out.
+struct ScreenInsets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  constexpr bool operator==(const ScreenInsets&) const = default;
+};
+
 // The uniform map from logical pixels to output pixels; both share the origin (top-left).
 struct ScreenFit {
   float scale = 1;  // output pixels per logical pixel

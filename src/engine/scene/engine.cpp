@@ -557,6 +557,17 @@ void Engine::SetScreenSize(Vec2 pixels) {
   logicalSize_ = LogicalScreenSize(pixels);
 }
 
+void Engine::SetSafeArea(ScreenInsets shares) {
+  // Not a number, or more than a side could lose and still show a screen: none, or the most.
+  auto share = [](float value) { return value > 0 ? std::min(value, 0.4f) : 0.0f; };
+  safeArea_ = {share(shares.left), share(shares.top), share(shares.right), share(shares.bottom)};
+}
+
+ScreenInsets Engine::safeAreaInsets() const {
+  return {safeArea_.left * logicalSize_.x, safeArea_.top * logicalSize_.y, safeArea_.right * logicalSize_.x,
+          safeArea_.bottom * logicalSize_.y};
+}
+
 Vec2 Engine::pointerWorld() const {
   Camera* cam = mainCamera();
   return cam ? cam->ScreenToWorldPoint(input.pointerScreen()).xy() : Vec2{};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/screen_fit.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/input.h"
 #include "engine/scene/routine.h"
@@ -117,6 +118,10 @@ class Engine {
   // aspect, always containing the 1080x1920 reference (render/screen_fit.h). Default 540x960, so 1080x1920.
   void SetScreenSize(Vec2 pixels);
   Vec2 screenPixels() const { return screenPixels_; }
+  // The covered edges of the screen as shares of its width and height (each clamped to 0..0.4; none by
+  // default), and in logical pixels.
+  void SetSafeArea(ScreenInsets shares);
+  ScreenInsets safeAreaInsets() const;
   Vec2 logicalSize() const { return logicalSize_; }
 
   // Lifecycle bookkeeping used by GameObject/Component.
@@ -147,6 +152,7 @@ class Engine {
   std::unique_ptr<PointerRouter> router_;
   Vec2 screenPixels_{540, 960};
   Vec2 logicalSize_{1080, 1920};
+  ScreenInsets safeArea_;  // shares of the screen
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Ref<Component>> pendingStarts_;

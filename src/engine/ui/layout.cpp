@@ -1,5 +1,6 @@
 #include "engine/ui/layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -20,6 +21,9 @@ struct AnchorFrame {
   Vec2 shift;   // logical pixels the object has moved from its authored place
   Vec2 growth;  // how much larger than authored it is, in its parent's (unscaled) pixels
   Vec2 scale;   // its transform's scale, which its children's offsets are multiplied by
+  // How far in from its left and top (insetMin) and right and bottom (insetMax) edges the screen's covered
+  // edges reach, in the same pixels as growth: a child pinned to an edge keeps clear of it.
+  Vec2 insetMin, insetMax;
 };
 
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
@@ -31,9 +35,23 @@ std::optional<Anchors> NodeAnchors(const GameObject& object) {
   return std::nullopt;
 }
 
+// One axis of a child's place in its parent's frame: a child pinned at an edge (anchor 0 or 1) moves in by
+// that edge's inset, one pinned in between by a share of the nearer edge's, one pinned at the centre not at
+// all; a stretched child keeps reaching the parent's edges and passes their insets on to its own children.
+struct AxisPlace {
+  float shift, insetMin, insetMax;
+};
+AxisPlace PlaceAxis(float min, float max, float insetMin, float insetMax) {
+  if (min < max) return {0, min == 0 ? insetMin : 0, max == 1 ? insetMax : 0};
+  return {std::max(0.0f, 1 - 2 * min) * insetMin - std::max(0.0f, 2 * min - 1) * insetMax, 0, 0};
+}
+
 AnchorFrame Place(const AnchorFrame& parent, Anchors a) {
   const Vec2 middle = (a.min + a.max) * 0.5f - Vec2{0.5f, 0.5f};
-  return {parent.shift + Mul(Mul(middle, parent.growth), parent.scale), Mul(a.max - a.min, parent.growth), {}};
+  const AxisPlace x = PlaceAxis(a.min.x, a.max.x, parent.insetMin.x, parent.insetMax.x);
+  const AxisPlace y = PlaceAxis(a.min.y, a.max.y, parent.insetMin.y, parent.insetMax.y);
+  return {parent.shift + Mul(Mul(middle, parent.growth) + Vec2{x.shift, y.shift}, parent.scale),
+          Mul(a.max - a.min, parent.growth), {}, {x.insetMin, y.insetMin}, {x.insetMax, y.insetMax}};
 }
 
 AnchorFrame ParentFrame(const GameObject& object) {
@@ -45,7 +63,10 @@ AnchorFrame ParentFrame(const GameObject& object) {
       return frame;
     }
   }
-  return {{}, object.engine().logicalSize() - kReferenceResolution, {1, 1}};
+  const Engine& engine = object.engine();
+  const ScreenInsets covered = engine.safeAreaInsets();
+  return {{}, engine.logicalSize() - kReferenceResolution, {1, 1}, {covered.left, covered.top},
+          {covered.right, covered.bottom}};
 }
 
 }  // namespace
