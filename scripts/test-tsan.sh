@@ -7,7 +7,9 @@ source scripts/packages.sh
 require_packages "${build_packages[@]}"
 
 build=${SLUICE_TSAN_BUILD_DIR:-build-tsan}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLUICE_SANITIZE=thread >/dev/null
+# Line tables name every frame of a report; -O1 with them builds a quarter faster than -O2 -g and runs as fast.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+  -DSLUICE_SANITIZE=thread >/dev/null
 # Every labelled test runs one of these programs; the rest of the tree would only add build time.
 cmake --build "$build" --parallel "$(nproc)" --target sluice test_audio test_game
 export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp second_deadlock_stack=1"
