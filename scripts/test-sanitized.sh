@@ -13,6 +13,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 # SDL's offscreen window driver loads the system's GL libraries, which leak and are unloaded before the
 # leak check can name them; only the window tests run without it.
-window_tests=WindowVideoTest
+window_tests='WindowVideoTest|^qa\.window$'
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E "$window_tests"
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R "$window_tests"
