@@ -23,6 +23,10 @@ void MiniGameManager::Awake() {
   else sluice::LogWarning("mini-game: no ObjectPoolManager beside the controller; no balls can be made");
   listLivingObjstacle.clear();
   listLivingObjstacle.reserve(kLivingReserve);
+  if (PlayerShooter* shooter = player.Get()) {
+    listenedPlayer_.Reset(shooter);
+    diedSubscription_ = shooter->OnDied.Add([this] { LoseGame(); });
+  }
   if (auto json = engine().content().LoadJson(resourcePath_)) resource = MiniGameResource::FromJson(*json, resourcePath_);
   else sluice::LogWarning("mini-game: no data asset at '" + resourcePath_ + "'");
 }
@@ -38,6 +42,7 @@ void MiniGameManager::OnDestroy() {
     hud->OnInputDown.Remove(downSubscription_);
     hud->OnInputUp.Remove(upSubscription_);
   }
+  if (PlayerShooter* shooter = listenedPlayer_.Get()) shooter->OnDied.Remove(diedSubscription_);
   if (instance == this) instance = nullptr;
 }
 

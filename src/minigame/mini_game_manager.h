@@ -1,6 +1,7 @@
 // The controller of one mini-game stage: waits for the HUD, shows the hint, starts the ball-drop schedule
 // on the first touch, keeps the living balls, decides the win and the loss and opens the game-over layer.
-// It writes nothing to the player's profile (the game-over layer pays and advances).
+// It loses when its character says it died. It writes nothing to the player's profile (the game-over layer
+// pays and advances).
 #pragma once
 
 #include <string>
@@ -64,6 +65,8 @@ class MiniGameManager : public sluice::Component {
   sluice::Ref<GameplayHud> hud_;
   int downSubscription_ = 0;
   int upSubscription_ = 0;
+  sluice::Ref<PlayerShooter> listenedPlayer_;
+  int diedSubscription_ = 0;
   bool hasResult_ = false;
   GameOverState result_{};
 };
