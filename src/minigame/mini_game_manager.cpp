@@ -19,7 +19,7 @@
 void MiniGameManager::Awake() {
   instance = this;
   objectPoolManager = GetComponent<ObjectPoolManager>();
-  if (objectPoolManager) objectPoolManager->gameManager = this;
+  if (objectPoolManager) objectPoolManager->Init(this, &resource);
   else sluice::LogWarning("mini-game: no ObjectPoolManager beside the controller; no balls can be made");
   listLivingObjstacle.clear();
   listLivingObjstacle.reserve(kLivingReserve);
@@ -144,6 +144,20 @@ sluice::Routine MiniGameManager::I_BeginLevel() {
   }
   isOutOfEnemy = true;
   CheckIfWin();
+}
+
+BallObstacle* MiniGameManager::TakeBall(int size) {
+  return objectPoolManager ? objectPoolManager->GetBallObstacle(size) : nullptr;
+}
+
+void MiniGameManager::ReturnBall(int size, BallObstacle* ball) {
+  if (objectPoolManager) objectPoolManager->RecycleBall(size, ball);
+}
+
+ShadowObject* MiniGameManager::TakeShadow() { return objectPoolManager ? objectPoolManager->GetShadow() : nullptr; }
+
+FxRecycleAfterTime* MiniGameManager::TakeEffect(int index) {
+  return objectPoolManager ? objectPoolManager->GetFX(index) : nullptr;
 }
 
 void MiniGameManager::RemoveLivingBall(BallObstacle* ball) {
