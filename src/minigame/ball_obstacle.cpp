@@ -6,10 +6,10 @@
 #include "engine/base/random.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
+#include "minigame/ball_board.h"
 #include "minigame/fx_recycle_after_time.h"
 #include "minigame/health.h"
-#include "minigame/mini_game_manager.h"
-#include "minigame/object_pool_manager.h"
+#include "minigame/mini_game_resource.h"
 #include "minigame/rotation_rigidbody2d.h"
 #include "minigame/shadow_object.h"
 #include "minigame/text_shake.h"
@@ -39,7 +39,8 @@ struct NearestOnMask : b2RayCastCallback {
 
 }  // namespace
 
-void BallObstacle::Init() {
+void BallObstacle::Init(BallBoard* board) {
+  board_ = board;
   health = GetComponent<Health>();
   rig2D = GetComponent<sluice::Rigidbody2D>();
   coll2D = GetComponent<sluice::CircleCollider2D>();
@@ -48,9 +49,9 @@ void BallObstacle::Init() {
     dieSubscription_ = health->OnDie.Add([this] { OnDie(); });
   }
   groundLayer = 1u << sluice::Layers::Add(LAYER_GROUND);
-  if (MiniGameManager* manager = MiniGameManager::instance) {
-    minPosX = manager->spawnPositionLeftX() + GetRadius();
-    maxPosX = manager->spawnPositionRightX() - GetRadius();
+  if (board_) {
+    minPosX = board_->spawnPositionLeftX() + GetRadius();
+    maxPosX = board_->spawnPositionRightX() - GetRadius();
   }
 }
 
@@ -78,10 +79,9 @@ void BallObstacle::SetHealth(int healthAmount) {
 
 void BallObstacle::SetIndexSprite(int index) {
   indexSprite = index;
-  MiniGameManager* manager = MiniGameManager::instance;
   sluice::ShapeRenderer* sprite = spriteRenderer.Get();
-  if (!manager || !sprite) return;
-  const auto& looks = manager->resource.listSpriteBall;
+  if (!board_ || !sprite) return;
+  const std::vector<BallSprite>& looks = board_->ballLooks();
   if (index < 0 || index >= static_cast<int>(looks.size())) return;
   sprite->color = looks[index].color;
   sprite->outlineColor = looks[index].colorRim;
@@ -91,8 +91,7 @@ void BallObstacle::SetDirection(float directionSpeed, BALL_DIRECTION ballDirecti
   direction = ballDirection;
   velocity.x = directionSpeed;
   if (rig2D) rig2D->SetGravityScale(0);
-  if (MiniGameManager* manager = MiniGameManager::instance)
-    if (manager->objectPoolManager) shadowObject = manager->objectPoolManager->GetShadow();
+  if (board_) shadowObject = board_->TakeShadow();
   if (shadowObject) shadowObject->SetActive(false);
   EnableObstacle(delayTime);
 }
@@ -171,10 +170,9 @@ void BallObstacle::OnDie() {
   SpawChildBall();
   AudioAssistant::Shot(NameSound::BALL_CRUSH);
   isStartWorking = false;
-  MiniGameManager* manager = MiniGameManager::instance;
-  if (manager && manager->objectPoolManager) {
+  if (board_) {
     const int index = (sizeLevel >= BALL_SIZE_LEVEL::LEVEL_3 ? 1 : 7) + indexSprite;
-    if (FxRecycleAfterTime* fx = manager->objectPoolManager->GetFX(index)) {
+    if (FxRecycleAfterTime* fx = board_->TakeEffect(index)) {
       const sluice::Vec3 p = transform().position();
       fx->transform().SetPosition({p.x, p.y, 0});
       fx->PlayFX(nullptr);
@@ -188,14 +186,13 @@ void BallObstacle::OnDie() {
 }
 
 void BallObstacle::SpawChildBall() {
-  MiniGameManager* manager = MiniGameManager::instance;
-  if (sizeLevel != BALL_SIZE_LEVEL::LEVEL_1 && manager && manager->objectPoolManager) {
+  if (sizeLevel != BALL_SIZE_LEVEL::LEVEL_1 && board_) {
     const int s = health ? health->startHealth : 1;
     const int low = s / 3, high = s / 2;
     const int r = high > low ? sluice::Random::Gameplay().Range(low, high) : low;
     const sluice::Vec3 p = transform().position();
     for (int i = 0; i < 2; ++i) {
-      BallObstacle* child = manager->objectPoolManager->GetBallObstacle(static_cast<int>(sizeLevel) - 1);
+      BallObstacle* child = board_->TakeBall(static_cast<int>(sizeLevel) - 1);
       if (!child) continue;
       child->transform().SetPosition({p.x, p.y, p.z});
       child->SetHealth(i == 0 ? r : s - r);
@@ -205,12 +202,12 @@ void BallObstacle::SpawChildBall() {
       child->SetIndexSprite(indexSprite);
       child->velocity = {speed, velocity.y};
       if (child->rig2D) child->rig2D->AddForce({0, 20}, sluice::ForceMode2D::Force);
-      manager->listLivingObjstacle.push_back(child);
+      board_->AddLivingBall(child);
     }
   }
-  if (manager) manager->RemoveLivingBall(this);
+  if (board_) board_->RemoveLivingBall(this);
   gameObject().SetActive(false);
-  if (manager && manager->objectPoolManager) manager->objectPoolManager->RecycleBall(static_cast<int>(sizeLevel), this);
+  if (board_) board_->ReturnBall(static_cast<int>(sizeLevel), this);
 }
 
 void BallObstacle::OnDisable() {

@@ -9,6 +9,7 @@
 #include "engine/render/shape_renderer.h"
 #include "minigame/ball_size_level.h"
 
+class BallBoard;
 class Health;
 class ShadowObject;
 class TextShake;
@@ -40,7 +41,8 @@ class BallObstacle : public sluice::Component {
   float maxPosX = 0;
   float yPosGround = 0;
 
-  void Init();
+  // Once, by the pool that made the ball: the board it plays on, for the rest of its lives.
+  void Init(BallBoard* board);
   void SetHealth(int healthAmount);
   void SetIndexSprite(int index);
   void SetDirection(float directionSpeed, BALL_DIRECTION ballDirection, float delayTime);
@@ -67,6 +69,7 @@ class BallObstacle : public sluice::Component {
 
  private:
   void StartWorking();
+  BallBoard* board_ = nullptr;  // the pools that hold the ball live on the board's object, so it outlives the ball
   float glideLeft_ = -1;
   int damageSubscription_ = 0;
   int dieSubscription_ = 0;

@@ -19,10 +19,14 @@
 void MiniGameManager::Awake() {
   instance = this;
   objectPoolManager = GetComponent<ObjectPoolManager>();
-  if (objectPoolManager) objectPoolManager->gameManager = this;
+  if (objectPoolManager) objectPoolManager->Init(this, &resource);
   else sluice::LogWarning("mini-game: no ObjectPoolManager beside the controller; no balls can be made");
   listLivingObjstacle.clear();
   listLivingObjstacle.reserve(kLivingReserve);
+  if (PlayerShooter* shooter = player.Get()) {
+    listenedPlayer_.Reset(shooter);
+    diedSubscription_ = shooter->OnDied.Add([this] { LoseGame(); });
+  }
   if (auto json = engine().content().LoadJson(resourcePath_)) resource = MiniGameResource::FromJson(*json, resourcePath_);
   else sluice::LogWarning("mini-game: no data asset at '" + resourcePath_ + "'");
 }
@@ -38,6 +42,7 @@ void MiniGameManager::OnDestroy() {
     hud->OnInputDown.Remove(downSubscription_);
     hud->OnInputUp.Remove(upSubscription_);
   }
+  if (PlayerShooter* shooter = listenedPlayer_.Get()) shooter->OnDied.Remove(diedSubscription_);
   if (instance == this) instance = nullptr;
 }
 
@@ -139,6 +144,20 @@ sluice::Routine MiniGameManager::I_BeginLevel() {
   }
   isOutOfEnemy = true;
   CheckIfWin();
+}
+
+BallObstacle* MiniGameManager::TakeBall(int size) {
+  return objectPoolManager ? objectPoolManager->GetBallObstacle(size) : nullptr;
+}
+
+void MiniGameManager::ReturnBall(int size, BallObstacle* ball) {
+  if (objectPoolManager) objectPoolManager->RecycleBall(size, ball);
+}
+
+ShadowObject* MiniGameManager::TakeShadow() { return objectPoolManager ? objectPoolManager->GetShadow() : nullptr; }
+
+FxRecycleAfterTime* MiniGameManager::TakeEffect(int index) {
+  return objectPoolManager ? objectPoolManager->GetFX(index) : nullptr;
 }
 
 void MiniGameManager::RemoveLivingBall(BallObstacle* ball) {

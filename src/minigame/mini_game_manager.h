@@ -1,12 +1,14 @@
 // The controller of one mini-game stage: waits for the HUD, shows the hint, starts the ball-drop schedule
 // on the first touch, keeps the living balls, decides the win and the loss and opens the game-over layer.
-// It writes nothing to the player's profile (the game-over layer pays and advances).
+// It is the board its balls play on, and loses when its character says it died. It writes nothing to the
+// player's profile (the game-over layer pays and advances).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/scene/game_object.h"
+#include "minigame/ball_board.h"
 #include "minigame/mini_game_resource.h"
 
 class BallObstacle;
@@ -15,7 +17,7 @@ class PlayerShooter;
 class GameplayHud;
 enum class GameOverState : int32_t;
 
-class MiniGameManager : public sluice::Component {
+class MiniGameManager : public sluice::Component, public BallBoard {
  public:
   // The most balls alive at once that the living list holds without growing.
   static constexpr size_t kLivingReserve = 256;
@@ -37,15 +39,24 @@ class MiniGameManager : public sluice::Component {
   void OnPointerDown();
   void OnPointerUp();
   void StartGame();
-  void RemoveLivingBall(BallObstacle* ball);
+  void RemoveLivingBall(BallObstacle* ball) override;
   void CheckIfWin();
   void LoseGame();
   void SetSpawnPositionByCameraWidth();
 
   // The level the schedule plays: the stage's mini-game level (or the QA override), kept within the list.
   int LevelIndex() const;
-  float spawnPositionLeftX() const;
-  float spawnPositionRightX() const;
+  float spawnPositionLeftX() const override;
+  float spawnPositionRightX() const override;
+
+  // The board its balls play on.
+  const std::vector<BallSprite>& ballLooks() const override { return resource.listSpriteBall; }
+  BallObstacle* TakeBall(int size) override;
+  void ReturnBall(int size, BallObstacle* ball) override;
+  ShadowObject* TakeShadow() override;
+  FxRecycleAfterTime* TakeEffect(int index) override;
+  void AddLivingBall(BallObstacle* ball) override { listLivingObjstacle.push_back(ball); }
+
   // Set once the game-over delay has begun: the result the layer will show.
   const GameOverState* result() const { return hasResult_ ? &result_ : nullptr; }
 
@@ -64,6 +75,8 @@ class MiniGameManager : public sluice::Component {
   sluice::Ref<GameplayHud> hud_;
   int downSubscription_ = 0;
   int upSubscription_ = 0;
+  sluice::Ref<PlayerShooter> listenedPlayer_;
+  int diedSubscription_ = 0;
   bool hasResult_ = false;
   GameOverState result_{};
 };

@@ -3,7 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/engine.h"
 #include "minigame/ball_obstacle.h"
-#include "minigame/mini_game_manager.h"
+#include "minigame/mini_game_resource.h"
 #include "minigame/shadow_object.h"
 
 sluice::GameObject* ObjectPoolManager::Make(const std::string& path, const char* what) {
@@ -17,19 +17,19 @@ sluice::GameObject* ObjectPoolManager::Make(const std::string& path, const char*
 }
 
 BallObstacle* ObjectPoolManager::GetBallObstacle(int size) {
-  if (size < 0 || size >= kBallSizeCount || !gameManager) return nullptr;
+  if (size < 0 || size >= kBallSizeCount || !resource) return nullptr;
   auto& pool = ballObstaclePools[size];
   if (!pool) pool.emplace();
   BallObstacle* ball = pool->New();
   if (!ball) {
-    const auto& templates = gameManager->resource.prefabBallObstacle;
+    const auto& templates = resource->prefabBallObstacle;
     sluice::GameObject* object = Make(size < static_cast<int>(templates.size()) ? templates[size] : std::string(), "ball");
     ball = object ? object->GetComponent<BallObstacle>() : nullptr;
     if (!ball) {
       if (object) engine().Destroy(object);
       return nullptr;
     }
-    ball->Init();
+    ball->Init(board);
   }
   ball->gameObject().SetActive(true);
   return ball;
@@ -42,12 +42,12 @@ void ObjectPoolManager::RecycleBall(int size, BallObstacle* ball) {
 }
 
 FxRecycleAfterTime* ObjectPoolManager::GetFX(int index) {
-  if (index < 0 || index >= kFxMiniConfigCount || !gameManager) return nullptr;
+  if (index < 0 || index >= kFxMiniConfigCount || !resource) return nullptr;
   auto& pool = fxPools[index];
   if (!pool) pool.emplace();
   FxRecycleAfterTime* fx = pool->New();
   if (fx) return fx;
-  const auto& templates = gameManager->resource.prefabFX;
+  const auto& templates = resource->prefabFX;
   sluice::GameObject* object = Make(index < static_cast<int>(templates.size()) ? templates[index] : std::string(), "effect");
   fx = object ? object->GetComponent<FxRecycleAfterTime>() : nullptr;
   if (!fx) {
@@ -67,8 +67,8 @@ void ObjectPoolManager::RecycleFX(int index, FxRecycleAfterTime* fx) {
 
 ShadowObject* ObjectPoolManager::GetShadow() {
   if (ShadowObject* shadow = shadowObjectPool.New()) return shadow;
-  if (!gameManager) return nullptr;
-  sluice::GameObject* object = Make(gameManager->resource.shadowObject, "shadow");
+  if (!resource) return nullptr;
+  sluice::GameObject* object = Make(resource->shadowObject, "shadow");
   ShadowObject* shadow = object ? object->GetComponent<ShadowObject>() : nullptr;
   if (!shadow && object) engine().Destroy(object);
   return shadow;

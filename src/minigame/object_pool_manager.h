@@ -1,6 +1,6 @@
 // The mini-game's pools: balls by size, effects by index and the shadows. An empty pool makes a new
 // object from the template the controller's data asset names, as a child of this manager's object, so
-// pooled objects live exactly as long as the mini-game scene.
+// pooled objects live exactly as long as the mini-game scene. Every ball made is handed the board it plays on.
 #pragma once
 
 #include <array>
@@ -11,8 +11,9 @@
 #include "minigame/ball_size_level.h"
 #include "minigame/fx_recycle_after_time.h"
 
+class BallBoard;
 class BallObstacle;
-class MiniGameManager;
+class MiniGameResource;
 class ShadowObject;
 
 class ObjectPoolManager : public sluice::Component {
@@ -21,9 +22,13 @@ class ObjectPoolManager : public sluice::Component {
   std::array<std::optional<sluice::ObjectPooling<BallObstacle>>, kBallSizeCount> ballObstaclePools;
   std::array<std::optional<sluice::ObjectPooling<FxRecycleAfterTime>>, kFxMiniConfigCount> fxPools;
   sluice::ObjectPooling<ShadowObject> shadowObjectPool;
-  MiniGameManager* gameManager = nullptr;
+  BallBoard* board = nullptr;
+  const MiniGameResource* resource = nullptr;  // names the templates; nothing is made without it
 
-  void Init(MiniGameManager* manager) { gameManager = manager; }
+  void Init(BallBoard* ballBoard, const MiniGameResource* data) {
+    board = ballBoard;
+    resource = data;
+  }
   // Active; null only when the size has no usable template.
   BallObstacle* GetBallObstacle(int ballLevelSize);
   void RecycleBall(int ballSize, BallObstacle* ballObstacle);

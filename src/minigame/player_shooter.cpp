@@ -11,7 +11,6 @@
 #include "engine/scene/field_reader.h"
 #include "minigame/animation_handle.h"
 #include "minigame/health.h"
-#include "minigame/mini_game_manager.h"
 
 void PlayerShooter::Init() {
   rig2D = GetComponent<sluice::Rigidbody2D>();
@@ -76,7 +75,7 @@ void PlayerShooter::MoveFollowMouseClick() {
 
 void PlayerShooter::OnDie() {
   isDie = true;
-  if (MiniGameManager* manager = MiniGameManager::instance) manager->LoseGame();
+  OnDied.Invoke();
   if (AnimationHandle* handle = animHandle.Get()) handle->SetAnimation(AnimState::DIE);
   if (cirl2D) cirl2D->SetEnabled(false);
 }

@@ -1,7 +1,8 @@
 // The mini-game's character: slides after the finger along the ground while it is held, fires upward
-// through its shot controller, wears the player's chosen skin, and loses the stage when its health is gone.
+// through its shot controller, wears the player's chosen skin, and says so when its health is gone.
 #pragma once
 
+#include "core/event_manager.h"
 #include "engine/physics/physics.h"
 #include "engine/shot/shot_controller.h"
 
@@ -22,6 +23,8 @@ class PlayerShooter : public sluice::Component {
   bool isFacingRight = false;
   float idleThreshold = 0.1f;
   bool isDie = false;
+  // The character has died: the stage is lost. Raised before the death animation starts.
+  Multicast<> OnDied;
 
   void Init();
   void SetShootState(bool isShoot);

@@ -9,6 +9,7 @@
 
 void LevelManager::Start() {
   GameState = GAME_STATE::playing;
+  TellContainers(true);
   for (auto& holder : _water_Holder)
     if (!holder) holder.Reset(engine().FindObjectOfType<Water_holder>());
   for (auto& source : _waterManager)
@@ -18,6 +19,20 @@ void LevelManager::Start() {
   for (auto& source : _waterManager)
     if (!source) sluice::LogWarning("level: a source entry is missing and the scene has none; skipped");
 }
+
+// Every container of the scene, listed in the level or not, counts arrivals exactly while the state is
+// `playing`: told in the frame the state changes, and untold when this controller goes. A second controller,
+// which removes itself, speaks for no level.
+void LevelManager::TellContainers(bool playing) {
+  if (Instant() != this) return;
+  if (playing)
+    for (Water_holder* holder : engine().FindObjectsOfType<Water_holder>(true)) told_.emplace_back(holder);
+  for (auto& ref : told_)
+    if (Water_holder* holder = ref.Get()) holder->SetLevelPlaying(playing);
+  if (!playing) told_.clear();
+}
+
+void LevelManager::OnDestroy() { TellContainers(false); }
 
 bool LevelManager::CheckEndGame() {
   bool allFull = true;
@@ -39,6 +54,7 @@ bool LevelManager::CheckEndGame() {
 void LevelManager::Update() {
   if (GameState != GAME_STATE::playing || !CheckEndGame()) return;
   GameState = GAME_STATE::over;
+  TellContainers(false);
   bool isWin = true;
   for (auto& ref : _water_Holder) {
     Water_holder* holder = ref.Get();

@@ -25,6 +25,7 @@ class LevelManager : public Singleton<LevelManager> {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   void OnTriggerEnter2D(sluice::Collider2D& other) override;
   void Deserialize(sluice::FieldReader& reader) override;
 
@@ -33,9 +34,12 @@ class LevelManager : public Singleton<LevelManager> {
   bool won() const { return won_; }
 
  private:
+  void TellContainers(bool playing);
+
   float _Cam_Size = 10;
   std::vector<sluice::Ref<Water_holder>> _water_Holder;
   std::vector<sluice::Ref<WaterManager>> _waterManager;
   GAME_STATE GameState = GAME_STATE::init;
   bool won_ = false;
+  std::vector<sluice::Ref<Water_holder>> told_;  // the containers told the level is playing
 };

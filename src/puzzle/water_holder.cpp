@@ -11,7 +11,6 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui.h"
-#include "puzzle/level_manager.h"
 #include "sound/audio_assistant.h"
 
 namespace {
@@ -66,8 +65,7 @@ void Water_holder::OnTriggerEnter2D(sluice::Collider2D& other) {
   sluice::GameObject& particle = other.gameObject();
   AudioAssistant::Shot(NameSound::WATER_DROP);
   particle.SetActive(false);
-  LevelManager* level = LevelManager::Instant();
-  if (!level || level->_GameState() != LevelManager::GAME_STATE::playing) return;
+  if (!levelPlaying_) return;
   const sluice::Vec3 where = particle.transform().position();
   const LiquidId arrived = LiquidOf(particle);
   if (arrived == liquid()) {

@@ -52,6 +52,9 @@ class Water_holder : public sluice::Component {
   bool _IsAnim() const { return IsAnim; }
   bool IsPoison() const { return Poison > poisonLimit; }
   bool IsWaterFill() const { return CurrentWaterLevel >= fullLevel; }
+  // The level controller says when its level is being played; only then does an arrival count. A container
+  // no level has told keeps swallowing particles and counts none.
+  void SetLevelPlaying(bool playing) { levelPlaying_ = playing; }
 
   void CheckGrowing();
   void AnimGrowUP_Complete(sluice::TrackEntry* entry);
@@ -60,4 +63,7 @@ class Water_holder : public sluice::Component {
   void Update() override;
   void OnTriggerEnter2D(sluice::Collider2D& other) override;
   void Deserialize(sluice::FieldReader& reader) override;
+
+ private:
+  bool levelPlaying_ = false;
 };

@@ -4,7 +4,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
 #include "sound/audio_assistant.h"
-#include "ui/ui_canvas_controller.h"
+#include "ui/layer_host.h"
 #include "ui/ui_child_canvas.h"
 
 void AbsUICanvas::StartLayer() {
@@ -24,7 +24,7 @@ void AbsUICanvas::DisableLayer() {
 void AbsUICanvas::Close() {
   // Off at once, so a closing layer takes no further taps during its close animation.
   if (graphicRaycaster) graphicRaycaster->SetEnabled(false);
-  if (UICanvasController* controller = UICanvasController::Instance()) controller->HideLayer(this);
+  if (host_) host_->HideLayer(this);
   AudioAssistant::Shot(NameSound::UI_Touch);
 }
 
@@ -43,11 +43,12 @@ void AbsUICanvas::OnLayerCloseDone() {
   if (anim) anim->SetEnabled(false);
   FunctionHelper::ShowDebug("Close done");
   HideLayer();
-  if (UICanvasController* controller = UICanvasController::Instance()) controller->CacheLayer(this);
+  if (host_) host_->CacheLayer(this);
   isLayerAnimOpenDone = false;
 }
 
-void AbsUICanvas::InitLayer(UICanvasKey key) {
+void AbsUICanvas::InitLayer(UICanvasKey key, LayerHost* host) {
+  host_ = host;
   isLayerAnimOpenDone = false;
   layerKey = key;
   dataGlobal = services.director;

@@ -14,6 +14,7 @@
 #include "engine/ui/ui.h"
 
 class DataManager;
+class LayerHost;
 class UIChildCanvas;
 
 class AbsUICanvas : public sluice::Component {
@@ -60,7 +61,8 @@ class AbsUICanvas : public sluice::Component {
   void OnLayerOpenDone();
   void OnLayerCloseDone();
 
-  void InitLayer(UICanvasKey key);
+  // Once, by the stack that built the layer; a layer without a host closes and caches nothing.
+  void InitLayer(UICanvasKey key, LayerHost* host);
   void SetLayerIndex(int index) { layerIndex = index; }
   void SetSortOrder(int order);
   void ResetPosition();
@@ -71,6 +73,7 @@ class AbsUICanvas : public sluice::Component {
 
  private:
   sluice::Routine ResetContentSafety();
+  LayerHost* host_ = nullptr;  // the layer lives under its host's object, so the host outlives it
   // Content fully shown: scale 1, at its place, opaque.
   void ResetContent();
 };

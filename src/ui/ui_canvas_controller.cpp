@@ -68,7 +68,7 @@ AbsUICanvas* UICanvasController::CreateLayer(UICanvasKey key, const nlohmann::js
       engine().Destroy(built);
       return nullptr;
     }
-    layer->InitLayer(key);
+    layer->InitLayer(key, this);
     // Every canvas of this engine draws in screen space over the world, so the UI camera needs no wiring here.
   }
 

@@ -13,10 +13,11 @@
 #include "engine/scene/ref.h"
 #include "ui/abs_ui_canvas.h"
 #include "ui/data_ui_canvas.h"
+#include "ui/layer_host.h"
 
 class UICanvasLoading;
 
-class UICanvasController : public sluice::Component {
+class UICanvasController : public sluice::Component, public LayerHost {
  public:
   using Position = AbsUICanvas::Position;
 
@@ -43,9 +44,9 @@ class UICanvasController : public sluice::Component {
   AbsUICanvas* ShowLayer(AbsUICanvas* layer);
   AbsUICanvas* ShowLayer(UICanvasKey key) { return ShowLayer(CreateLayer(key)); }
   AbsUICanvas* ShowLayer(UICanvasKey key, const nlohmann::json* templ) { return ShowLayer(CreateLayer(key, templ)); }
-  void HideLayer(AbsUICanvas* layer);
+  void HideLayer(AbsUICanvas* layer) override;
   void HideLayer(UICanvasKey key) { HideLayer(GetLayer(key)); }
-  void CacheLayer(AbsUICanvas* layer);
+  void CacheLayer(AbsUICanvas* layer) override;
 
   AbsUICanvas* GetLayer(UICanvasKey key) const;
   template <class T>
