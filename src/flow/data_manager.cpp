@@ -4,14 +4,10 @@
 #include <charconv>
 
 #include "ads/ad_manager.h"
-#include "core/data_config.h"
 #include "core/event_manager.h"
 #include "core/user_profile_controller.h"
 #include "core/yielders.h"
-#include "engine/anim/anim_assets.h"
 #include "engine/base/app_config.h"
-#include "engine/base/random.h"
-#include "engine/prefs/player_prefs.h"
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
@@ -143,17 +139,7 @@ void DataManager::OpenScene(SceneRequest request) {
   engine().LoadSceneAsync(request_.scene);
 }
 
-void DataManager::GoNextLevelLogic() {
-  const auto together = sluice::PlayerPrefs::Transaction();  // the stage reached and the stage to play
-  const int amount = amountLevel();
-  int next = 0;
-  if (userProfile->dataPlayer.lastLevelReached < amount) {
-    next = userProfile->dataPlayer.lastLevelReached + 1;
-    userProfile->UpdateLastLevelReached(next);
-  }
-  if (userProfile->dataPlayer.lastLevelReached >= amount) next = sluice::Random::Gameplay().Range(0, amount);
-  userProfile->UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_LEVEL, next);
-}
+void DataManager::GoNextLevelLogic() { Ledger::StepStage(GameServices::Current()); }
 
 std::shared_ptr<const sluice::SkeletonData> DataManager::GetDataAssetSlimByColor(ID_Color colorIndex) {
   return LoadSlimeByColor(colorIndex);

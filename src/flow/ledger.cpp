@@ -9,14 +9,27 @@
 #include "core/user_profile_controller.h"
 #include "engine/base/random.h"
 #include "engine/prefs/player_prefs.h"
-#include "flow/data_manager.h"
 
 namespace Ledger {
+
+void StepStage(const GameServices& services) {
+  UserProfileController* profile = services.profile;
+  if (!profile || !services.catalogue) return;
+  const auto together = sluice::PlayerPrefs::Transaction();  // the stage reached and the stage to play
+  const int amount = static_cast<int>(services.catalogue->listDataStage.size());
+  int next = 0;
+  if (profile->dataPlayer.lastLevelReached < amount) {
+    next = profile->dataPlayer.lastLevelReached + 1;
+    profile->UpdateLastLevelReached(next);
+  }
+  if (profile->dataPlayer.lastLevelReached >= amount) next = sluice::Random::Gameplay().Range(0, amount);
+  profile->UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_LEVEL, next);
+}
 
 void PayLevelWin(const GameServices& services) {
   const auto together = sluice::PlayerPrefs::Transaction();  // the bonus and the stage step
   if (services.profile) services.profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
-  if (services.director) services.director->GoNextLevelLogic();
+  StepStage(services);
 }
 
 void PayVideoReward(const GameServices& services, int gems) {
@@ -28,12 +41,12 @@ bool PaySkip(const GameServices& services) {
   if (!profile || profile->dataPlayer.diamond < DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL) return false;
   const auto together = sluice::PlayerPrefs::Transaction();  // the price and the stage step it bought
   profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL);
-  if (services.director) services.director->GoNextLevelLogic();
+  StepStage(services);
   return true;
 }
 
 void SkipByVideo(const GameServices& services) {
-  if (services.director) services.director->GoNextLevelLogic();
+  StepStage(services);
 }
 
 namespace {

@@ -12,6 +12,9 @@ struct ShopDataSkin;
 
 namespace Ledger {
 
+// The stage step: the next stage of the catalogue, or a random one once it is finished (the stage reached and
+// the stage to play, together).
+void StepStage(const GameServices& services);
 // A won level's bonus and the stage step.
 void PayLevelWin(const GameServices& services);
 // A watched video's reward (the shop's gems, the game-over screen's doubled bonus).
