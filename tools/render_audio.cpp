@@ -1,5 +1,6 @@
 // Renders every sound variant and music track of the audio content to WAV files, for listening and
 // inspection: sluice_render_audio [--content-dir DIR] OUT_DIR (the older OUT_DIR CONTENT_DIR still works).
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -14,9 +15,13 @@
 
 namespace {
 
+// Clips render in the background: each is waited for before it is written.
 bool WriteClip(sluice::ClipId id, const std::filesystem::path& file) {
-  const sluice::AudioClip* clip = sluice::ClipBank::Shared().Get(id);
-  if (!clip) return false;
+  const sluice::AudioClip* clip = sluice::ClipBank::Shared().Await(id);
+  if (!clip) {
+    std::cerr << "sluice_render_audio: " << file.string() << ": the clip rendered empty; not written\n";
+    return false;
+  }
   std::string error;
   auto wav = sluice::WavWriter::Open(file, sluice::kAudioSampleRate, clip->channels, &error);
   if (!wav) {
