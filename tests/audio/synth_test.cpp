@@ -44,6 +44,22 @@ TEST(SynthTest, EveryWaveRendersItsLengthAndPitchTheSameWayTwice) {
   }
 }
 
+// A square wave of any duty swings around zero: a narrow pulse would otherwise sit below it.
+TEST(SynthTest, ASquareWaveOfAnyDutyAveragesZero) {
+  for (float duty : {0.1f, 0.25f, 0.3f, 0.5f, 0.8f}) {
+    SynthPatch p;
+    p.frequency = 441;
+    p.duty = duty;
+    p.attack = p.decay = 0;
+    p.sustain = 1;
+    p.volume = 1;
+    const AudioClip clip = RenderSynth(p);
+    double sum = 0;
+    for (float s : clip.samples) sum += s;
+    EXPECT_NEAR(sum / static_cast<double>(clip.samples.size()), 0.0, 0.002) << "duty " << duty;
+  }
+}
+
 TEST(SynthTest, SlideAndNoiseSeedShapeTheSound) {
   SynthPatch p;
   p.wave = Wave::Sine;

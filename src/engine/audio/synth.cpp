@@ -79,7 +79,9 @@ void RenderVoice(const SynthPatch& p, float frequency, float sustain, float gain
     float s = 0;
     switch (p.wave) {
       case Wave::Square:
-        s = (phase < p.duty ? 1.0f : -1.0f) + PolyBlep(phase, dt) - PolyBlep(std::fmod(phase + 1.0f - p.duty, 1.0f), dt);
+        // Centred on zero: a duty other than one half would otherwise average 2 * duty - 1, a DC offset.
+        s = (phase < p.duty ? 1.0f : -1.0f) + PolyBlep(phase, dt) - PolyBlep(std::fmod(phase + 1.0f - p.duty, 1.0f), dt) -
+            (2.0f * p.duty - 1.0f);
         break;
       case Wave::Saw: s = 2.0f * phase - 1.0f - PolyBlep(phase, dt); break;
       case Wave::Sine: s = std::sin(kTwoPi * phase); break;
