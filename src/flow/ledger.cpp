@@ -9,8 +9,17 @@
 #include "core/user_profile_controller.h"
 #include "engine/base/random.h"
 #include "engine/prefs/player_prefs.h"
+#include "sound/audio_assistant.h"
 
 namespace Ledger {
+
+namespace {
+// Every payment goes through here, so gems paid to the player always sound the coin; charges stay quiet.
+void Credit(UserProfileController& profile, USER_DATA_SIMPLE item, int amount) {
+  profile.UpdateBaseItem(item, amount);
+  if (item == USER_DATA_SIMPLE::DIAMOND && amount > 0) AudioAssistant::Shot(NameSound::MONEY_COLLECT);
+}
+}  // namespace
 
 void StepStage(const GameServices& services) {
   UserProfileController* profile = services.profile;
@@ -28,12 +37,12 @@ void StepStage(const GameServices& services) {
 
 void PayLevelWin(const GameServices& services) {
   const auto together = sluice::PlayerPrefs::Transaction();  // the bonus and the stage step
-  if (services.profile) services.profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+  if (services.profile) Credit(*services.profile, USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
   StepStage(services);
 }
 
 void PayVideoReward(const GameServices& services, int gems) {
-  if (services.profile) services.profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, gems);
+  if (services.profile) Credit(*services.profile, USER_DATA_SIMPLE::DIAMOND, gems);
 }
 
 bool PaySkip(const GameServices& services) {
@@ -73,6 +82,7 @@ const ShopDataSkin* BuyRandomSkin(const GameServices& services) {
   const auto together = sluice::PlayerPrefs::Transaction();  // the price and the skin it bought
   profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -price);
   profile->UnlockSkin(skin->id);
+  AudioAssistant::Shot(NameSound::GROW_UP);
   return skin;
 }
 
@@ -89,11 +99,12 @@ std::optional<GiftClaim> ClaimDailyGift(const GameServices& services, int day, c
   GiftClaim claim;
   const RewardData& reward = days[day].rewardData;
   if (reward.rewardType == RewardType::BASE_DATA) {
-    profile->UpdateBaseItem(reward.IndexReward, reward.amount);
+    Credit(*profile, reward.IndexReward, reward.amount);
   } else if ((claim.skin = DrawLockedSkin(services))) {
     profile->UnlockSkin(claim.skin->id);
+    AudioAssistant::Shot(NameSound::GROW_UP);
   } else {
-    profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, reward.amount);
+    Credit(*profile, USER_DATA_SIMPLE::DIAMOND, reward.amount);
   }
   profile->UpdateBaseItem(USER_DATA_SIMPLE::INDEX_DAILY_GIFT, day + 1);
   sluice::PlayerPrefs::SetString(PlayerPrefManager::keyDailyDayCounter, PackedDate::Pack(now, offsetSeconds));

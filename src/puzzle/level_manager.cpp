@@ -6,10 +6,12 @@
 #include "engine/scene/field_reader.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
+#include "sound/audio_assistant.h"
 
 void LevelManager::Start() {
   GameState = GAME_STATE::playing;
   TellContainers(true);
+  if (Instant() == this) AudioAssistant::Shot(NameSound::LETS_GO);
   for (auto& holder : _water_Holder)
     if (!holder) holder.Reset(engine().FindObjectOfType<Water_holder>());
   for (auto& source : _waterManager)
