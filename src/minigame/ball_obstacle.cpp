@@ -156,6 +156,7 @@ void BallObstacle::FixedUpdate() {
 
 void BallObstacle::OnTriggerEnter2D(sluice::Collider2D& other) {
   if (!other.gameObject().CompareTag(TAG_GROUND) || !rig2D) return;
+  AudioAssistant::Shot(NameSound::BALL_TOUCH_GROUND);
   rig2D->SetVelocity({0, 0});
   const float f = ballForce();
   velocity.y = f;
@@ -169,6 +170,8 @@ void BallObstacle::OnDamage(int) {
 void BallObstacle::OnDie() {
   SpawChildBall();
   AudioAssistant::Shot(NameSound::BALL_CRUSH);
+  // The big balls burst with the big effect below, and with a boom under the crack.
+  if (sizeLevel >= BALL_SIZE_LEVEL::LEVEL_3) AudioAssistant::Shot(NameSound::BOX_EXPLOSION);
   isStartWorking = false;
   if (board_) {
     const int index = (sizeLevel >= BALL_SIZE_LEVEL::LEVEL_3 ? 1 : 7) + indexSprite;

@@ -15,6 +15,8 @@ void Bullet::Init() {
 }
 
 void Bullet::UpdateMove(float deltaTime) {
+  // The first step out of the muzzle is the moment of the shot.
+  if (timeSinceShot() <= deltaTime) AudioAssistant::Shot(NameSound::SHOOT);
   BulletBase::UpdateMove(deltaTime);
   if (timeSinceShot() >= lifeTime) Deactivate();
 }

@@ -14,6 +14,7 @@
 #include "minigame/ball_obstacle.h"
 #include "minigame/object_pool_manager.h"
 #include "minigame/player_shooter.h"
+#include "sound/audio_assistant.h"
 #include "ui/gameplay_hud.h"
 
 void MiniGameManager::Awake() {
@@ -92,6 +93,7 @@ void MiniGameManager::OnPointerDown() {
   }
   if (isDisableTutorial) return;
   isDisableTutorial = true;
+  AudioAssistant::Shot(NameSound::LETS_GO);
   if (GameplayHud* hud = hud_.Get()) hud->SetStateTutorialBallBlast(false);
   coGamePlay = StartCoroutine(I_BeginLevel());
 }

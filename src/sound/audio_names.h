@@ -26,6 +26,7 @@ enum class NameSound : int32_t {
   BALL_CRUSH = 9,
   BALL_HIT = 10,
   BALL_TOUCH_GROUND = 11,
+  SHOOT = 12,  // the mini-game character firing
 };
 
 std::string ToString(NameMusic music);

@@ -1,9 +1,11 @@
-// Balls: splitting and health sharing, the glide-in, edge turns, the bounce by size and the shadow.
+// Balls: splitting and health sharing, the glide-in, edge turns, the bounce by size, the shadow and the
+// sounds of bouncing and bursting.
 #include <cmath>
 #include <set>
 
 #include "mini_game_fixture.h"
 #include "minigame/shadow_object.h"
+#include "sound/audio_assistant.h"
 
 namespace {
 
@@ -123,6 +125,47 @@ TEST_F(BallTest, AReusedBallStartsAfreshAtAngleZero) {
   EXPECT_NEAR(again->transform().rotationZ(), 0, 1.0f);
   EXPECT_EQ(again->health->currentHealth, 1);
   EXPECT_FALSE(again->health->isdead);
+}
+
+TEST_F(BallTest, EachBounceThudsOnceAndOnlyTheBigBallsBurstWithABoom) {
+  Spawn({{"name", "Director"},
+         {"components", {{{"type", "AudioSource"}, {"loop", true}}, {{"type", "AudioSource"}}, {{"type", "AudioAssistant"}}}}})
+      ->GetComponent<AudioAssistant>()
+      ->InitConstant();
+  auto played = [](NameSound s) {
+    const auto& p = AudioAssistant::instance->played();
+    return p.count(s) ? p.at(s) : 0;
+  };
+  BallObstacle* ball = Release(S::LEVEL_1, 99, {0, -4}, 2, 0);
+  int bounces = 0;
+  bool falling = false;
+  for (int frame = 0; frame < 300; ++frame) {
+    Frames(1);
+    const float vy = ball->rig2D->velocity().y;
+    if (vy < 0) falling = true;
+    if (vy > 0 && falling) ++bounces, falling = false;
+  }
+  ASSERT_GE(bounces, 2);
+  EXPECT_EQ(played(NameSound::BALL_TOUCH_GROUND), bounces);
+  Kill(ball);
+  Frames(3);
+  EXPECT_EQ(played(NameSound::BALL_CRUSH), 1);
+  EXPECT_EQ(played(NameSound::BOX_EXPLOSION), 0) << "a small ball only cracks";
+  struct Case {
+    S size;
+    int booms;
+  };
+  int crushes = 1, booms = 0;
+  for (Case c : {Case{S::LEVEL_2, 0}, Case{S::LEVEL_3, 1}, Case{S::LEVEL_4, 1}}) {
+    Kill(Release(c.size, 9, {0, 2}));
+    Frames(3);
+    booms += c.booms;
+    EXPECT_EQ(played(NameSound::BALL_CRUSH), ++crushes) << ToString(c.size);
+    EXPECT_EQ(played(NameSound::BOX_EXPLOSION), booms) << ToString(c.size);
+    while (Living() > 0) Kill(manager().listLivingObjstacle[0]);
+    Frames(3);
+    crushes = played(NameSound::BALL_CRUSH);
+  }
 }
 
 }  // namespace
