@@ -11,7 +11,7 @@ build=${SLUICE_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
   -DSLUICE_SANITIZE=thread >/dev/null
 # Every labelled test runs one of these programs; the rest of the tree would only add build time.
-cmake --build "$build" --parallel "$(nproc)" --target sluice test_audio test_game
+cmake --build "$build" --parallel "$(nproc)" --target sluice sluice_render_audio test_audio test_game
 export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp second_deadlock_stack=1"
 
 # g++ 12's ThreadSanitizer cannot place its shadow memory among the mappings of a kernel that randomises
