@@ -62,6 +62,30 @@ std::string Upto(double limit) {
   return text.str();
 }
 
+// The line without its comment: a '#' starts one unless it stands inside a quoted string ("#1", "a\"#").
+std::string WithoutComment(const std::string& raw) {
+  bool quoted = false;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (quoted && raw[i] == '\\') ++i;
+    else if (raw[i] == '"') quoted = !quoted;
+    else if (raw[i] == '#' && !quoted) return raw.substr(0, i);
+  }
+  return raw;
+}
+
+// What follows the first `words` words of a line, as written (inner spaces kept), without its edges' spaces.
+std::string AfterWords(const std::string& line, size_t words) {
+  size_t at = 0;
+  for (size_t n = 0; n < words; ++n) {
+    at = line.find_first_not_of(" \t\n\v\f\r", at);
+    at = at == std::string::npos ? line.size() : line.find_first_of(" \t\n\v\f\r", at);
+    if (at == std::string::npos) return {};
+  }
+  const size_t begin = line.find_first_not_of(" \t\n\v\f\r", at);
+  if (begin == std::string::npos) return {};
+  return line.substr(begin, line.find_last_not_of(" \t\n\v\f\r") + 1 - begin);
+}
+
 }  // namespace
 
 std::optional<std::vector<QaCommand>> ParseQaScript(const std::string& source, std::string* error) {
@@ -75,7 +99,7 @@ std::optional<std::vector<QaCommand>> ParseQaScript(const std::string& source, s
   };
   while (std::getline(in, raw)) {
     ++lineNo;
-    std::string line = raw.substr(0, raw.find('#'));
+    const std::string line = WithoutComment(raw);
     std::istringstream words(line);
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
@@ -141,9 +165,7 @@ std::optional<std::vector<QaCommand>> ParseQaScript(const std::string& source, s
       c.kind = QaCommand::Kind::Expect;
       c.text = w[1];
       c.op = w[2];
-      std::string value = w[3];
-      for (size_t i = 4; i < w.size(); ++i) value += " " + w[i];
-      c.value = ParseValue(value);
+      c.value = ParseValue(AfterWords(line, 3));
     } else if (verb == "set-clock") {
       if (!needArgs(1) || !ValidClock(w[1]))
         return fail("set-clock takes YYYY-MM-DDTHH:MM:SS from year " + std::to_string(sluice::Clock::kFirstYear) +
