@@ -52,6 +52,10 @@ execute_process(COMMAND "${SLUICE}" --version RESULT_VARIABLE rc OUTPUT_VARIABLE
 if(NOT rc EQUAL 0 OR NOT out STREQUAL "sluice ${VERSION}\n")
   message(FATAL_ERROR "sluice --version: exit ${rc}, printed '${out}', expected 'sluice ${VERSION}'")
 endif()
+# ... and the settings screen names the same version.
+file(WRITE "${WORK}/version.qa" "wait 2s\nclick btnClose\nwait 30\nclick btnSetting\nwait 40\n"
+           "expect ui.texts.Version == \"Sluice  v${VERSION}\"\n")
+expect_exit(0 --headless --data-dir "${WORK}/version-data" --script "${WORK}/version.qa")
 # A list index past any list, even past what an unsigned long holds, is a failed expect, not an abort.
 file(WRITE "${WORK}/index.qa" "wait 3\nexpect analytics[99999999999999999999] == 1\n"
            "expect analytics[18446744073709551616] == 1\nexpect analytics[4000000000] == 1\n")

@@ -6,15 +6,17 @@
 #include <functional>
 #include <string>
 
+#include "core/data_config.h"
 #include "core/game_services.h"
 #include "screens/skip_level_way.h"
 #include "ui/ui_canvas_popup.h"
 
 namespace LevelSkip {
 
-// The prompt's message says 50; the price, the balance test and the button label use 100.
+// The prompt names the real price, as its button, the balance test and the charge do.
 inline const std::string kTitle = "Skip Level";
-inline const std::string kMessage = "Watch a video or use 50 coins to skip?";
+inline const std::string kMessage =
+    "Watch a video or use " + std::to_string(DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL) + " coins to skip?";
 inline const std::string kWatchVideo = "Watch video";
 inline const std::string kOops = "Oops!";
 inline const std::string kNotEnough = "Not enough diamond\nplease buy more";

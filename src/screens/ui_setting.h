@@ -13,6 +13,7 @@ class BaseDataUserUIShow;
 class UI_Setting : public AbsUICanvas {
  public:
   sluice::Ref<sluice::UIButton> btnBack;
+  sluice::Ref<sluice::UIText> txtVersion;  // shows the build's version, the one `sluice --version` prints
   std::vector<sluice::Ref<BaseDataUserUIShow>> listBaseUserData;
 
   void StartLayer() override;
