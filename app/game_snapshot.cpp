@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
+#include "core/game_services.h"
 #include "core/user_profile_controller.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/frame_time_overlay.h"

@@ -13,6 +13,7 @@
 
 #include "ads/ad_manager.h"
 #include "ads/ads_settings.h"
+#include "core/game_services.h"
 #include "core/user_profile_controller.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/mixer.h"

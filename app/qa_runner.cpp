@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "ads/ad_manager.h"
+#include "core/game_services.h"
 #include "core/user_profile_controller.h"
 #include "engine/base/clock.h"
 #include "engine/render/camera.h"

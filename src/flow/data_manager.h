@@ -8,7 +8,6 @@
 
 #include "core/data_resource.h"
 #include "core/data_shop_controller.h"
-#include "core/game_services.h"
 #include "core/level_result.h"
 #include "core/scene_request.h"
 #include "core/ui_canvas_key.h"
@@ -23,7 +22,6 @@ class AudioAssistant;
 namespace sluice {
 class SkeletonData;
 }
-
 
 class DataManager : public sluice::Component {
  public:
@@ -55,8 +53,6 @@ class DataManager : public sluice::Component {
   // Loads a scene at once, without the fade: the start scene's first load and the QA driver's aids.
   void OpenScene(SceneRequest request);
   const SceneRequest& sceneRequest() const { return request_; }
-  // A scene load is under way: the scene still shown is being left, and nothing in it decides a result.
-  bool IsLoadingScene() const { return loadingScene_; }
   // A decided level: a win pays its gems and advances the stage, stored together; then the screens are told.
   // A level decided while its scene is being left (skipped, replayed, gone home) settles nothing.
   void SettleLevel(GameOverState state);
@@ -77,7 +73,7 @@ class DataManager : public sluice::Component {
   sluice::Routine I_InitAnalytics();
   void InitializeAnalytics();
   SceneRequest request_;  // the first layer (`fisrtLayer`) and level of the scene being or last loaded
-  bool loadingScene_ = false;
+  bool loadingScene_ = false;  // the scene still shown is being left: nothing in it decides a result
   int decidedSubscription_ = 0;
   std::string dataShopPath_ = "Data/DataShop";
   std::string dataResourcePath_ = "Data/DataResource";

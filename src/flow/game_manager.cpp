@@ -1,5 +1,6 @@
 #include "flow/game_manager.h"
 
+#include "core/game_services.h"
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"

@@ -54,10 +54,6 @@ bool PaySkip(const GameServices& services) {
   return true;
 }
 
-void SkipByVideo(const GameServices& services) {
-  StepStage(services);
-}
-
 namespace {
 // One of the skins still locked, drawn at random; null when every skin is owned.
 const ShopDataSkin* DrawLockedSkin(const GameServices& services) {
@@ -69,18 +65,22 @@ const ShopDataSkin* DrawLockedSkin(const GameServices& services) {
 }
 }  // namespace
 
-const ShopDataSkin* BuyRandomSkin(const GameServices& services) {
-  UserProfileController* profile = services.profile;
-  if (!profile || !services.catalogue) return nullptr;
+std::optional<int> NextSkinPrice(const GameServices& services) {
+  if (!services.profile || !services.catalogue) return std::nullopt;
   const auto& prices = services.catalogue->listPriceSkin;
-  const int owned = profile->GetAmountSkinUnlocked();
-  if (owned < 1 || owned - 1 >= static_cast<int>(prices.size())) return nullptr;
-  const int price = prices[owned - 1];
-  if (profile->dataPlayer.diamond < price) return nullptr;
+  const int owned = services.profile->GetAmountSkinUnlocked();
+  if (owned < 1 || owned - 1 >= static_cast<int>(prices.size())) return std::nullopt;
+  return prices[owned - 1];
+}
+
+const ShopDataSkin* BuyRandomSkin(const GameServices& services) {
+  const std::optional<int> price = NextSkinPrice(services);
+  UserProfileController* profile = services.profile;
+  if (!price || profile->dataPlayer.diamond < *price) return nullptr;
   const ShopDataSkin* skin = DrawLockedSkin(services);
   if (!skin) return nullptr;
   const auto together = sluice::PlayerPrefs::Transaction();  // the price and the skin it bought
-  profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -price);
+  profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, -*price);
   profile->UnlockSkin(skin->id);
   AudioAssistant::Shot(NameSound::GROW_UP);
   return skin;

@@ -21,8 +21,9 @@ void PayLevelWin(const GameServices& services);
 void PayVideoReward(const GameServices& services, int gems);
 // A level skipped for gems: the price and the stage step; false, with nothing charged, when gems are short.
 bool PaySkip(const GameServices& services);
-// A level skipped by a watched video: the stage step.
-void SkipByVideo(const GameServices& services);
+// The price of the next random unlock: the price list's entry for the skins owned. Nothing when the list is
+// too short to price it (the unlock is then not offered).
+std::optional<int> NextSkinPrice(const GameServices& services);
 // A random locked skin for the price of the next unlock, unlocked and worn; nothing when gems are short or
 // no skin is left (the screen checks the balance first to say so).
 const ShopDataSkin* BuyRandomSkin(const GameServices& services);

@@ -1,7 +1,7 @@
 // The controller of one mini-game stage: waits for the HUD, shows the hint, starts the ball-drop schedule
-// on the first touch, keeps the living balls, decides the win and the loss and opens the game-over layer.
-// It is the board its balls play on, and loses when its character says it died. It writes nothing to the
-// player's profile (the game-over layer pays and advances).
+// on the first touch, keeps the living balls, and decides the win and the loss (core/level_result.h). It is
+// the board its balls play on, and loses when its character says it died. It writes nothing to the player's
+// profile: the director settles the decided stage.
 #pragma once
 
 #include <string>

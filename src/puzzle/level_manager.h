@@ -1,5 +1,5 @@
 // The level controller: keeps the level's state, tests the end rules each frame, and once the level is
-// decided waits for the containers' celebrations and opens the game-over screen as won or lost.
+// decided waits for the containers' celebrations and raises it as won or lost (core/level_result.h).
 #pragma once
 
 #include <vector>
@@ -20,7 +20,7 @@ class LevelManager : public Singleton<LevelManager> {
   GAME_STATE _GameState() const { return GameState; }
 
   bool CheckEndGame();
-  // The game-over routine (created, not yet started): waits, then opens the game-over screen.
+  // The game-over routine (created, not yet started): waits, then raises the decided level.
   sluice::Routine ShowGameOverPopUp(bool IsWin);
 
   void Start() override;

@@ -42,7 +42,7 @@ void GoShop(bool isTrue) {
 void Complete(const GameServices& services, SkipLevelWay way) {
   FunctionHelper::ShowDebug("Watch video here");
   AnalyticHelper::LogEvent(way == SkipLevelWay::WATCH_VIDEO ? "SKIP_BY_WATCH_VIDEO" : "SKIP_BY_50_COINS");
-  if (way == SkipLevelWay::WATCH_VIDEO) Ledger::SkipByVideo(services);
+  if (way == SkipLevelWay::WATCH_VIDEO) Ledger::StepStage(services);  // a paid skip stepped with its price
   if (DataManager* director = services.director) director->LoadLevelWithIndex();
 }
 

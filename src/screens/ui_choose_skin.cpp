@@ -82,20 +82,18 @@ void UI_ChooseSkin::UpdateState() {
   UserProfileController* profile = services.profile;
   if (!profile || !services.catalogue) return;
   const auto& skins = services.catalogue->listDataSkin;
-  const auto& prices = services.catalogue->listPriceSkin;
   const int chosen = profile->dataPlayer.currentChooseSkinIndex;
   for (int i = 0; i < static_cast<int>(listElement.size()); ++i)
     listElement[i]->SetState(profile->IsUnlockThisSkin(skins[i].id), chosen == i);
   const int owned = profile->GetAmountSkinUnlocked();
   const bool all = owned >= static_cast<int>(skins.size());
-  // A price list shorter than the skins would leave the next unlock without a price: it is not offered.
-  const bool priced = owned >= 1 && owned - 1 < static_cast<int>(prices.size());
+  const std::optional<int> nextPrice = Ledger::NextSkinPrice(services);
   if (auto* price = txtPriceBuyRandom.Get()) {
     price->gameObject().SetActive(!all);
-    if (priced) price->text = std::to_string(prices[owned - 1]);
+    if (nextPrice) price->text = std::to_string(*nextPrice);
   }
   if (auto* done = objTextUnlockedAll.Get()) done->SetActive(all);
-  if (auto* b = btnUnlockRandom.Get()) b->interactable = !all && priced;
+  if (auto* b = btnUnlockRandom.Get()) b->interactable = !all && nextPrice;
   if (sluice::SkeletonGraphic* demo = skeletonGraphicDemo.Get()) {
     demo->SetSkin(SkinName(chosen));
     demo->SetSlotsToSetupPose();
@@ -110,13 +108,9 @@ void UI_ChooseSkin::OnClickSelect(int index) {
 
 void UI_ChooseSkin::OnClickBuyRandom() {
   AudioAssistant::Shot(NameSound::UI_Touch);
-  UserProfileController* profile = services.profile;
-  if (!profile || !services.catalogue) return;
-  const auto& prices = services.catalogue->listPriceSkin;
-  const int owned = profile->GetAmountSkinUnlocked();
-  if (owned < 1 || owned - 1 >= static_cast<int>(prices.size())) return;
-  const int price = prices[owned - 1];
-  if (profile->dataPlayer.diamond < price) {
+  const std::optional<int> price = Ledger::NextSkinPrice(services);
+  if (!price) return;
+  if (services.profile->dataPlayer.diamond < *price) {
     UICanvasPopup::OpenPopup("Oops!", "Not enough diamond\nplease buy more", true, false);
     return;
   }

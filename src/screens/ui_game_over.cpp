@@ -108,7 +108,7 @@ void UI_GameOver::OnWatchVideoDone() {
   SetBonusCaption(txtBonusCoin, 2 * DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
 }
 
-// The level choice already moved on when the win was shown.
+// The stage already moved on when the director settled the win.
 void UI_GameOver::OnClickNextLvl() {
   AudioAssistant::Shot(NameSound::UI_Touch);
   if (dataGlobal) dataGlobal->LoadLevelWithIndex();
