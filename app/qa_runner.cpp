@@ -79,6 +79,17 @@ void QaRunner::AwaitScene(sluice::Engine& engine, const std::string& scene) {
   waitUntilFrame_ = engine.time.frameCount + 2;  // the load, then the level's first frame
 }
 
+bool QaRunner::OpenGameplay(const QaCommand& c, sluice::Engine& engine, SceneRequest request) {
+  if (!DataManager::instance) {
+    Fail(c, "no director to open " + request.scene);
+    ++errors_;
+    return true;
+  }
+  AwaitScene(engine, request.scene);
+  DataManager::instance->OpenScene(std::move(request));
+  return false;
+}
+
 void QaRunner::WatchGameTime(const sluice::Engine& engine) {
   lastGameTime_ = engine.time.time;
   gameTimeMovedAt_ = engine.time.unscaledTime;
@@ -227,32 +238,17 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
       // What the window's focus events do: the application goes to the background and comes back.
       if (AdManager* ads = GameServices::Current().ads) ads->OnApplicationPause(c.kind == K::FocusLost);
       return true;
-    case K::PlayLevel: {
+    case K::PlayLevel:
       if (RetryAfterStart(engine)) return false;
-      if (!DataManager::instance) {
-        Fail(c, "no director to open GamePlay_Tugline");
-        ++errors_;
-        return true;
-      }
-      AwaitScene(engine, "GamePlay_Tugline");
-      DataManager::instance->OpenScene({.scene = "GamePlay_Tugline",
-                                        .firstLayer = UICanvasKey::INGAME,
-                                        .levelContent = "Level/Level" + std::to_string(static_cast<long>(c.number))});
-      return false;
-    }
-    case K::PlayMiniGame: {
+      return OpenGameplay(c, engine,
+                          {.scene = "GamePlay_Tugline",
+                           .firstLayer = UICanvasKey::INGAME,
+                           .levelContent = "Level/Level" + std::to_string(static_cast<long>(c.number))});
+    case K::PlayMiniGame:
       if (RetryAfterStart(engine)) return false;
-      if (!DataManager::instance) {
-        Fail(c, "no director to open GamePlay_BallBlast");
-        ++errors_;
-        return true;
-      }
-      AwaitScene(engine, "GamePlay_BallBlast");
-      DataManager::instance->OpenScene({.scene = "GamePlay_BallBlast",
-                                        .firstLayer = UICanvasKey::INGAME,
-                                        .miniGameLevel = static_cast<int>(c.number)});
-      return false;
-    }
+      return OpenGameplay(
+          c, engine,
+          {.scene = "GamePlay_BallBlast", .firstLayer = UICanvasKey::INGAME, .miniGameLevel = static_cast<int>(c.number)});
     case K::PlayStage: {
       if (RetryAfterStart(engine)) return false;
       DataManager* director = DataManager::instance;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/scene_request.h"
 #include "engine/scene/game_object.h"
 #include "qa_script.h"
 
@@ -34,6 +35,8 @@ class QaRunner {
   // Waits before the next command until `scene` has replaced the current one (at most 10 s of game time, so
   // a full-screen ad that freezes the load meanwhile does not count against it).
   void AwaitScene(sluice::Engine& engine, const std::string& scene);
+  // A play aid's scene, opened at once through the director and waited for; true (an error) without one.
+  bool OpenGameplay(const QaCommand& c, sluice::Engine& engine, SceneRequest request);
   void WatchGameTime(const sluice::Engine& engine);
   bool GameTimeFrozen(const sluice::Engine& engine);
   std::vector<QaCommand> commands_;
