@@ -22,7 +22,7 @@ struct Hasher {
     }
     uint64_t tail = 0;
     std::memcpy(&tail, p, size);
-    Word(tail ^ size << 56);
+    Word(tail ^ static_cast<uint64_t>(size) << 56);  // size_t is 32 bits on wasm32
   }
   template <class T>
   void Value(const T& v) {
