@@ -124,11 +124,6 @@ void FeedbackTarget::Play(const FeedbackCue& cue, FeedbackEvent event) {
   age_ = 0;
 }
 
-void FeedbackTarget::Show() {
-  vanished_ = 0;
-  cue_.vanishDelay = -1;
-}
-
 bool FeedbackTarget::playing() const {
   if (age_ < 0) return false;
   const float longest = std::max({cue_.squash != 0 ? cue_.squashTime : 0, cue_.shake > 0 ? cue_.shakeTime : 0,
@@ -153,7 +148,7 @@ void FeedbackTarget::Update() {
     shrink = vanished_ < 0.3f ? 1 + vanished_ : std::max(0.0f, 1.3f * (1 - vanished_) / 0.7f);
   }
   t.visualScale = {(1 + wobble) * shrink, (1 - wobble) * shrink};
-  const float swing = cue_.shake * Decay(age_, cue_.shakeTime) * std::sin(age_ * 2 * kPi * 9);
+  const float swing = cue_.shake * Decay(age_, cue_.shakeTime) * std::cos(age_ * 2 * kPi * 9);  // a kick at once
   t.visualOffset = {swing, 0};
 
   if (auto* flash = flash_.Get()) {

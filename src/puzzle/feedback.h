@@ -71,9 +71,8 @@ class FeedbackTarget : public sluice::Component {
   bool wrongColour = false;  // a liquid not the cup's own has entered it
   std::optional<FeedbackEvent> lastCue;
 
+  // A cue that does not shrink the target away brings it back into view.
   void Play(const FeedbackCue& cue, FeedbackEvent event);
-  // Brings a target that shrank away back into view.
-  void Show();
   // The last cue's motion is still running.
   bool playing() const;
   // The target has shrunk out of view.
