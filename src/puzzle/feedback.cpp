@@ -110,6 +110,17 @@ const FeedbackCue* FeedbackConfig::Find(FeedbackEvent event) const {
   return cue ? &*cue : nullptr;
 }
 
+FeedbackTarget& FeedbackTarget::Of(sluice::GameObject& object) {
+  if (auto* target = object.GetComponent<FeedbackTarget>()) return *target;
+  return *object.AddComponent<FeedbackTarget>();
+}
+
+const FeedbackConfig& FeedbackTarget::config() {
+  // Looked up once per object: cups hear of every particle they swallow.
+  if (!config_) config_ = &Feedback::Config(engine());
+  return *config_;
+}
+
 void FeedbackTarget::Play(const FeedbackCue& cue, FeedbackEvent event) {
   cue_ = cue;
   age_ = 0;
@@ -213,29 +224,27 @@ const FeedbackConfig& Config(sluice::Engine& engine) {
 }
 
 void Fire(sluice::GameObject& target, FeedbackEvent event, float progress) {
-  const FeedbackCue* cue = Config(target.engine()).Find(event);
+  FeedbackTarget& motion = FeedbackTarget::Of(target);
+  const FeedbackCue* cue = motion.config().Find(event);
   if (!cue) return;
   if (cue->sound) AudioAssistant::Shot(*cue->sound, cue->volume, cue->pitchRises ? std::clamp(progress, 0.0f, 1.0f) : -1);
-  auto* motion = target.GetComponent<FeedbackTarget>();
-  if (!motion) motion = target.AddComponent<FeedbackTarget>();
-  motion->Play(*cue, event);
+  motion.Play(*cue, event);
 }
 
 void CupArrival(Water_holder& cup, bool ownLiquid) {
   sluice::GameObject& object = cup.gameObject();
-  auto* marks = object.GetComponent<FeedbackTarget>();
-  if (!marks) marks = object.AddComponent<FeedbackTarget>();
-  if (!marks->character.Get()) marks->character.Reset(cup.Anim.Get());
+  FeedbackTarget& marks = FeedbackTarget::Of(object);
+  if (!marks.character.Get()) marks.character.Reset(cup.Anim.Get());
   if (!ownLiquid) {
-    marks->wrongColour = true;
+    marks.wrongColour = true;
     Fire(object, FeedbackEvent::WRONG_COLOUR);
     return;
   }
-  const int steps = Config(object.engine()).fillSteps;
+  const int steps = marks.config().fillSteps;
   const float fill = cup.fullLevel > 0 ? cup.CurrentWaterLevel / cup.fullLevel : 1;
   const int step = cup.IsWaterFill() ? steps : std::clamp(static_cast<int>(fill * steps), 0, steps - 1);
-  if (step <= marks->fillStep) return;
-  marks->fillStep = step;
+  if (step <= marks.fillStep) return;
+  marks.fillStep = step;
   Fire(object, step == steps ? FeedbackEvent::CUP_FULL : FeedbackEvent::CUP_FILL, static_cast<float>(step) / steps);
 }
 

@@ -71,6 +71,11 @@ class FeedbackTarget : public sluice::Component {
   bool wrongColour = false;  // a liquid not the cup's own has entered it
   std::optional<FeedbackEvent> lastCue;
 
+  // The object's target, added on its first cue.
+  static FeedbackTarget& Of(sluice::GameObject& object);
+  // The cues of the content the object was made from.
+  const FeedbackConfig& config();
+
   // A cue that does not shrink the target away brings it back into view.
   void Play(const FeedbackCue& cue, FeedbackEvent event);
   // The last cue's motion is still running.
@@ -85,6 +90,7 @@ class FeedbackTarget : public sluice::Component {
   void Flash(const FeedbackCue& cue);
   void Puff(const std::string& effect);
 
+  const FeedbackConfig* config_ = nullptr;
   FeedbackCue cue_;
   float age_ = -1;  // seconds since the last cue; < 0 before any
   float vanished_ = 0;  // 0 in view .. 1 gone
