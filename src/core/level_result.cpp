@@ -5,10 +5,15 @@ std::optional<GameOverState>& LastDecided() {
   static std::optional<GameOverState> last;
   return last;
 }
+LoseCause& LastLoseCause() {
+  static LoseCause cause = LoseCause::UNKNOWN;
+  return cause;
+}
 }  // namespace
 
-void LevelResult::Decide(GameOverState state) {
+void LevelResult::Decide(GameOverState state, LoseCause cause) {
   LastDecided() = state;
+  LastLoseCause() = state == GameOverState::LOSE ? cause : LoseCause::UNKNOWN;
   Decided().Invoke(state);
 }
 
@@ -23,4 +28,8 @@ Multicast<GameOverState>& LevelResult::Settled() {
 }
 
 std::optional<GameOverState> LevelResult::Last() { return LastDecided(); }
-void LevelResult::Reset() { LastDecided().reset(); }
+LoseCause LevelResult::LastCause() { return LastLoseCause(); }
+void LevelResult::Reset() {
+  LastDecided().reset();
+  LastLoseCause() = LoseCause::UNKNOWN;
+}

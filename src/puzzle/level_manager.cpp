@@ -1,5 +1,7 @@
 #include "puzzle/level_manager.h"
 
+#include <algorithm>
+
 #include "core/level_result.h"
 #include "core/yielders.h"
 #include "engine/physics/physics.h"
@@ -67,6 +69,11 @@ void LevelManager::Update() {
     }
   }
   won_ = isWin;
+  // The end rule tests poison first, so any poisoned container is what lost the level.
+  poisoned_ = std::any_of(_water_Holder.begin(), _water_Holder.end(), [](const sluice::Ref<Water_holder>& ref) {
+    const Water_holder* holder = ref.Get();
+    return holder && holder->IsPoison();
+  });
   StartCoroutine(ShowGameOverPopUp(isWin));
 }
 
@@ -76,7 +83,8 @@ sluice::Routine LevelManager::ShowGameOverPopUp(bool IsWin) {
     Water_holder* holder = _water_Holder[i].Get();
     if (holder && holder->IsAnim) co_await Yielders::Get(1.0f);
   }
-  LevelResult::Decide(IsWin ? GameOverState::WIN : GameOverState::LOSE);
+  LevelResult::Decide(IsWin ? GameOverState::WIN : GameOverState::LOSE,
+                      poisoned_ ? LoseCause::WRONG_COLOUR : LoseCause::OUT_OF_LIQUID);
 }
 
 void LevelManager::OnTriggerEnter2D(sluice::Collider2D& other) {

@@ -41,5 +41,6 @@ class LevelManager : public Singleton<LevelManager> {
   std::vector<sluice::Ref<WaterManager>> _waterManager;
   GAME_STATE GameState = GAME_STATE::init;
   bool won_ = false;
+  bool poisoned_ = false;  // a container was poisoned when the level was decided
   std::vector<sluice::Ref<Water_holder>> told_;  // the containers told the level is playing
 };

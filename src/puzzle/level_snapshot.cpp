@@ -1,10 +1,19 @@
 #include "puzzle/level_snapshot.h"
 
+#include "puzzle/feedback.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/pull_trigger_manager.h"
 #include "puzzle/pull_trigger_point.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
+
+namespace {
+// The last cue sent to an object, or null.
+nlohmann::json CueName(const FeedbackTarget* target) {
+  if (!target || !target->lastCue) return nullptr;
+  return ToString(*target->lastCue);
+}
+}  // namespace
 
 nlohmann::json LevelSnapshot() {
   LevelManager* level = LevelManager::Instant();
@@ -17,11 +26,15 @@ nlohmann::json LevelSnapshot() {
       containers.push_back(nullptr);
       continue;
     }
+    const FeedbackTarget* marks = h->GetComponent<FeedbackTarget>();
     containers.push_back({{"fill", h->CurrentWaterLevel},
                           {"poison", h->Poison},
                           {"full", h->IsWaterFill()},
                           {"poisoned", h->IsPoison()},
-                          {"isAnim", h->IsAnim}});
+                          {"isAnim", h->IsAnim},
+                          {"wrongColour", marks && marks->wrongColour},
+                          {"fillStep", marks ? marks->fillStep : 0},
+                          {"cue", CueName(marks)}});
   }
   nlohmann::json sources = nlohmann::json::array();
   for (const auto& ref : level->waterManager()) {
@@ -43,6 +56,9 @@ nlohmann::json LevelSnapshot() {
       const sluice::Vec3 p = pin->transform().position();
       nlohmann::json entry = {{"kind", pin->KindName()}, {"x", p.x}, {"y", p.y}};
       if (auto* point = dynamic_cast<const Pull_trigger_point*>(pin)) entry["isClose"] = point->IsClose;
+      const FeedbackTarget* motion = pin->GetComponent<FeedbackTarget>();
+      entry["state"] = !motion ? "rest" : motion->hidden() ? "gone" : motion->playing() ? "pulled" : "rest";
+      entry["cue"] = CueName(motion);
       pins.push_back(entry);
     }
   }

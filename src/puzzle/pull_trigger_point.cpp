@@ -4,10 +4,12 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
+#include "puzzle/feedback.h"
 
 void Pull_trigger_point::OnClick() {
   IsClose = !IsClose;
   if (auto* collider = GetComponent<sluice::Collider2D>()) collider->SetEnabled(IsClose);
+  Feedback::Fire(gameObject(), IsClose ? FeedbackEvent::PIN_PUSH : FeedbackEvent::PIN_PULL);
 }
 
 void Pull_trigger_point::Start() {

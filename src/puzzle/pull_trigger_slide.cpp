@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
+#include "puzzle/feedback.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void Pull_trigger_slide::Start() {
 void Pull_trigger_slide::OnClick() {
   IsSlide = true;
   origin_pos = engine().pointerWorld();
+  Feedback::Fire(gameObject(), FeedbackEvent::SLIDER_PULL);
 }
 
 int Pull_trigger_slide::NearestPoint(sluice::Vec2 aim, int startIndex) const {

@@ -3,11 +3,17 @@
 #include "engine/base/log.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
+#include "puzzle/feedback.h"
 
 void Pull_trigget_wall::Start() {
   Rotate_Controll.Reset(GetComponent<RotateEffect>());
   if (RotateEffect* motor = Rotate_Controll.Get()) motor->SetEnabled(false);
   else sluice::LogWarning("wall pin '" + gameObject().name + "': no RotateEffect; it will not turn");
+}
+
+void Pull_trigget_wall::OnClick() {
+  IsRotate = true;
+  Feedback::Fire(gameObject(), FeedbackEvent::WALL_PULL);
 }
 
 void Pull_trigget_wall::Update() {

@@ -11,7 +11,7 @@ class Pull_trigget_wall : public Pull_trigger_base {
   sluice::Ref<RotateEffect> Rotate_Controll;
   bool IsRotate = false;
 
-  void OnClick() override { IsRotate = true; }
+  void OnClick() override;
   const char* KindName() const override { return "wall"; }
   void Start() override;
   void Update() override;

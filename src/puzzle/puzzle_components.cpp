@@ -2,6 +2,7 @@
 
 #include "engine/scene/registry.h"
 #include "puzzle/container_fill.h"
+#include "puzzle/feedback.h"
 #include "puzzle/fire_object.h"
 #include "puzzle/hand_point_swipe_tutorial.h"
 #include "puzzle/hide_on_press.h"
@@ -30,6 +31,7 @@ void RegisterPuzzleComponents(sluice::ComponentRegistry& r) {
   r.Register<WaterManager>("WaterManager");
   r.Register<Water_holder>("Water_holder");
   r.Register<ContainerFill>("ContainerFill");
+  r.Register<FeedbackTarget>("FeedbackTarget");
   r.Register<HideOnPress>("HideOnPress");
   r.Register<PathCreator>("PathCreator");
   r.Register<Pull_trigger_manager>("Pull_trigger_manager");

@@ -11,6 +11,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui.h"
+#include "puzzle/feedback.h"
 #include "sound/audio_assistant.h"
 
 namespace {
@@ -90,12 +91,14 @@ void Water_holder::OnTriggerEnter2D(sluice::Collider2D& other) {
       if (sluice::GameObject* win = At(Partical_win, static_cast<int>(_Color))) win->SetActive(true);
     particle.SetActive(false);
     CheckGrowing();
+    Feedback::CupArrival(*this, true);
   } else {
     Poison += arrived == LiquidId::oil ? oilPoison : poison_config;
     if (sluice::GameObject* fail = Partical_fail.Get()) {
       if (!fail->activeSelf()) fail->transform().SetPosition(where);
       fail->SetActive(true);
     }
+    Feedback::CupArrival(*this, false);
   }
 }
 

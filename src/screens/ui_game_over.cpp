@@ -18,6 +18,9 @@
 
 namespace {
 constexpr float kLastButtonDelay = 2.0f;
+// "So close" would mock a player whose cup took the wrong colour; that loss says what went wrong.
+constexpr const char* kOutOfLiquidCaption = "So close! Try again?";
+constexpr const char* kWrongColourCaption = "Wrong colour! Try again?";
 }  // namespace
 
 void UI_GameOver::OpenGameOver(GameOverState state) {
@@ -75,6 +78,8 @@ void UI_GameOver::SetStateWinLose() {
     AudioAssistant::Shot(NameSound::WIN);
   } else {
     SetShown(btnReplay, false);
+    if (auto* caption = txtLoseCaption.Get(); caption && LevelResult::LastCause() != LoseCause::UNKNOWN)
+      caption->text = LevelResult::LastCause() == LoseCause::WRONG_COLOUR ? kWrongColourCaption : kOutOfLiquidCaption;
     if (character) character->SetAnimation(strAnimLose(), true);
     AudioAssistant::Shot(NameSound::LOSE);
     if (clips) clips->Play("GameOverLose");
@@ -163,6 +168,7 @@ void UI_GameOver::Deserialize(sluice::FieldReader& r) {
   r.Field("btnReplay", btnReplay);
   r.Field("btnGoHome", btnGoHome);
   r.Field("txtBonusCoin", txtBonusCoin);
+  r.Field("txtLoseCaption", txtLoseCaption);
   r.Field("fxWin", fxWin);
   r.Field("skeletongraphic", skeletongraphic);
   r.Field("animGameOver", animGameOver);

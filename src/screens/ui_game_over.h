@@ -31,6 +31,8 @@ class UI_GameOver : public AbsUICanvas {
   sluice::Ref<sluice::UIButton> btnReplay;
   sluice::Ref<sluice::UIButton> btnGoHome;
   sluice::Ref<sluice::UIText> txtBonusCoin;
+  // The lost state's message; a wrong colour and liquid run out are told apart.
+  sluice::Ref<sluice::UIText> txtLoseCaption;
   sluice::Ref<sluice::UIParticleEffect> fxWin;
   sluice::Ref<sluice::SkeletonGraphic> skeletongraphic;
   sluice::Ref<sluice::ClipAnimation> animGameOver;

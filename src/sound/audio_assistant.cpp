@@ -61,15 +61,19 @@ size_t AudioAssistant::Pick(size_t count) {
   return static_cast<size_t>(sluice::Random::Audio().Range(0, static_cast<int>(count)));
 }
 
-void AudioAssistant::Shot(NameSound clip) {
+void AudioAssistant::Shot(NameSound clip) { Shot(clip, 1.0f); }
+
+void AudioAssistant::Shot(NameSound clip, float volumeScale, float variantAt) {
   if (!instance) return;
   const Sound* sound = instance->audioData.GetSoundByName(clip);
   if (!sound) return;
   if (std::find(mixBuffer.begin(), mixBuffer.end(), clip) != mixBuffer.end()) return;
   if (sound->clips.empty()) return;
   mixBuffer.push_back(clip);
-  const sluice::ClipId variant = sound->clips[instance->Pick(sound->clips.size())];
-  if (instance->sfx) instance->sfx->PlayOneShot(variant, 1.0f);
+  const size_t count = sound->clips.size();
+  const size_t index = variantAt >= 0 ? std::min(count - 1, static_cast<size_t>(std::min(variantAt, 1.0f) * (count - 1) + 0.5f))
+                                      : instance->Pick(count);
+  if (instance->sfx) instance->sfx->PlayOneShot(sound->clips[index], volumeScale);
   ++instance->played_[clip];
 }
 

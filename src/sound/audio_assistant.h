@@ -31,6 +31,9 @@ class AudioAssistant : public sluice::Component {
 
   void InitConstant();
   static void Shot(NameSound clip);
+  // The same at `volumeScale`; with `variantAt` in [0, 1] the variant is chosen by it (the first at 0, the
+  // last at 1: a phrase of rising variants follows a rising value) instead of at random.
+  static void Shot(NameSound clip, float volumeScale, float variantAt = -1);
   // `delay` is the fade length (counted by 0.02 a frame), `delayStartFadeOut` a pause in game seconds
   // between the fade-out and the fade-in.
   void PlayMusic(NameMusic trackName, float delay = 0.3f, float delayStartFadeOut = 0);

@@ -27,6 +27,10 @@ enum class NameSound : int32_t {
   BALL_HIT = 10,
   BALL_TOUCH_GROUND = 11,
   SHOOT = 12,  // the mini-game character firing
+  PIN_PULL = 13,      // a pin, slider or wall pin taken hold of
+  CUP_FILL = 14,      // a cup's fill passing a step; its variants rise in pitch
+  CUP_FULL = 15,      // a cup filled
+  WRONG_COLOUR = 16,  // a liquid entering a cup not its own
 };
 
 std::string ToString(NameMusic music);

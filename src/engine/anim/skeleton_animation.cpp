@@ -37,7 +37,8 @@ void SkeletonAnimation::Update() {
 }
 
 void SkeletonAnimation::Draw(DrawContext& ctx) {
-  if (skeleton_) skeleton_->Draw(ctx.worldToScreen * transform().LocalToWorld(), ctx.list);
+  const Affine2 m = ctx.worldToScreen * transform().DrawToWorld();
+  if (skeleton_ && m.UniformScale() > 0) skeleton_->Draw(m, ctx.list);
 }
 
 void SkeletonAnimation::Deserialize(FieldReader& r) {

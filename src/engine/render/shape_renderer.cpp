@@ -52,7 +52,8 @@ void ShapeRenderer::Outline(std::vector<Vec2>& out) const {
 }
 
 void ShapeRenderer::Draw(DrawContext& ctx) {
-  const Affine2 m = ctx.worldToScreen * transform().LocalToWorld();
+  const Affine2 m = ctx.worldToScreen * transform().DrawToWorld();
+  if (m.UniformScale() == 0) return;  // squashed to nothing (an object shrunk out of view)
   thread_local std::vector<Vec2> screen;  // storage kept across frames
   Outline(screen);
   for (Vec2& p : screen) p = m.Apply(p);

@@ -9,7 +9,7 @@
 namespace sluice {
 
 void TextRenderer::Draw(DrawContext& ctx) {
-  const Affine2 m = ctx.worldToScreen * transform().LocalToWorld();
+  const Affine2 m = ctx.worldToScreen * transform().DrawToWorld();
   const float pixels = fontSize * m.UniformScale();
   if (!(pixels >= 1)) return;
   DrawText t;

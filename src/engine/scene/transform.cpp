@@ -63,6 +63,19 @@ Affine2 Transform::LocalToWorld() const {
   return world;
 }
 
+Affine2 Transform::DrawToWorld() const {
+  const auto& chain = RootFirst(this);
+  Affine2 world;
+  for (size_t i = 0; i < chain.size(); ++i) {
+    const Transform& t = *chain[i];
+    const Affine2 local = LocalMatrix(t);
+    const bool plain = t.visualScale.x == 1 && t.visualScale.y == 1 && t.visualOffset.x == 0 && t.visualOffset.y == 0;
+    const Affine2 drawn = plain ? local : local * Affine2::Translation(t.visualOffset) * Affine2::Scale(t.visualScale);
+    world = i == 0 ? drawn : world * drawn;
+  }
+  return world;
+}
+
 Vec3 Transform::position() const {
   if (!parent_) return localPosition;
   const auto& chain = RootFirst(this);

@@ -25,6 +25,10 @@ class Transform {
   Vec3 localPosition;
   Vec3 localEulerAngles;  // degrees; z turns in the plane, y mirrors the art (cos y scales x)
   Vec3 localScale{1, 1, 1};
+  // A squash and a nudge seen only when drawn (feedback motion): physics and world positions never see them,
+  // so an object can bounce without moving its colliders.
+  Vec2 visualScale{1, 1};
+  Vec2 visualOffset;
 
   Vec3 position() const;
   void SetPosition(Vec3 world);
@@ -34,6 +38,8 @@ class Transform {
   Vec2 lossyScale() const;
   // Local → world map of this object (includes the y-angle mirroring).
   Affine2 LocalToWorld() const;
+  // The map renderers draw with: LocalToWorld with each level's visual squash and nudge.
+  Affine2 DrawToWorld() const;
 
  private:
   GameObject* owner_;
