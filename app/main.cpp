@@ -305,9 +305,11 @@ int main(int argc, char** argv) {
     // The orderly end of the run, whatever ended it.
     auto finish = [&] {
       if (!options.screenshot.empty() && !screenshot(options.screenshot)) exitCode = 1;
-      if (options.profile)
+      if (options.profile) {
         for (int i = 0; i < sluice::kPhaseCount; ++i)
           std::printf("profile %s %.3f\n", sluice::kPhaseNames[i], profile.Median(static_cast<sluice::Phase>(i)));
+        std::printf("profile frame_max %.3f\n", profile.MaxAfterFirst(sluice::Phase::Frame));
+      }
       if (DataManager::instance && DataManager::instance->userProfile)
         DataManager::instance->userProfile->OnApplicationQuit();
       if (runner.errors() > 0 || runner.failures() > 0) exitCode = 1;

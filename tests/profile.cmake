@@ -1,4 +1,5 @@
-# --profile prints one line a phase at exit, `profile PHASE MEDIAN_MS`, in this order and nothing else so named.
+# --profile prints one line a phase at exit, `profile PHASE MEDIAN_MS`, in this order, then `profile frame_max MS`
+# (the longest frame after the first), and nothing else so named.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND "${SLUICE}" --headless --data-dir "${WORK}/data" --frames 10 --profile
@@ -7,16 +8,16 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "sluice --profile: exit ${rc}")
 endif()
 string(REGEX MATCHALL "profile [^\n]*" lines "${out}")
-set(expected logic physics liquid draw frame)
+set(expected logic physics liquid draw frame frame_max)
 list(LENGTH lines count)
-if(NOT count EQUAL 5)
-  message(FATAL_ERROR "expected 5 profile lines, got ${count}:\n${out}")
+if(NOT count EQUAL 6)
+  message(FATAL_ERROR "expected 6 profile lines, got ${count}:\n${out}")
 endif()
-foreach(i RANGE 4)
+foreach(i RANGE 5)
   list(GET lines ${i} line)
   list(GET expected ${i} phase)
   if(NOT line MATCHES "^profile ${phase} [0-9]+\\.[0-9][0-9][0-9]$")
-    message(FATAL_ERROR "line ${i} '${line}' is not 'profile ${phase} MEDIAN_MS'")
+    message(FATAL_ERROR "line ${i} '${line}' is not 'profile ${phase} MS'")
   endif()
 endforeach()
 # Without the option the run prints no profile.

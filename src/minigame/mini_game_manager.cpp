@@ -35,6 +35,7 @@ void MiniGameManager::Awake() {
 // The entry points and the HUD need the scene's references and camera, which are ready by the first frame.
 void MiniGameManager::Start() {
   SetSpawnPositionByCameraWidth();
+  if (objectPoolManager && !resource.listLevels.empty()) objectPoolManager->Prewarm(resource.listLevels[LevelIndex()]);
   StartCoroutine(I_StartBoard());
 }
 

@@ -123,6 +123,16 @@ MiniGameResource MiniGameResource::FromJson(const json& j, const std::string& wh
   r.prefabFX = Paths(j, "prefabFX", where);
   if (j.contains("shadowObject") && j["shadowObject"].is_string()) r.shadowObject = j["shadowObject"].get<std::string>();
   else LogWarning(where + ": no shadowObject template path");
+  static const json kNone = json::array();  // the list is optional
+  const json& prewarm = j.contains("prewarmEffects") ? List(j, "prewarmEffects", where) : kNone;
+  for (size_t i = 0; i < prewarm.size(); ++i) {
+    const json& n = prewarm[i];
+    const bool good = n.is_number_integer() && n.get<int64_t>() >= 0 && n.get<int64_t>() <= 64;
+    if (!good)
+      LogWarning(where + ".prewarmEffects[" + std::to_string(i) + "]: expected a whole number from 0 to 64; " +
+                 std::to_string(kDefaultPrewarmEffects) + " used");
+    r.prewarmEffects.push_back(good ? n.get<int>() : kDefaultPrewarmEffects);
+  }
   const json& patterns = List(j, "listPattern", where);
   for (size_t i = 0; i < patterns.size(); ++i) {
     ColorPattern p;

@@ -45,6 +45,12 @@ class MiniGameResource {
   std::vector<std::string> prefabBallObstacle;  // template paths, indexed by BALL_SIZE_LEVEL
   std::vector<std::string> prefabFX;            // template paths, indexed by FX_MINI_CONFIG
   std::string shadowObject;                     // template path
+  // How many of each effect (by prefabFX index) a stage builds before play: the most that show at once.
+  std::vector<int> prewarmEffects;
+  static constexpr int kDefaultPrewarmEffects = 3;  // for an effect the list does not reach
+  int PrewarmEffects(size_t index) const {
+    return index < prewarmEffects.size() ? prewarmEffects[index] : kDefaultPrewarmEffects;
+  }
   std::vector<ColorPattern> listPattern;
 
   sluice::Color GetColorByScore(int score) const;

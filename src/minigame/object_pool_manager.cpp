@@ -1,5 +1,7 @@
 #include "minigame/object_pool_manager.h"
 
+#include <array>
+
 #include "engine/base/log.h"
 #include "engine/scene/engine.h"
 #include "minigame/ball_obstacle.h"
@@ -16,21 +18,64 @@ sluice::GameObject* ObjectPoolManager::Make(const std::string& path, const char*
   return object;
 }
 
+void ObjectPoolManager::Prewarm(const MiniGameLevelData& level) {
+  if (!resource) return;
+  // A ball of size k splits into 2^(k-j) balls of size j on its way down.
+  std::array<int, kBallSizeCount> balls{};
+  for (const BallDropData& d : level.listBallDrop)
+    for (int size = static_cast<int>(d.ballSize); size >= 0; --size)
+      balls[size] += 1 << (static_cast<int>(d.ballSize) - size);
+  int shadows = 0;
+  for (int size = 0; size < kBallSizeCount; ++size) {
+    auto& pool = ballObstaclePools[size];
+    if (!pool) pool.emplace();
+    pool->Reserve(static_cast<size_t>(balls[size]));
+    for (int made = static_cast<int>(pool->Count()); made < balls[size]; ++made) {
+      BallObstacle* ball = MakeBall(size);
+      if (!ball) break;
+      ball->gameObject().SetActive(false);
+      pool->Store(ball);
+      ++shadows;
+    }
+  }
+  shadowObjectPool.Reserve(shadowObjectPool.Count() + static_cast<size_t>(shadows));
+  for (int i = 0; i < shadows; ++i) {
+    ShadowObject* shadow = MakeShadow();
+    if (!shadow) break;
+    shadow->SetActive(false);
+    shadowObjectPool.Store(shadow);
+  }
+  for (int index = 0; index < kFxMiniConfigCount; ++index) {
+    auto& pool = fxPools[index];
+    if (!pool) pool.emplace();
+    const int wanted = resource->PrewarmEffects(static_cast<size_t>(index));
+    pool->Reserve(static_cast<size_t>(wanted));
+    for (int made = static_cast<int>(pool->Count()); made < wanted; ++made) {
+      FxRecycleAfterTime* fx = MakeFX(index);
+      if (!fx) break;
+      pool->Store(fx);
+    }
+  }
+}
+
+BallObstacle* ObjectPoolManager::MakeBall(int size) {
+  const auto& templates = resource->prefabBallObstacle;
+  sluice::GameObject* object = Make(size < static_cast<int>(templates.size()) ? templates[size] : std::string(), "ball");
+  BallObstacle* ball = object ? object->GetComponent<BallObstacle>() : nullptr;
+  if (!ball) {
+    if (object) engine().Destroy(object);
+    return nullptr;
+  }
+  ball->Init(board);
+  return ball;
+}
+
 BallObstacle* ObjectPoolManager::GetBallObstacle(int size) {
   if (size < 0 || size >= kBallSizeCount || !resource) return nullptr;
   auto& pool = ballObstaclePools[size];
   if (!pool) pool.emplace();
   BallObstacle* ball = pool->New();
-  if (!ball) {
-    const auto& templates = resource->prefabBallObstacle;
-    sluice::GameObject* object = Make(size < static_cast<int>(templates.size()) ? templates[size] : std::string(), "ball");
-    ball = object ? object->GetComponent<BallObstacle>() : nullptr;
-    if (!ball) {
-      if (object) engine().Destroy(object);
-      return nullptr;
-    }
-    ball->Init(board);
-  }
+  if (!ball && !(ball = MakeBall(size))) return nullptr;
   ball->gameObject().SetActive(true);
   return ball;
 }
@@ -41,15 +86,10 @@ void ObjectPoolManager::RecycleBall(int size, BallObstacle* ball) {
   ballObstaclePools[size]->Store(ball);
 }
 
-FxRecycleAfterTime* ObjectPoolManager::GetFX(int index) {
-  if (index < 0 || index >= kFxMiniConfigCount || !resource) return nullptr;
-  auto& pool = fxPools[index];
-  if (!pool) pool.emplace();
-  FxRecycleAfterTime* fx = pool->New();
-  if (fx) return fx;
+FxRecycleAfterTime* ObjectPoolManager::MakeFX(int index) {
   const auto& templates = resource->prefabFX;
   sluice::GameObject* object = Make(index < static_cast<int>(templates.size()) ? templates[index] : std::string(), "effect");
-  fx = object ? object->GetComponent<FxRecycleAfterTime>() : nullptr;
+  FxRecycleAfterTime* fx = object ? object->GetComponent<FxRecycleAfterTime>() : nullptr;
   if (!fx) {
     if (object) engine().Destroy(object);
     return nullptr;
@@ -59,19 +99,30 @@ FxRecycleAfterTime* ObjectPoolManager::GetFX(int index) {
   return fx;
 }
 
+FxRecycleAfterTime* ObjectPoolManager::GetFX(int index) {
+  if (index < 0 || index >= kFxMiniConfigCount || !resource) return nullptr;
+  auto& pool = fxPools[index];
+  if (!pool) pool.emplace();
+  if (FxRecycleAfterTime* fx = pool->New()) return fx;
+  return MakeFX(index);
+}
+
 void ObjectPoolManager::RecycleFX(int index, FxRecycleAfterTime* fx) {
   if (index < 0 || index >= kFxMiniConfigCount || !fx) return;
   if (!fxPools[index]) fxPools[index].emplace();
   fxPools[index]->Store(fx);
 }
 
-ShadowObject* ObjectPoolManager::GetShadow() {
-  if (ShadowObject* shadow = shadowObjectPool.New()) return shadow;
-  if (!resource) return nullptr;
+ShadowObject* ObjectPoolManager::MakeShadow() {
   sluice::GameObject* object = Make(resource->shadowObject, "shadow");
   ShadowObject* shadow = object ? object->GetComponent<ShadowObject>() : nullptr;
   if (!shadow && object) engine().Destroy(object);
   return shadow;
+}
+
+ShadowObject* ObjectPoolManager::GetShadow() {
+  if (ShadowObject* shadow = shadowObjectPool.New()) return shadow;
+  return resource ? MakeShadow() : nullptr;
 }
 
 void ObjectPoolManager::RecycleShadow(ShadowObject* shadow) {

@@ -14,6 +14,7 @@
 class BallBoard;
 class BallObstacle;
 class MiniGameResource;
+struct MiniGameLevelData;
 class ShadowObject;
 
 class ObjectPoolManager : public sluice::Component {
@@ -29,6 +30,9 @@ class ObjectPoolManager : public sluice::Component {
     board = ballBoard;
     resource = data;
   }
+  // Fills the pools before `level` is played with what it can need: every ball its schedule can split
+  // into, a shadow for each, and the resource's `prewarmEffects` of each effect. Play then makes nothing.
+  void Prewarm(const MiniGameLevelData& level);
   // Active; null only when the size has no usable template.
   BallObstacle* GetBallObstacle(int ballLevelSize);
   void RecycleBall(int ballSize, BallObstacle* ballObstacle);
@@ -41,4 +45,7 @@ class ObjectPoolManager : public sluice::Component {
 
  private:
   sluice::GameObject* Make(const std::string& path, const char* what);
+  BallObstacle* MakeBall(int size);
+  FxRecycleAfterTime* MakeFX(int index);
+  ShadowObject* MakeShadow();
 };

@@ -1,5 +1,6 @@
 #include "puzzle/spaw_tube.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/physics.h"
@@ -18,6 +19,9 @@ void Spaw_tube::Start() {
   PlaceBar();
   WaterManager* source = Water_holder.Get();
   if (!source) sluice::LogWarning("tube '" + gameObject().name + "' has no source; it pours nothing");
+  // A limited tube's last unit releases the end test instead of pouring.
+  const int drops = prewarmDrops >= 0 ? prewarmDrops : limited() ? std::max(0, MaxWater - 1) : kEndlessPrewarm;
+  if (source) source->Prewarm(Water_Drop_model, drops);
   if (limited()) {
     currentWater = MaxWater;
     if (auto* bar = WaterLevel.Get(); bar && source) bar->color = source->GetColor();
@@ -96,4 +100,9 @@ void Spaw_tube::Deserialize(sluice::FieldReader& r) {
   r.Field("Force", Force);
   r.Field("Water_Drop_model", Water_Drop_model);
   r.Field("Water_holder", Water_holder);
+  r.Field("prewarmDrops", prewarmDrops);
+  if (prewarmDrops < -1) {
+    r.Bad("prewarmDrops", "must be -1 (the default) or at least 0, got " + std::to_string(prewarmDrops));
+    prewarmDrops = -1;
+  }
 }

@@ -20,6 +20,10 @@ class Spaw_tube : public Pull_trigger_base {
   sluice::Ref<sluice::UIImage> WaterLevel;
   float Force = 100;
   std::string Water_Drop_model;
+  // Drops built before play so that pouring makes none: a limited tube's whole supply, else this many (an
+  // endless tube held longer than they last builds the rest as it pours). -1: kEndlessPrewarm.
+  int prewarmDrops = -1;
+  static constexpr int kEndlessPrewarm = 300;  // five seconds of pouring at one drop a frame
   sluice::Ref<WaterManager> Water_holder;
 
   void OnClick() override;

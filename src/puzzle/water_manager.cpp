@@ -1,5 +1,7 @@
 #include "puzzle/water_manager.h"
 
+#include <algorithm>
+
 #include "engine/physics/liquid_particle.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/scene/engine.h"
@@ -53,13 +55,50 @@ sluice::Color WaterManager::GetColor() const {
 sluice::GameObject* WaterManager::SpawWater(const std::string& dropTemplate) {
   sluice::Transform* spawnerObject = transform().GetChild(0);
   if (!spawnerObject) return nullptr;
-  sluice::GameObject* drop = engine().Instantiate(dropTemplate, &spawnerObject->gameObject());
+  sluice::GameObject* drop = TakePrewarmed(dropTemplate);
+  if (drop) drop->transform().SetParent(spawnerObject, false);
+  else drop = engine().Instantiate(dropTemplate, &spawnerObject->gameObject());
   if (!drop) return nullptr;
   // A fresh drop starts at the spawner with no rotation; its body follows the transform at the next step.
   drop->transform().localPosition = {};
   drop->transform().localEulerAngles = {};
+  drop->SetActive(true);
   TakeParticle(*this, *drop);
   return drop;
+}
+
+void WaterManager::Prewarm(const std::string& dropTemplate, int count) {
+  if (count <= 0 || dropTemplate.empty()) return;
+  if (!holder_.Get()) {
+    sluice::GameObject* holder = engine().CreateObject(gameObject().name + " drops");
+    holder->SetActive(false);
+    holder_ = sluice::Ref<sluice::GameObject>(holder);
+  }
+  auto pool = std::find_if(pools_.begin(), pools_.end(), [&](const DropPool& p) { return p.dropTemplate == dropTemplate; });
+  if (pool == pools_.end()) pool = pools_.insert(pools_.end(), DropPool{dropTemplate, {}});
+  pool->drops.reserve(pool->drops.size() + static_cast<size_t>(count));
+  Waters.reserve(Waters.size() + static_cast<size_t>(count));
+  if (sluice::Transform* spawnerObject = transform().GetChild(0)) spawnerObject->ReserveChildren(spawnerObject->childCount() + count);
+  for (int i = 0; i < count; ++i) {
+    // Built under the inactive holder, a drop wakes only when it is poured.
+    sluice::GameObject* drop = engine().Instantiate(dropTemplate, holder_.Get());
+    if (!drop) return;
+    drop->SetActive(false);
+    SetLiquid(*drop, LiquidId::none);  // the source's own liquid is given at the pour
+    pool->drops.emplace_back(drop);
+  }
+}
+
+sluice::GameObject* WaterManager::TakePrewarmed(const std::string& dropTemplate) {
+  for (DropPool& pool : pools_) {
+    if (pool.dropTemplate != dropTemplate) continue;
+    while (!pool.drops.empty()) {
+      sluice::GameObject* drop = pool.drops.back().Get();
+      pool.drops.pop_back();
+      if (drop && !drop->isDestroying()) return drop;
+    }
+  }
+  return nullptr;
 }
 
 float WaterManager::LostRatio() const {

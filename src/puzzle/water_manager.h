@@ -1,7 +1,9 @@
 // A liquid source: owns its particles (pre-placed children of its spawner, and every drop poured later),
-// gives them its colour and id, and tells the level controller when it is spent.
+// gives them its colour and id, and tells the level controller when it is spent. Drops a tube will pour are
+// built before play (Prewarm) and handed out at the pour, so pouring makes no objects.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/game_object.h"
@@ -25,8 +27,19 @@ class WaterManager : public sluice::Component {
   float LostRatio() const;
   sluice::Color GetColor() const;
   sluice::GameObject* SpawWater(const std::string& dropTemplate);
+  // Builds `count` drops of `dropTemplate` now, switched off, for SpawWater to hand out.
+  void Prewarm(const std::string& dropTemplate, int count);
 
   void Awake() override;
   void Start() override;
   void Deserialize(sluice::FieldReader& reader) override;
+
+ private:
+  struct DropPool {
+    std::string dropTemplate;
+    std::vector<sluice::Ref<sluice::GameObject>> drops;  // switched off, waiting under `holder`
+  };
+  sluice::GameObject* TakePrewarmed(const std::string& dropTemplate);
+  std::vector<DropPool> pools_;
+  sluice::Ref<sluice::GameObject> holder_;  // an inactive root that keeps the waiting drops out of play
 };

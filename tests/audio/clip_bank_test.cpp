@@ -59,26 +59,40 @@ TEST(ClipBankTest, BackgroundRendersKeepCallOrderAndRunOnceWhoeverAwaitsThem) {
   EXPECT_EQ(bank.Get(plain)->samples[0], 0.75f);
 }
 
-TEST(ClipBankTest, AnEmptyRenderStaysSilentAndAFramePacedPlayWaitsForItsClip) {
+TEST(ClipBankTest, APlayNeverWaitsForARenderButAFramePacedMixDoes) {
   ClipBank bank;
   const ClipId empty = bank.InternInBackground("empty", [] { return AudioClip{}; });
-  const ClipId tone = bank.InternInBackground("tone", [] {
+  auto slowTone = [] {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return Constant(0.5f, 3);
-  });
+  };
+  const ClipId tone = bank.InternInBackground("tone", slowTone);
+  const ClipId late = bank.InternInBackground("late", slowTone);
   Mixer mixer(bank);
+  const int16_t half = static_cast<int16_t>(std::lround(0.5f * 32767.0f));
+
+  // A render that comes out empty ends its voice and says so.
   ClearRecentLogLines();
-  EXPECT_EQ(mixer.Play(empty, kMasterBus, 1.0f, false), kNoVoice);
+  const VoiceId silent = mixer.Play(empty, kMasterBus, 1.0f, false);
+  bank.Await(empty);
+  EXPECT_FALSE(mixer.IsPlaying(silent));
   EXPECT_EQ(bank.Get(empty), nullptr);
   const auto& lines = RecentLogLines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("rendered empty") != std::string::npos; }));
-  // Asked for at once: the voice still starts at the clip's first sample, however long the render took.
+
+  // Mixed at the game's pace, a voice asked for at once starts at its clip's first sample in that frame.
   EXPECT_NE(mixer.Play(tone, kMasterBus, 1.0f, false), kNoVoice);
+  mixer.MixFrame(1.0f / 60.0f);
+  ASSERT_GE(mixer.lastFrame().size(), 8u);
+  const std::vector<int16_t> first(mixer.lastFrame().begin(), mixer.lastFrame().begin() + 8);
+  EXPECT_EQ(first, (std::vector<int16_t>{half, half, half, half, half, half, 0, 0}));
+
+  // A device's mix plays a clip that arrives late from its first sample too, once it is there.
+  EXPECT_NE(mixer.Play(late, kMasterBus, 1.0f, false), kNoVoice);
+  bank.Await(late);
   std::vector<int16_t> out(8, 999);
   mixer.Mix(out);
-  const int16_t half = static_cast<int16_t>(std::lround(0.5f * 32767.0f));
-  const std::vector<int16_t> expected = {half, half, half, half, half, half, 0, 0};
-  EXPECT_EQ(out, expected);
+  EXPECT_EQ(out, (std::vector<int16_t>{half, half, half, half, half, half, 0, 0}));
 }
 
 }  // namespace

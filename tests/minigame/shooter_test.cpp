@@ -59,6 +59,8 @@ TEST_F(ShooterTest, ABulletHitsOnceLeavesAHitEffectAndReturnsToItsPoolTheFrameAf
   manager().OnPointerDown();
   manager().OnPointerUp();  // one volley: a single bullet
   const size_t stored = shot().storedBullets();
+  const auto& hitEffects = manager().objectPoolManager->fxPools[0];
+  const size_t effectsBefore = hitEffects ? hitEffects->Count() : 0;
   int hitFrames = 0;
   for (int frame = 0; frame < 60 && ball->health->currentHealth == 50; ++frame, ++hitFrames) Frames(1);
   ASSERT_EQ(ball->health->currentHealth, 49) << "one bullet, one damage";
@@ -68,7 +70,8 @@ TEST_F(ShooterTest, ABulletHitsOnceLeavesAHitEffectAndReturnsToItsPoolTheFrameAf
   Frames(30);
   EXPECT_EQ(ball->health->currentHealth, 49);
   ASSERT_TRUE(manager().objectPoolManager->fxPools[0].has_value());
-  EXPECT_EQ(manager().objectPoolManager->fxPools[0]->Count(), 1u) << "the hit effect played and went back";
+  // The pool holds what it held before (or the one effect made for the hit): the effect played and went back.
+  EXPECT_EQ(manager().objectPoolManager->fxPools[0]->Count(), std::max<size_t>(effectsBefore, 1));
 }
 
 TEST_F(ShooterTest, ABallTouchingTheCharacterTakesItsContactDamage) {

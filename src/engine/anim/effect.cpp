@@ -158,6 +158,10 @@ std::shared_ptr<EffectDef> EffectDef::LoadFile(const std::string& path, std::str
 EffectInstance::EffectInstance(std::shared_ptr<const EffectDef> def, uint32_t seed)
     : def_(std::move(def)), rng_(seed == 0 ? 0x9E3779B9u : seed) {
   AddLayers(*def_);
+  // The drawing's scratch grows to the largest effect made, now rather than at its first frame on screen.
+  size_t most = 0;
+  for (const Layer& layer : layers_) most += static_cast<size_t>(std::max(layer.def->maxParticles, 0));
+  ScratchShapes<EffectInstance>().Reserve(most, kMostParticlePoints);
 }
 
 namespace {

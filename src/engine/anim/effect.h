@@ -75,6 +75,8 @@ struct Particle {
 class EffectInstance {
  public:
   EffectInstance(std::shared_ptr<const EffectDef> def, uint32_t seed);
+  // Starts the random sequence afresh (an instance built ahead of its first show takes its seed then).
+  void Reseed(uint32_t seed) { rng_ = seed == 0 ? 0x9E3779B9u : seed; }
 
   // Restarts emission from t = 0; particles already out live on.
   void Play();

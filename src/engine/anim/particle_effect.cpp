@@ -9,9 +9,8 @@
 namespace sluice {
 
 void ParticleEffect::Awake() {
-  auto def = LoadEffectDef(engine().content(), effectPath);
-  if (!def) return;
-  instance_ = std::make_unique<EffectInstance>(def, Random::Effects().Next());
+  if (!instance_) return;
+  instance_->Reseed(Random::Effects().Next());
   instance_->SetLooping(looping);
   if (startColor) instance_->SetStartColor(*startColor);
 }
@@ -57,6 +56,9 @@ void ParticleEffect::Draw(DrawContext& ctx) {
 
 void ParticleEffect::Deserialize(FieldReader& r) {
   r.Field("effect", effectPath);
+  // Built with the level, not when the effect first shows in play; seeded when it wakes.
+  auto def = effectPath.empty() ? nullptr : LoadEffectDef(engine().content(), effectPath);
+  instance_ = def ? std::make_unique<EffectInstance>(std::move(def), 0) : nullptr;
   r.Field("playOnAwake", playOnAwake);
   r.Field("looping", looping);
   if (r.Has("startColor")) {

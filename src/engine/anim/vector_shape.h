@@ -55,8 +55,13 @@ class ShapeBuffer {
 // Draws what `source.BuildShapes(toScreen, buffer)` builds, through a scratch buffer kept per thread and per
 // kind of source, so a steady frame allocates nothing.
 template <class Source>
-void DrawBuiltShapes(const Source& source, const Affine2& toScreen, DrawList& out) {
+ShapeBuffer& ScratchShapes() {
   thread_local ShapeBuffer shapes;
+  return shapes;
+}
+template <class Source>
+void DrawBuiltShapes(const Source& source, const Affine2& toScreen, DrawList& out) {
+  ShapeBuffer& shapes = ScratchShapes<Source>();
   shapes.Clear();
   source.BuildShapes(toScreen, shapes);
   DrawShapes(shapes.Shapes(), out);

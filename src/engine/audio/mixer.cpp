@@ -19,7 +19,17 @@ float Sanitised(float volume) { return std::isfinite(volume) ? std::clamp(volume
 
 }  // namespace
 
-Mixer::Mixer(ClipBank& bank) : bank_(bank) { busTaken_[kMasterBus] = true; }
+Mixer::Mixer(ClipBank& bank) : bank_(bank) {
+  busTaken_[kMasterBus] = true;
+  awaited_.reserve(kMaxVoices);
+}
+
+bool Mixer::LiveVoices::Remove(VoiceId id) {
+  auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+  if (it == ids_.end() || *it != id) return false;
+  ids_.erase(it);
+  return true;
+}
 
 void Mixer::Send(const Command& command) {
   if (commands_.TryPush(command)) {
@@ -32,39 +42,52 @@ void Mixer::Send(const Command& command) {
 
 VoiceId Mixer::Play(ClipId clip, BusId bus, float volume, bool loop) {
   DrainEnded();
-  if (!bank_.Await(clip)) return kNoVoice;
+  const bool ready = bank_.Get(clip) != nullptr;
+  // Without a background worker a pending clip renders only when awaited, so it renders here.
+  if (!ready && !bank_.Rendering(clip) && !bank_.Await(clip)) return kNoVoice;
   if (bus < 0 || bus >= kMaxBuses) bus = kMasterBus;
   const VoiceId id = nextVoice_++;
-  live_.insert(id);
+  live_.Add(id);
+  if (!bank_.Get(clip)) awaited_.push_back({id, clip});
   Send({Command::Kind::Play, id, clip, bus, Sanitised(volume), loop});
   return id;
 }
 
 void Mixer::Stop(VoiceId voice) {
-  if (live_.erase(voice) == 0) return;
+  if (!live_.Remove(voice)) return;
   Send({Command::Kind::Stop, voice});
 }
 
 void Mixer::SetVolume(VoiceId voice, float volume) {
-  if (live_.count(voice)) Send({Command::Kind::Volume, voice, kNoClip, kMasterBus, Sanitised(volume)});
+  if (live_.Has(voice)) Send({Command::Kind::Volume, voice, kNoClip, kMasterBus, Sanitised(volume)});
 }
 
 void Mixer::SetLoop(VoiceId voice, bool loop) {
-  if (live_.count(voice)) Send({Command::Kind::Loop, voice, kNoClip, kMasterBus, 0, loop});
+  if (live_.Has(voice)) Send({Command::Kind::Loop, voice, kNoClip, kMasterBus, 0, loop});
 }
 
 void Mixer::SetPaused(VoiceId voice, bool paused) {
-  if (live_.count(voice)) Send({Command::Kind::Pause, voice, kNoClip, kMasterBus, 0, paused});
+  if (live_.Has(voice)) Send({Command::Kind::Pause, voice, kNoClip, kMasterBus, 0, paused});
 }
 
 bool Mixer::IsPlaying(VoiceId voice) {
   DrainEnded();
-  return live_.count(voice) != 0;
+  return live_.Has(voice);
 }
 
 void Mixer::DrainEnded() {
   VoiceId id;
-  while (ended_.TryPop(id)) live_.erase(id);
+  while (ended_.TryPop(id)) live_.Remove(id);
+  if (!awaited_.empty()) SettleAwaited();
+}
+
+void Mixer::SettleAwaited() {
+  std::erase_if(awaited_, [&](const Awaited& a) {
+    if (bank_.Get(a.clip)) return true;
+    if (bank_.Rendering(a.clip)) return false;
+    Stop(a.voice);  // the render came out empty: the voice would wait for ever
+    return true;
+  });
 }
 
 BusId Mixer::CreateBus() {
@@ -117,7 +140,7 @@ void Mixer::Apply(const Command& c) {
   switch (c.kind) {
     case K::Play: {
       auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id == kNoVoice; });
-      Voice voice{c.voice, bank_.Get(c.clip), c.bus, 0, c.value, c.flag, false};
+      Voice voice{c.voice, c.clip, bank_.Get(c.clip), c.bus, 0, c.value, c.flag, false};
       if (free == voices_.end()) {
         Retire(voice);  // no room: the sound is dropped and reported ended at once
         return;
@@ -178,6 +201,7 @@ void Mixer::Mix(std::span<int16_t> out) {
     }
     for (Voice& voice : voices_) {
       if (voice.id == kNoVoice || voice.paused) continue;
+      if (!voice.clip && !(voice.clip = bank_.Get(voice.clipId))) continue;  // still rendering: starts when done
       const AudioClip& clip = *voice.clip;
       const size_t frames = clip.frames();
       const float* samples = clip.samples.data();
@@ -220,6 +244,10 @@ void Mixer::Mix(std::span<int16_t> out) {
 }
 
 void Mixer::MixFrame(float seconds) {
+  // Mixing at the game's pace must sound the same however fast renders are: a voice's clip is there before
+  // the frame that starts it is mixed.
+  for (const Awaited& a : awaited_) bank_.Await(a.clip);
+  DrainEnded();
   frameCarry_ += std::max(0.0f, seconds) * kAudioSampleRate;
   const long frames = std::lround(frameCarry_);
   frameCarry_ -= static_cast<double>(frames);

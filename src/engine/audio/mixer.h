@@ -5,11 +5,11 @@
 // voices). The sum passes a peak limiter with headroom, so loud moments get quieter instead of clipping.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <span>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -38,7 +38,8 @@ class Mixer {
 
   // ---- game thread ----
   // Starts a clip on a bus; returns its voice (never reused), or kNoVoice for an unknown clip. A clip still
-  // rendering is waited for, so a sound starts on the frame it was asked for.
+  // rendering in the background is not waited for: a device starts it once it is there, and MixFrame
+  // (a run that mixes its own frames, where sound must repeat exactly) waits for it before it mixes.
   VoiceId Play(ClipId clip, BusId bus, float volume, bool loop);
   void Stop(VoiceId voice);
   void SetVolume(VoiceId voice, float volume);
@@ -81,7 +82,8 @@ class Mixer {
   };
   struct Voice {
     VoiceId id = kNoVoice;
-    const AudioClip* clip = nullptr;
+    ClipId clipId = kNoClip;
+    const AudioClip* clip = nullptr;  // null until the clip's render is published
     BusId bus = kMasterBus;
     size_t position = 0;
     float volume = 1;
@@ -98,6 +100,8 @@ class Mixer {
   void Apply(const Command& command);
   void Retire(Voice& voice);
   void DrainEnded();
+  // Stops the voices whose render came out empty and forgets those whose clip has arrived.
+  void SettleAwaited();
   Voice* FindVoice(VoiceId id);
 
   ClipBank& bank_;
@@ -106,7 +110,24 @@ class Mixer {
 
   // Game-thread state.
   VoiceId nextVoice_ = 1;
-  std::unordered_set<VoiceId> live_;
+  // Voices from Play until they end, in id order (ids only grow). Room for more than the mixer can sound at
+  // once, so that playing allocates nothing.
+  class LiveVoices {
+   public:
+    LiveVoices() { ids_.reserve(4 * kMaxVoices); }
+    void Add(VoiceId id) { ids_.push_back(id); }
+    bool Remove(VoiceId id);
+    bool Has(VoiceId id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
+
+   private:
+    std::vector<VoiceId> ids_;
+  };
+  LiveVoices live_;
+  struct Awaited {
+    VoiceId voice;
+    ClipId clip;
+  };
+  std::vector<Awaited> awaited_;  // voices started before their clip's render was done (room reserved)
   std::array<bool, kMaxBuses> busTaken_{};
   bool warnedFull_ = false;
   double frameCarry_ = 0;

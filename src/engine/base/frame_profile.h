@@ -42,6 +42,11 @@ class FrameProfile {
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
     return v[v.size() / 2];
   }
+  // The longest sample after the first (the first frame loads the start scene, before anything is shown).
+  double MaxAfterFirst(Phase phase) const {
+    const std::vector<double>& v = samples_[static_cast<int>(phase)];
+    return v.size() < 2 ? 0 : *std::max_element(v.begin() + 1, v.end());
+  }
 
  private:
   bool enabled_ = false;

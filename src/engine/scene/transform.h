@@ -1,6 +1,8 @@
 // Position, rotation and scale in a parent-child hierarchy. 2D world: x right, y up; z is depth only.
 #pragma once
 
+#include <algorithm>
+
 #include <vector>
 
 #include "engine/base/math.h"
@@ -17,6 +19,8 @@ class Transform {
   Transform* parent() const { return parent_; }
   const std::vector<Transform*>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
+  // Room for `count` children, so that parenting that many later allocates nothing.
+  void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(std::max(0, count))); }
   Transform* GetChild(int index) const;
   int GetSiblingIndex() const;
   // Re-parents; with `keepWorld` the world position, rotation and scale stay as they are.
