@@ -180,33 +180,52 @@ void FeedbackTarget::Update() {
 
 void FeedbackTarget::Deserialize(sluice::FieldReader& r) { r.Field("character", character); }
 
-void FeedbackTarget::Flash(const FeedbackCue& cue) {
-  sluice::GameObject* flash = flash_.Get();
-  if (!flash) {
-    flash = engine().Instantiate(
-        nlohmann::json{{"name", "FeedbackFlash"},
-                       {"components", {{{"type", "ShapeRenderer"}, {"shape", "Circle"}, {"sortingOrder", 40}}}}},
-        &gameObject());
-    if (!flash) return;
-    flash_.Reset(flash);
+void FeedbackTarget::Prepare(std::initializer_list<FeedbackEvent> events) {
+  for (FeedbackEvent event : events) {
+    const FeedbackCue* cue = config().Find(event);
+    if (!cue) continue;
+    if (cue->flash) FlashDisc();
+    if (!cue->puff.empty()) PuffFor(cue->puff);
   }
+}
+
+sluice::GameObject* FeedbackTarget::FlashDisc() {
+  if (sluice::GameObject* flash = flash_.Get()) return flash;
+  sluice::GameObject* flash = engine().Instantiate(
+      nlohmann::json{{"name", "FeedbackFlash"},
+                     {"components", {{{"type", "ShapeRenderer"}, {"shape", "Circle"}, {"sortingOrder", 40}}}}},
+      &gameObject());
+  if (!flash) return nullptr;
+  flash->SetActive(false);
+  flash_.Reset(flash);
+  return flash;
+}
+
+sluice::GameObject* FeedbackTarget::PuffFor(const std::string& effect) {
+  sluice::GameObject* puff = puff_.Get();
+  if (puff && puffPath_ == effect) return puff;
+  if (puff) engine().Destroy(puff);
+  // Not a child: the puff stays where it burst while the target moves on or shrinks away.
+  puff = engine().Instantiate(nlohmann::json{
+      {"name", "FeedbackPuff"},
+      {"components", {{{"type", "ParticleEffect"}, {"effect", effect}, {"playOnAwake", false}, {"sortingOrder", 35}}}}});
+  if (!puff) return nullptr;
+  puff_.Reset(puff);
+  puffPath_ = effect;
+  return puff;
+}
+
+void FeedbackTarget::Flash(const FeedbackCue& cue) {
+  sluice::GameObject* flash = FlashDisc();
+  if (!flash) return;
   flash->transform().localPosition = {0, cue.flashHeight, 0};
   if (auto* shape = flash->GetComponent<sluice::ShapeRenderer>()) shape->radius = cue.flashRadius;
   flash->SetActive(true);
 }
 
 void FeedbackTarget::Puff(const std::string& effect) {
-  sluice::GameObject* puff = puff_.Get();
-  if (!puff || puffPath_ != effect) {
-    if (puff) engine().Destroy(puff);
-    // Not a child: the puff stays where it burst while the target moves on or shrinks away.
-    puff = engine().Instantiate(nlohmann::json{
-        {"name", "FeedbackPuff"},
-        {"components", {{{"type", "ParticleEffect"}, {"effect", effect}, {"playOnAwake", false}, {"sortingOrder", 35}}}}});
-    if (!puff) return;
-    puff_.Reset(puff);
-    puffPath_ = effect;
-  }
+  sluice::GameObject* puff = PuffFor(effect);
+  if (!puff) return;
   puff->transform().SetPosition(transform().position());
   if (auto* fx = puff->GetComponent<sluice::ParticleEffect>()) fx->Play();
 }
@@ -221,6 +240,10 @@ const FeedbackConfig& Config(sluice::Engine& engine) {
     return std::make_shared<const FeedbackConfig>(FeedbackConfig::Parse(json, kPath));
   });
   return config ? *config : kNone;
+}
+
+void Prepare(sluice::GameObject& target, std::initializer_list<FeedbackEvent> events) {
+  FeedbackTarget::Of(target).Prepare(events);
 }
 
 void Fire(sluice::GameObject& target, FeedbackEvent event, float progress) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +76,8 @@ class FeedbackTarget : public sluice::Component {
   static FeedbackTarget& Of(sluice::GameObject& object);
   // The cues of the content the object was made from.
   const FeedbackConfig& config();
+  // Builds now what `events`' cues show (the flash disc, the puff), so a cue in play makes no objects.
+  void Prepare(std::initializer_list<FeedbackEvent> events);
 
   // A cue that does not shrink the target away brings it back into view.
   void Play(const FeedbackCue& cue, FeedbackEvent event);
@@ -89,6 +92,8 @@ class FeedbackTarget : public sluice::Component {
  private:
   void Flash(const FeedbackCue& cue);
   void Puff(const std::string& effect);
+  sluice::GameObject* FlashDisc();
+  sluice::GameObject* PuffFor(const std::string& effect);
 
   const FeedbackConfig* config_ = nullptr;
   FeedbackCue cue_;
@@ -103,6 +108,8 @@ class FeedbackTarget : public sluice::Component {
 namespace Feedback {
 // The shipped cues (Data/Feedback), read once per content folder.
 const FeedbackConfig& Config(sluice::Engine& engine);
+// Gets `target` ready for `events` before play (see FeedbackTarget::Prepare).
+void Prepare(sluice::GameObject& target, std::initializer_list<FeedbackEvent> events);
 // Sends `event`'s cue on `target`; `progress` (0..1) picks a rising sound's variant.
 void Fire(sluice::GameObject& target, FeedbackEvent event, float progress = -1);
 // A cup counted an arrival: a fill step passed, the cup filled, or a wrong colour entered.

@@ -13,6 +13,7 @@ void Pull_trigger_point::OnClick() {
 }
 
 void Pull_trigger_point::Start() {
+  Feedback::Prepare(gameObject(), {FeedbackEvent::PIN_PULL, FeedbackEvent::PIN_PUSH});
   if (List_poitns.size() < 2)
     sluice::LogWarning("pin '" + gameObject().name + "': needs two path points (closed, open); it will not move");
 }

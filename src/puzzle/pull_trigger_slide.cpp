@@ -26,6 +26,7 @@ float SegmentAngle(sluice::Vec2 v) {
 }  // namespace
 
 void Pull_trigger_slide::Start() {
+  Feedback::Prepare(gameObject(), {FeedbackEvent::SLIDER_PULL});
   isRightWay = false;
   Target_index = 0;
   Rigi = GetComponent<sluice::Rigidbody2D>();

@@ -6,6 +6,7 @@
 #include "puzzle/feedback.h"
 
 void Pull_trigget_wall::Start() {
+  Feedback::Prepare(gameObject(), {FeedbackEvent::WALL_PULL});
   Rotate_Controll.Reset(GetComponent<RotateEffect>());
   if (RotateEffect* motor = Rotate_Controll.Get()) motor->SetEnabled(false);
   else sluice::LogWarning("wall pin '" + gameObject().name + "': no RotateEffect; it will not turn");

@@ -32,6 +32,7 @@ void ReadThreshold(sluice::FieldReader& r, const char* name, float& value, bool 
 }  // namespace
 
 void Water_holder::Start() {
+  Feedback::Prepare(gameObject(), {FeedbackEvent::CUP_FILL, FeedbackEvent::CUP_FULL, FeedbackEvent::WRONG_COLOUR});
   randomIndexAnimation = sluice::Random::Effects().Range(1, 4);
   isDone = false;
   const int color = static_cast<int>(_Color);
