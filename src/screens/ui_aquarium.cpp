@@ -80,8 +80,7 @@ void UI_Aquarium::FillTank() {
     graphic->pixelsPerUnit = swimmerPixelsPerUnit;
     graphic->initialSkinName = "s" + std::to_string(index->second);
     graphic->animationName = "idle";
-    // The three slime colours take turns, so neighbouring skins differ at a glance; the first is the lobby's blue.
-    graphic->SetSkeletonData(LoadSlimeByColor(static_cast<ID_Color>((index->second + 1) % 3)));
+    graphic->SetSkeletonData(LoadOwnColorCharacter());
     graphic->Initialize(true);
     const Vec2 spot = RandomSpot();
     swimmer->transform().localPosition = {spot.x, spot.y, 0};
