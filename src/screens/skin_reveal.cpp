@@ -25,6 +25,7 @@ void SkinReveal::Awake() {
 void SkinReveal::Play(int index, const std::string& name) {
   StopCoroutine(running_);
   skin_ = index;
+  ++plays_;
   if (auto* label = txtRevealName.Get()) label->text = name;
   sluice::SkeletonGraphic* graphic = character.Get();
   if (!graphic) {

@@ -30,6 +30,7 @@ class SkinReveal : public sluice::Component {
   void Play(int index, const std::string& name);
   Phase phase() const { return phase_; }
   int skin() const { return skin_; }
+  int plays() const { return plays_; }  // reveals started so far
 
   void Awake() override;
   void OnDisable() override;
@@ -41,6 +42,7 @@ class SkinReveal : public sluice::Component {
 
   Phase phase_ = Phase::None;
   int skin_ = -1;
+  int plays_ = 0;
   sluice::RoutineId running_{};
 };
 

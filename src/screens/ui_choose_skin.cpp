@@ -128,14 +128,17 @@ void UI_ChooseSkin::OnClickBuyRandom() {
 }
 
 sluice::Routine UI_ChooseSkin::I_ChangeSkinOverTime() {
+  const SkinReveal* show = reveal.Get();
   for (;;) {
-    if (const SkinReveal* show = reveal.Get(); show && show->phase() != SkinReveal::Phase::None) {
-      // The new character has the stage until its reveal ends, and keeps it for one turn after.
-      co_await sluice::WaitUntil{[show] { return show->phase() == SkinReveal::Phase::None; }};
-    } else {
-      ChangeDemo();
-    }
-    co_await sluice::WaitForSeconds{4};
+    ChangeDemo();
+    // A character revealed meanwhile has the stage until its reveal ends, and keeps it for a whole turn after.
+    int seen = 0;
+    do {
+      seen = show ? show->plays() : 0;
+      co_await sluice::WaitForSeconds{4};
+      if (show && show->phase() != SkinReveal::Phase::None)
+        co_await sluice::WaitUntil{[show] { return show->phase() == SkinReveal::Phase::None; }};
+    } while (show && show->plays() != seen);
   }
 }
 
