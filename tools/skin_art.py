@@ -443,8 +443,8 @@ def extras(c):
         out["highlight"] = poly(beard, [0.96, 0.96, 0.98, 1.0], [0.62, 0.64, 0.72, 1.0], 0.04)
     if c["mouth"] == "fang":
         out["cheekR"] = poly([(0.08, my + 0.06), (0.2, my + 0.06), (0.14, my - 0.08)], WHITE, INK, 0.025)
-    if c["mouth"] == "teeth":
-        out["cheekR"] = poly([(-0.08, my - 0.02), (0.08, my - 0.02), (0.08, my - 0.14), (-0.08, my - 0.14)], WHITE,
+    if c["mouth"] == "teeth":  # in place of the shine, so that both cheeks stay
+        out["highlight"] = poly([(-0.08, my - 0.02), (0.08, my - 0.02), (0.08, my - 0.14), (-0.08, my - 0.14)], WHITE,
                              INK, 0.025)
     return out
 
@@ -474,7 +474,8 @@ def character_skin(c, palette):
     skin["mouth"] = mouths_for(c)
     skin.update(brows_for(c))
     skin["tear"] = {"tear": tear_for(c)}
-    hand = ellipse_pts(HAND_PIVOT[0] + 0.32, HAND_PIVOT[1] + 0.22, 0.17, 0.15, 16)
+    # The waving hand overlaps the body's side, wherever that is on this shape.
+    hand = ellipse_pts(half_width(shape, HAND_PIVOT[1] + 0.25) + 0.06, HAND_PIVOT[1] + 0.25, 0.21, 0.19, 18)
     skin["hand"] = {"hand": poly(hand, gradient=[top_c, bottom_c], outline=outline, width=0.05)}
     for slot, att in extras(c).items():
         skin[slot] = {SLOT_ATTACHMENT[slot]: att}
@@ -523,7 +524,7 @@ def add_wave(data):
     if not any(s["name"] == "hand" for s in data["slots"]):
         data["slots"].append({"name": "hand", "bone": "hand"})
     swing = [{"time": t, "angle": a, "curve": "InOutSine"} for t, a in
-             ((0, -10), (0.25, 35), (0.5, -10), (0.75, 35), (1.0, -10))]
+             ((0, -15), (0.25, 45), (0.5, -15), (0.75, 45), (1.0, -15))]
     data["animations"]["wave"] = {
         "duration": 1.0,
         "bones": {"hand": {"rotate": swing},

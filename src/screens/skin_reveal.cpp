@@ -18,14 +18,14 @@ const char* ToString(SkinReveal::Phase phase) {
   return "none";
 }
 
-void SkinReveal::Awake() {
-  if (sluice::GameObject* b = banner.Get()) b->SetActive(false);
-}
+void SkinReveal::Awake() { Rest(); }
 
-void SkinReveal::Play(int index, const std::string& name) {
+void SkinReveal::Play(int index, const std::string& name, std::function<void()> then) {
   StopCoroutine(running_);
   skin_ = index;
   ++plays_;
+  then_ = std::move(then);
+  if (sluice::GameObject* s = stage.Get()) s->SetActive(true);
   if (auto* label = txtRevealName.Get()) label->text = name;
   sluice::SkeletonGraphic* graphic = character.Get();
   if (!graphic) {
@@ -57,12 +57,16 @@ sluice::Routine SkinReveal::Run() {
   if (sluice::SkeletonGraphic* graphic = character.Get()) graphic->SetAnimation("wave", true);
   if (sluice::GameObject* b = banner.Get()) b->SetActive(true);
   co_await sluice::WaitForSeconds{waveSeconds};
-  Rest();
   if (sluice::SkeletonGraphic* graphic = character.Get()) graphic->SetAnimation("idle", true);
+  std::function<void()> then = std::move(then_);
+  Rest();
+  if (then) then();
 }
 
 void SkinReveal::Rest() {
   phase_ = Phase::None;
+  then_ = nullptr;
+  if (sluice::GameObject* s = stage.Get()) s->SetActive(false);
   if (sluice::GameObject* b = banner.Get()) b->SetActive(false);
   if (sluice::SkeletonGraphic* graphic = character.Get()) graphic->transform().localScale = {1, 1, 1};
 }
@@ -70,6 +74,7 @@ void SkinReveal::Rest() {
 void SkinReveal::OnDisable() { Rest(); }
 
 void SkinReveal::Deserialize(sluice::FieldReader& r) {
+  r.Field("stage", stage);
   r.Field("character", character);
   r.Field("burst", burst);
   r.Field("banner", banner);

@@ -3,6 +3,7 @@
 // unlocks a skin can hold one; the character it drives may be one the layer shows anyway.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/scene/ref.h"
@@ -18,6 +19,7 @@ class SkinReveal : public sluice::Component {
  public:
   enum class Phase { None, Spin, Wave };
 
+  sluice::Ref<sluice::GameObject> stage;  // shown only while a reveal plays; absent where the character stays
   sluice::Ref<sluice::SkeletonGraphic> character;
   sluice::Ref<sluice::UIParticleEffect> burst;
   sluice::Ref<sluice::GameObject> banner;  // shown while the character waves
@@ -26,8 +28,9 @@ class SkinReveal : public sluice::Component {
   float turns = 3;
   float waveSeconds = 2.4f;
 
-  // Starts the reveal of skin `index` over any reveal still playing.
-  void Play(int index, const std::string& name);
+  // Starts the reveal of skin `index` over any reveal still playing; `then` runs when it has played out
+  // (not when the layer is hidden first).
+  void Play(int index, const std::string& name, std::function<void()> then = {});
   Phase phase() const { return phase_; }
   int skin() const { return skin_; }
   int plays() const { return plays_; }  // reveals started so far
@@ -43,6 +46,7 @@ class SkinReveal : public sluice::Component {
   Phase phase_ = Phase::None;
   int skin_ = -1;
   int plays_ = 0;
+  std::function<void()> then_;
   sluice::RoutineId running_{};
 };
 

@@ -65,7 +65,8 @@ class UI_ChooseSkin : public AbsUICanvas {
   void OnClickBuyRandom();
   void Deserialize(sluice::FieldReader& reader) override;
 
-  // The shown skins layer's demo and reveal for the QA snapshot, or null when no skins layer is shown.
+  // For the QA snapshot: the shown skins layer's demo and the reveal playing on any layer, or null when
+  // neither is on screen.
   static nlohmann::json Snapshot();
 
  private:
