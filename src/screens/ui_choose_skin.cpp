@@ -25,6 +25,9 @@ void UI_SkinElement::SetUpdateData(int i, UI_ChooseSkin* owner, const std::strin
   if (sluice::SkeletonGraphic* graphic = skeletonGraphic.Get()) {
     graphic->initialSkinName = SkinName(i);
     graphic->Initialize(true);
+    // Staggered, so that fifteen characters do not blink as one.
+    if (sluice::TrackEntry* idle = graphic->state() ? graphic->state()->GetCurrent(0) : nullptr)
+      idle->trackTime = 0.37f * static_cast<float>(i);
   }
   if (auto* label = txtName.Get()) label->text = name;
   if (auto* b = btnChoose.Get()) b->AddListener([this] { OnClickChooseIndex(); });
@@ -163,22 +166,26 @@ void UI_ChooseSkin::ChangeDemo() {
 }
 
 nlohmann::json UI_ChooseSkin::Snapshot() {
-  for (UI_ChooseSkin* layer : sluice::Engine::Get().FindObjectsOfType<UI_ChooseSkin>()) {
+  sluice::Engine& engine = sluice::Engine::Get();
+  nlohmann::json demo = nullptr, shown = nullptr;
+  bool layerShown = false;
+  for (UI_ChooseSkin* layer : engine.FindObjectsOfType<UI_ChooseSkin>()) {
     if (!layer->gameObject().activeInHierarchy()) continue;
-    nlohmann::json demo = nullptr;
-    if (sluice::SkeletonGraphic* graphic = layer->skeletonGraphicDemo.Get(); graphic && graphic->skeleton()) {
-      const sluice::TrackEntry* track = graphic->state() ? graphic->state()->GetCurrent(0) : nullptr;
-      demo = {{"skeleton", graphic->skeletonData},
-              {"skin", graphic->skeleton()->SkinName()},
-              {"animation", track ? nlohmann::json(track->animationName) : nlohmann::json(nullptr)},
-              {"changes", layer->demoChanges_}};
-    }
-    nlohmann::json shown = nullptr;
-    if (const SkinReveal* show = layer->reveal.Get(); show && show->phase() != SkinReveal::Phase::None)
-      shown = {{"phase", ToString(show->phase())}, {"skin", show->skin()}};
-    return {{"demo", demo}, {"reveal", shown}};
+    layerShown = true;
+    sluice::SkeletonGraphic* graphic = layer->skeletonGraphicDemo.Get();
+    if (!graphic || !graphic->skeleton()) break;
+    const sluice::TrackEntry* track = graphic->state() ? graphic->state()->GetCurrent(0) : nullptr;
+    demo = {{"skeleton", graphic->skeletonData},
+            {"skin", graphic->skeleton()->SkinName()},
+            {"animation", track ? nlohmann::json(track->animationName) : nlohmann::json(nullptr)},
+            {"changes", layer->demoChanges_}};
+    break;
   }
-  return nullptr;
+  for (const SkinReveal* show : engine.FindObjectsOfType<SkinReveal>())
+    if (show->gameObject().activeInHierarchy() && show->phase() != SkinReveal::Phase::None)
+      shown = {{"phase", ToString(show->phase())}, {"skin", show->skin()}};
+  if (!layerShown && shown.is_null()) return nullptr;
+  return {{"demo", demo}, {"reveal", shown}};
 }
 
 void UI_ChooseSkin::Deserialize(sluice::FieldReader& r) {
