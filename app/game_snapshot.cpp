@@ -16,6 +16,7 @@
 #include "flow/data_manager.h"
 #include "minigame/mini_game_snapshot.h"
 #include "puzzle/level_snapshot.h"
+#include "screens/ui_choose_skin.h"
 #include "sound/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
 #include "ui/ui_canvas_popup.h"
@@ -140,6 +141,7 @@ nlohmann::json GameSnapshot(sluice::Engine& engine) {
           {"analyticsReady", DataManager::instance ? DataManager::instance->isAnalyticsReady : false},
           {"level", LevelSnapshot()},
           {"minigame", MiniGameSnapshot()},
+          {"skins", UI_ChooseSkin::Snapshot()},
           {"audio", Audio()},
           {"ads", Ads()},
           {"ui", UiSnapshot(engine)},

@@ -9,3 +9,7 @@ std::shared_ptr<const sluice::SkeletonData> LoadSlimeByColor(ID_Color colorIndex
                                                     : "Skin/Red/DataAsset_Red";
   return sluice::LoadSkeletonData(sluice::Engine::Get().content(), path);
 }
+
+std::shared_ptr<const sluice::SkeletonData> LoadOwnColorCharacter() {
+  return sluice::LoadSkeletonData(sluice::Engine::Get().content(), kOwnColorCharacterPath);
+}

@@ -3,6 +3,7 @@
 #include "engine/scene/registry.h"
 #include "screens/button_sound.h"
 #include "screens/mute_button.h"
+#include "screens/skin_reveal.h"
 #include "screens/test_level_hotkey.h"
 #include "screens/ui_aquarium.h"
 #include "screens/ui_choose_skin.h"
@@ -30,6 +31,7 @@ void RegisterScreenComponents(sluice::ComponentRegistry& r) {
   r.Register<DailyGiftElement>("DailyGiftElement");
   r.Register<UI_ChooseSkin>("UI_ChooseSkin");
   r.Register<UI_SkinElement>("UI_SkinElement");
+  r.Register<SkinReveal>("SkinReveal");
   r.Register<UI_TestLevel>("UI_TestLevel");
   r.Register<TestLevelHotkey>("TestLevelHotkey");
 }

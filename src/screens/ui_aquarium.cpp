@@ -58,10 +58,10 @@ void UI_Aquarium::ShowLayer() {
 Vec2 UI_Aquarium::RandomSpot() const {
   const sluice::UIElement* area = swimArea.Get();
   const Vec2 half = area ? area->size * 0.5f : Vec2{300, 300};
-  // A swimmer stands on its position: keep its body (above it) inside the tank too.
-  const float margin = 80, body = 2.2f * swimmerPixelsPerUnit;
-  return {sluice::Random::Effects().Range(-half.x + margin, half.x - margin),
-          sluice::Random::Effects().Range(-half.y + margin + body, half.y - margin)};
+  // A swimmer stands on its position: keep the widest (wings) and the tallest (hats) inside the tank too.
+  const float margin = 20, reach = 1.75f * swimmerPixelsPerUnit, height = 2.75f * swimmerPixelsPerUnit;
+  return {sluice::Random::Effects().Range(-half.x + margin + reach, half.x - margin - reach),
+          sluice::Random::Effects().Range(-half.y + margin + height, half.y - margin)};
 }
 
 void UI_Aquarium::FillTank() {
@@ -80,9 +80,10 @@ void UI_Aquarium::FillTank() {
     graphic->pixelsPerUnit = swimmerPixelsPerUnit;
     graphic->initialSkinName = "s" + std::to_string(index->second);
     graphic->animationName = "idle";
-    // The three slime colours take turns, so neighbouring skins differ at a glance; the first is the lobby's blue.
-    graphic->SetSkeletonData(LoadSlimeByColor(static_cast<ID_Color>((index->second + 1) % 3)));
+    graphic->SetSkeletonData(LoadOwnColorCharacter());
     graphic->Initialize(true);
+    if (sluice::TrackEntry* idle = graphic->state() ? graphic->state()->GetCurrent(0) : nullptr)
+      idle->trackTime = 0.41f * static_cast<float>(index->second);  // not blinking as one
     const Vec2 spot = RandomSpot();
     swimmer->transform().localPosition = {spot.x, spot.y, 0};
     swimmers_.emplace_back(swimmer);

@@ -1,5 +1,7 @@
 #include "screens/ui_choose_skin.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/user_profile_controller.h"
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/base/random.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/ui_particle_effect.h"
 #include "flow/data_manager.h"
 #include "flow/ledger.h"
+#include "screens/skin_reveal.h"
 #include "sound/audio_assistant.h"
 #include "ui/base_data_user_ui_show.h"
 #include "ui/ui_canvas_popup.h"
@@ -22,6 +25,9 @@ void UI_SkinElement::SetUpdateData(int i, UI_ChooseSkin* owner, const std::strin
   if (sluice::SkeletonGraphic* graphic = skeletonGraphic.Get()) {
     graphic->initialSkinName = SkinName(i);
     graphic->Initialize(true);
+    // Staggered, so that fifteen characters do not blink as one.
+    if (sluice::TrackEntry* idle = graphic->state() ? graphic->state()->GetCurrent(0) : nullptr)
+      idle->trackTime = 0.37f * static_cast<float>(i);
   }
   if (auto* label = txtName.Get()) label->text = name;
   if (auto* b = btnChoose.Get()) b->AddListener([this] { OnClickChooseIndex(); });
@@ -70,12 +76,14 @@ void UI_ChooseSkin::StartLayer() {
     cell->SetUpdateData(i, this, skins[i].nameItem);
     listElement.push_back(cell);
   }
-  StartCoroutine(I_ChangeSkinOverTime());
 }
 
 void UI_ChooseSkin::ShowLayer() {
   AbsUICanvas::ShowLayer();
   UpdateState();
+  // Hiding the layer ended the routine with its object: each showing starts it again.
+  StopCoroutine(demoRoutine_);
+  demoRoutine_ = StartCoroutine(I_ChangeSkinOverTime());
 }
 
 void UI_ChooseSkin::UpdateState() {
@@ -114,26 +122,70 @@ void UI_ChooseSkin::OnClickBuyRandom() {
     UICanvasPopup::OpenPopup("Oops!", "Not enough diamond\nplease buy more", true, false);
     return;
   }
-  if (!Ledger::BuyRandomSkin(services)) return;
-  if (sluice::UIParticleEffect* fx = congratulationFx.Get()) fx->Play();
+  const ShopDataSkin* won = Ledger::BuyRandomSkin(services);
+  if (!won) return;
   UpdateState();
+  const int index = services.profile->dataPlayer.currentChooseSkinIndex;
+  if (SkinReveal* show = reveal.Get()) show->Play(index, won->nameItem);
+  else if (sluice::UIParticleEffect* fx = congratulationFx.Get()) fx->Play();
 }
 
 sluice::Routine UI_ChooseSkin::I_ChangeSkinOverTime() {
+  const SkinReveal* show = reveal.Get();
   for (;;) {
-    sluice::SkeletonGraphic* demo = skeletonGraphicDemo.Get();
-    const UserProfileController* profile = services.profile;
-    if (demo && profile && !resource.listDataAssetSkin.empty()) {
-      const auto& assets = resource.listDataAssetSkin;
-      demo->LoadSkeletonData(assets[sluice::Random::Effects().Range(0, static_cast<int>(assets.size()))]);
-      demo->initialSkinName = SkinName(profile->dataPlayer.currentChooseSkinIndex);
-      demo->Initialize(true);
-      if (!listAnimationDemo.empty())
-        demo->SetAnimation(listAnimationDemo[sluice::Random::Effects().Range(0, static_cast<int>(listAnimationDemo.size()))],
-                           true);
-    }
-    co_await sluice::WaitForSeconds{4};
+    ChangeDemo();
+    // A character revealed meanwhile has the stage until its reveal ends, and keeps it for a whole turn after.
+    int seen = 0;
+    do {
+      seen = show ? show->plays() : 0;
+      co_await sluice::WaitForSeconds{4};
+      if (show && show->phase() != SkinReveal::Phase::None)
+        co_await sluice::WaitUntil{[show] { return show->phase() == SkinReveal::Phase::None; }};
+    } while (show && show->plays() != seen);
   }
+}
+
+void UI_ChooseSkin::ChangeDemo() {
+  sluice::SkeletonGraphic* demo = skeletonGraphicDemo.Get();
+  const UserProfileController* profile = services.profile;
+  const auto& assets = resource.listDataAssetSkin;
+  if (!demo || !profile || assets.empty()) return;
+  // A uniform pick among the looks other than the current one, so that every turn shows a change.
+  const int animations = std::max<int>(1, static_cast<int>(listAnimationDemo.size()));
+  const int looks = static_cast<int>(assets.size()) * animations;
+  const int current = demoAsset_ < 0 ? -1 : demoAsset_ * animations + demoAnimation_;
+  int look = sluice::Random::Effects().Range(0, current < 0 || looks == 1 ? looks : looks - 1);
+  if (current >= 0 && looks > 1 && look >= current) ++look;
+  demoAsset_ = look / animations;
+  demoAnimation_ = look % animations;
+  demo->LoadSkeletonData(assets[demoAsset_]);
+  demo->initialSkinName = SkinName(profile->dataPlayer.currentChooseSkinIndex);
+  demo->Initialize(true);
+  if (!listAnimationDemo.empty()) demo->SetAnimation(listAnimationDemo[demoAnimation_], true);
+  ++demoChanges_;
+}
+
+nlohmann::json UI_ChooseSkin::Snapshot() {
+  sluice::Engine& engine = sluice::Engine::Get();
+  nlohmann::json demo = nullptr, shown = nullptr;
+  bool layerShown = false;
+  for (UI_ChooseSkin* layer : engine.FindObjectsOfType<UI_ChooseSkin>()) {
+    if (!layer->gameObject().activeInHierarchy()) continue;
+    layerShown = true;
+    sluice::SkeletonGraphic* graphic = layer->skeletonGraphicDemo.Get();
+    if (!graphic || !graphic->skeleton()) break;
+    const sluice::TrackEntry* track = graphic->state() ? graphic->state()->GetCurrent(0) : nullptr;
+    demo = {{"skeleton", graphic->skeletonData},
+            {"skin", graphic->skeleton()->SkinName()},
+            {"animation", track ? nlohmann::json(track->animationName) : nlohmann::json(nullptr)},
+            {"changes", layer->demoChanges_}};
+    break;
+  }
+  for (const SkinReveal* show : engine.FindObjectsOfType<SkinReveal>())
+    if (show->gameObject().activeInHierarchy() && show->phase() != SkinReveal::Phase::None)
+      shown = {{"phase", ToString(show->phase())}, {"skin", show->skin()}};
+  if (!layerShown && shown.is_null()) return nullptr;
+  return {{"demo", demo}, {"reveal", shown}};
 }
 
 void UI_ChooseSkin::Deserialize(sluice::FieldReader& r) {
@@ -149,4 +201,5 @@ void UI_ChooseSkin::Deserialize(sluice::FieldReader& r) {
   r.Field("congratulationFx", congratulationFx);
   r.Field("skeletonGraphicDemo", skeletonGraphicDemo);
   r.Field("listAnimationDemo", listAnimationDemo);
+  r.Field("reveal", reveal);
 }

@@ -1,16 +1,19 @@
 // The skins layer: fifteen cells, one per skin; an owned skin can be chosen, a locked one only unlocked
 // at random for gems, at the price the list gives for the number already owned. A demo character changes
-// its look and animation every 4 seconds.
+// its look and animation every 4 seconds, each time the layer is shown; a skin won here is revealed on it.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/ref.h"
 #include "engine/ui/ui.h"
 #include "ui/abs_ui_canvas.h"
 
 class BaseDataUserUIShow;
+class SkinReveal;
 class UI_ChooseSkin;
 namespace sluice {
 class SkeletonGraphic;
@@ -53,6 +56,7 @@ class UI_ChooseSkin : public AbsUICanvas {
   sluice::Ref<sluice::UIParticleEffect> congratulationFx;
   sluice::Ref<sluice::SkeletonGraphic> skeletonGraphicDemo;
   std::vector<std::string> listAnimationDemo;
+  sluice::Ref<SkinReveal> reveal;  // plays on the demo character after a random unlock
 
   void StartLayer() override;
   void ShowLayer() override;
@@ -61,6 +65,15 @@ class UI_ChooseSkin : public AbsUICanvas {
   void OnClickBuyRandom();
   void Deserialize(sluice::FieldReader& reader) override;
 
+  // For the QA snapshot: the shown skins layer's demo and the reveal playing on any layer, or null when
+  // neither is on screen.
+  static nlohmann::json Snapshot();
+
  private:
   sluice::Routine I_ChangeSkinOverTime();
+  void ChangeDemo();
+
+  sluice::RoutineId demoRoutine_{};
+  int demoAsset_ = -1, demoAnimation_ = -1;  // the demo's current look, as indices into the two lists
+  int demoChanges_ = 0;
 };

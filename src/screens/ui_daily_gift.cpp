@@ -12,6 +12,7 @@
 #include "engine/scene/field_reader.h"
 #include "flow/data_manager.h"
 #include "flow/ledger.h"
+#include "screens/skin_reveal.h"
 #include "sound/audio_assistant.h"
 #include "ui/base_data_user_ui_show.h"
 #include "ui/ui_canvas_popup.h"
@@ -139,7 +140,12 @@ void UI_DailyGift::OnClickClaim() {
   int offset = 0;
   const LocalDateTime now = LocalNow(&offset);
   const std::optional<Ledger::GiftClaim> claim = Ledger::ClaimDailyGift(services, k, now, offset);
-  if (claim && claim->skin) UICanvasPopup::OpenPopup("New character!", "You got " + claim->skin->nameItem + "!", true, false);
+  if (claim && claim->skin) {
+    const std::string name = claim->skin->nameItem;
+    auto prompt = [name] { UICanvasPopup::OpenPopup("New character!", "You got " + name + "!", true, false); };
+    if (SkinReveal* show = reveal.Get()) show->Play(profile->dataPlayer.currentChooseSkinIndex, name, prompt);
+    else prompt();
+  }
   tweenButtonClaim.Kill(false);
   UpdateState();
 }
@@ -153,4 +159,5 @@ void UI_DailyGift::Deserialize(sluice::FieldReader& r) {
   r.Field("btnClose", btnClose);
   r.Field("btnClaim", btnClaim);
   r.Field("listBaseUserData", listBaseUserData);
+  r.Field("reveal", reveal);
 }

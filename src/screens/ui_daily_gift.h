@@ -14,6 +14,7 @@
 #include "ui/abs_ui_canvas.h"
 
 class BaseDataUserUIShow;
+class SkinReveal;
 struct DailyGiftData;
 
 // The day pictures, indexed like the days: content templates drawn into each day's picture slot.
@@ -48,6 +49,7 @@ class UI_DailyGift : public AbsUICanvas {
   sluice::Ref<sluice::UIButton> btnClose;
   sluice::Ref<sluice::UIButton> btnClaim;
   std::vector<sluice::Ref<BaseDataUserUIShow>> listBaseUserData;
+  sluice::Ref<SkinReveal> reveal;  // a character won here is revealed before the prompt that names it
   sluice::TweenHandle tweenButtonClaim;
 
   // Today's gift (by the player's local clock) can no longer be claimed: the last claim was today, or on a

@@ -49,7 +49,7 @@ void UI_GameOver::StartLayer() {
   if (auto* clips = animGameOver.Get()) clips->onClipEnd = [this](const std::string&) { OnDoneAnimation(); };
   sluice::SkeletonGraphic* character = skeletongraphic.Get();
   if (character && dataGlobal) {
-    character->SetSkeletonData(LoadSlimeByColor(ID_Color::Red));
+    character->SetSkeletonData(LoadOwnColorCharacter());
     const UserProfileController* profile = services.profile;
     character->initialSkinName = "s" + std::to_string(profile ? profile->dataPlayer.currentChooseSkinIndex : 0);
     character->Initialize(true);
