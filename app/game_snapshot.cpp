@@ -111,6 +111,11 @@ nlohmann::json UiSnapshot(sluice::Engine& engine) {
   }
   nlohmann::json buttons = nlohmann::json::array();
   for (const sluice::UIButton* button : sluice::ClickableButtons(engine)) buttons.push_back(button->gameObject().name);
+  // Shown but greyed: a button that did its job and takes no more taps.
+  nlohmann::json disabled = nlohmann::json::array();
+  for (const sluice::UIButton* button : engine.FindObjectsOfType<sluice::UIButton>())
+    if (!button->interactable && button->gameObject().activeInHierarchy() && sluice::CanvasAlpha(button->gameObject()) > 0.001f)
+      disabled.push_back(button->gameObject().name);
   // Later labels in draw order win a shared name.
   std::map<std::string, std::pair<int, std::string>> labels;
   for (const sluice::UIText* label : engine.FindObjectsOfType<sluice::UIText>()) {
@@ -120,7 +125,7 @@ nlohmann::json UiSnapshot(sluice::Engine& engine) {
   }
   nlohmann::json texts = nlohmann::json::object();
   for (const auto& [name, label] : labels) texts[name] = label.second;
-  return {{"stacks", stacks}, {"cached", cached}, {"buttons", buttons}, {"texts", texts}, {"popup", popup},
+  return {{"stacks", stacks}, {"cached", cached}, {"buttons", buttons}, {"disabledButtons", disabled}, {"texts", texts}, {"popup", popup},
           {"loading", loading}};
 }
 

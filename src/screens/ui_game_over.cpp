@@ -14,6 +14,7 @@
 #include "screens/level_skip.h"
 #include "sound/audio_assistant.h"
 #include "ui/base_data_user_ui_show.h"
+#include "ui/disabled_look.h"
 #include "ui/ui_canvas_controller.h"
 
 namespace {
@@ -104,7 +105,7 @@ void UI_GameOver::OnClickX2Reward() {
 void UI_GameOver::OnWatchVideoDone() {
   FunctionHelper::ShowDebug("Watch video here");
   Ledger::PayVideoReward(services, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
-  if (auto* b = btnX2.Get()) b->interactable = false;
+  if (auto* b = btnX2.Get()) DisabledLook::Apply(*b);  // the bonus is earned once a screen
   SetBonusCaption(txtBonusCoin, 2 * DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
 }
 
