@@ -16,6 +16,7 @@
 #include "flow/data_manager.h"
 #include "minigame/mini_game_snapshot.h"
 #include "puzzle/level_snapshot.h"
+#include "screens/ui_game_over.h"
 #include "sound/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
 #include "ui/ui_canvas_popup.h"
@@ -27,6 +28,8 @@ nlohmann::json Profile() {
   const DataPlayer& d = DataManager::instance->userProfile->dataPlayer;
   nlohmann::json skins = nlohmann::json::array();
   for (const auto& s : d.listSkinInventory) skins.push_back({{"id", s.id}, {"quantity", s.quantity}});
+  nlohmann::json stars = nlohmann::json::object();
+  for (const auto& [stage, count] : d.bestStars) stars[std::to_string(stage)] = count;
   return {{"diamond", d.diamond},
           {"dayPlay", d.dayPlay},
           {"indexDayDailyGift", d.indexDayDailyGift},
@@ -38,6 +41,7 @@ nlohmann::json Profile() {
           {"listLevelPlayed", d.listLevelPlayed},
           {"listLevelWon", d.listLevelWon},
           {"listSkinInventory", skins},
+          {"bestStars", stars},
           {"isOnMusic", d.isOnMusic},
           {"isOnSound", d.isOnSound}};
 }
@@ -109,6 +113,13 @@ nlohmann::json UiSnapshot(sluice::Engine& engine) {
     popup = PopupShown(*controller);
     loading = controller->IsLayerLoadingActive();
   }
+  nlohmann::json gameOver = nullptr;
+  if (const auto* screen = engine.FindObjectOfType<UI_GameOver>()) {
+    static const char* const colours[] = {"Red", "Blue", "Green"};
+    gameOver = {{"state", screen->state == GameOverState::WIN ? "WIN" : "LOSE"},
+                {"stars", screen->shownStars()},
+                {"character", colours[static_cast<int>(screen->shownColour())]}};
+  }
   nlohmann::json buttons = nlohmann::json::array();
   for (const sluice::UIButton* button : sluice::ClickableButtons(engine)) buttons.push_back(button->gameObject().name);
   // Shown but greyed: a button that did its job and takes no more taps.
@@ -126,7 +137,7 @@ nlohmann::json UiSnapshot(sluice::Engine& engine) {
   nlohmann::json texts = nlohmann::json::object();
   for (const auto& [name, label] : labels) texts[name] = label.second;
   return {{"stacks", stacks}, {"cached", cached}, {"buttons", buttons}, {"disabledButtons", disabled}, {"texts", texts}, {"popup", popup},
-          {"loading", loading}};
+          {"loading", loading}, {"gameOver", gameOver}};
 }
 
 }  // namespace

@@ -1,14 +1,28 @@
 #include "core/level_result.h"
 
+#include <cmath>
+
 namespace {
 std::optional<GameOverState>& LastDecided() {
   static std::optional<GameOverState> last;
   return last;
 }
+LevelScore& LastScored() {
+  static LevelScore score;
+  return score;
+}
 }  // namespace
 
-void LevelResult::Decide(GameOverState state) {
+LevelScore LevelScore::Whole(GameOverState state) { return {state == GameOverState::WIN ? 3 : 0, ID_Color::Red}; }
+
+int LevelScore::StarsForShare(float worstShare) {
+  if (!std::isfinite(worstShare) || worstShare >= 1) return 3;
+  return worstShare >= kTwoStarShare ? 2 : 1;
+}
+
+void LevelResult::Decide(GameOverState state, std::optional<LevelScore> score) {
   LastDecided() = state;
+  LastScored() = score.value_or(LevelScore::Whole(state));
   Decided().Invoke(state);
 }
 
@@ -23,4 +37,8 @@ Multicast<GameOverState>& LevelResult::Settled() {
 }
 
 std::optional<GameOverState> LevelResult::Last() { return LastDecided(); }
-void LevelResult::Reset() { LastDecided().reset(); }
+LevelScore LevelResult::LastScore() { return LastScored(); }
+void LevelResult::Reset() {
+  LastDecided().reset();
+  LastScored() = {};
+}

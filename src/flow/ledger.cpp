@@ -35,9 +35,12 @@ void StepStage(const GameServices& services) {
   profile->UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_LEVEL, next);
 }
 
-void PayLevelWin(const GameServices& services) {
-  const auto together = sluice::PlayerPrefs::Transaction();  // the bonus and the stage step
-  if (services.profile) Credit(*services.profile, USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+void PayLevelWin(const GameServices& services, int stage, int stars) {
+  const auto together = sluice::PlayerPrefs::Transaction();  // the bonus, the stars and the stage step
+  if (services.profile) {
+    Credit(*services.profile, USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+    services.profile->RecordStars(stage, stars);
+  }
   StepStage(services);
 }
 

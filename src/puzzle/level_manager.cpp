@@ -1,5 +1,7 @@
 #include "puzzle/level_manager.h"
 
+#include <algorithm>
+
 #include "core/level_result.h"
 #include "core/yielders.h"
 #include "engine/physics/physics.h"
@@ -58,16 +60,36 @@ void LevelManager::Update() {
   GameState = GAME_STATE::over;
   TellContainers(false);
   bool isWin = true;
+  const Water_holder* deciding = nullptr;
   for (auto& ref : _water_Holder) {
     Water_holder* holder = ref.Get();
     if (!holder) continue;
+    if (!deciding) deciding = holder;
     if (holder->IsPoison() || !holder->IsWaterFill()) {
       isWin = false;
+      deciding = holder;
       break;
     }
   }
   won_ = isWin;
+  score_ = Score(isWin, deciding);
   StartCoroutine(ShowGameOverPopUp(isWin));
+}
+
+// Fixed in the frame of the decision, like the outcome: what reaches the cups afterwards is not counted.
+LevelScore LevelManager::Score(bool isWin, const Water_holder* deciding) const {
+  LevelScore score;
+  if (deciding) score.colour = static_cast<ID_Color>(deciding->_Color);
+  if (!isWin) return score;
+  float worst = 1;
+  for (const auto& ref : _water_Holder) {
+    const Water_holder* holder = ref.Get();
+    if (!holder) continue;
+    const int arrived = holder->ownArrivals + holder->otherArrivals;
+    if (arrived > 0) worst = std::min(worst, static_cast<float>(holder->ownArrivals) / static_cast<float>(arrived));
+  }
+  score.stars = LevelScore::StarsForShare(worst);
+  return score;
 }
 
 sluice::Routine LevelManager::ShowGameOverPopUp(bool IsWin) {
@@ -76,7 +98,7 @@ sluice::Routine LevelManager::ShowGameOverPopUp(bool IsWin) {
     Water_holder* holder = _water_Holder[i].Get();
     if (holder && holder->IsAnim) co_await Yielders::Get(1.0f);
   }
-  LevelResult::Decide(IsWin ? GameOverState::WIN : GameOverState::LOSE);
+  LevelResult::Decide(IsWin ? GameOverState::WIN : GameOverState::LOSE, score_);
 }
 
 void LevelManager::OnTriggerEnter2D(sluice::Collider2D& other) {

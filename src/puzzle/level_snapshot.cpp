@@ -21,7 +21,9 @@ nlohmann::json LevelSnapshot() {
                           {"poison", h->Poison},
                           {"full", h->IsWaterFill()},
                           {"poisoned", h->IsPoison()},
-                          {"isAnim", h->IsAnim}});
+                          {"isAnim", h->IsAnim},
+                          {"own", h->ownArrivals},
+                          {"other", h->otherArrivals}});
   }
   nlohmann::json sources = nlohmann::json::array();
   for (const auto& ref : level->waterManager()) {
@@ -47,9 +49,14 @@ nlohmann::json LevelSnapshot() {
     }
   }
   nlohmann::json result = nullptr;
-  if (level->decided()) result = level->won() ? "WIN" : "LOSE";
+  nlohmann::json stars = nullptr;
+  if (level->decided()) {
+    result = level->won() ? "WIN" : "LOSE";
+    stars = level->score().stars;
+  }
   return {{"state", states[static_cast<int>(level->_GameState())]},
           {"result", result},
+          {"stars", stars},
           {"containers", containers},
           {"sources", sources},
           {"pins", pins}};

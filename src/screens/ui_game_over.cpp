@@ -15,6 +15,7 @@
 #include "sound/audio_assistant.h"
 #include "ui/base_data_user_ui_show.h"
 #include "ui/disabled_look.h"
+#include "ui/star_row.h"
 #include "ui/ui_canvas_controller.h"
 
 namespace {
@@ -29,6 +30,7 @@ void UI_GameOver::OpenGameOver(GameOverState state) {
   auto* screen = dynamic_cast<UI_GameOver*>(stack->ShowLayer(stack->CreateLayer(UICanvasKey::GAME_OVER)));
   if (!screen) return;
   screen->state = state;
+  screen->score = LevelResult::LastScore();
   screen->SetStateWinLose();
 }
 
@@ -63,12 +65,19 @@ void UI_GameOver::SetStateWinLose() {
   sluice::ClipAnimation* clips = animGameOver.Get();
   if (clips) clips->SetEnabled(true);
   sluice::SkeletonGraphic* character = skeletongraphic.Get();
-  if (character) character->Initialize(true);
+  // The character takes the colour of the cup that decided the level: the one the player filled on a win,
+  // the one that failed on a loss.
+  if (character) {
+    character->SetSkeletonData(LoadSlimeByColor(score.colour));
+    character->Initialize(true);
+    shownColour_ = score.colour;
+  }
   const bool won = state == GameOverState::WIN;
   if (auto* o = objWin.Get()) o->SetActive(won);
   if (auto* o = objLose.Get()) o->SetActive(!won);
   if (won) {
     if (auto* fx = fxWin.Get()) fx->Play();
+    StarRow::Show(listStars, score.stars);
     SetBonusCaption(txtBonusCoin, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
     if (character) character->SetAnimation(strAnimWin(), true);
     if (clips) clips->Play("GameOverWin");
@@ -82,6 +91,15 @@ void UI_GameOver::SetStateWinLose() {
   }
   SetShown(btnGoHome, false);
   Invoke([this] { ShowLastButton(); }, kLastButtonDelay);
+}
+
+int UI_GameOver::shownStars() const {
+  const sluice::GameObject* group = objWin.Get();
+  if (!group || !group->activeSelf()) return 0;
+  int shown = 0;
+  for (const auto& ref : listStars)
+    if (const sluice::GameObject* star = ref.Get(); star && StarRow::Earned(*star)) ++shown;
+  return shown;
 }
 
 void UI_GameOver::ShowLastButton() {
@@ -167,4 +185,5 @@ void UI_GameOver::Deserialize(sluice::FieldReader& r) {
   r.Field("fxWin", fxWin);
   r.Field("skeletongraphic", skeletongraphic);
   r.Field("animGameOver", animGameOver);
+  r.Field("listStars", listStars);
 }

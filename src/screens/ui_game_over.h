@@ -34,6 +34,14 @@ class UI_GameOver : public AbsUICanvas {
   sluice::Ref<sluice::UIParticleEffect> fxWin;
   sluice::Ref<sluice::SkeletonGraphic> skeletongraphic;
   sluice::Ref<sluice::ClipAnimation> animGameOver;
+  // The win's stars, left to right; the score's first ones show earned.
+  std::vector<sluice::Ref<sluice::GameObject>> listStars;
+  // What the player made of the level: its stars, and the colour the character wears.
+  LevelScore score;
+
+  // What the screen shows now, for the snapshot: the stars drawn earned and the character's colour.
+  int shownStars() const;
+  ID_Color shownColour() const { return shownColour_; }
 
   // Opens the screen in the given state through the scene's layer stack.
   static void OpenGameOver(GameOverState state);
@@ -63,4 +71,5 @@ class UI_GameOver : public AbsUICanvas {
  private:
   static void SetShown(const sluice::Ref<sluice::UIButton>& button, bool shown);
   static void SetBonusCaption(const sluice::Ref<sluice::UIText>& caption, int amount);
+  ID_Color shownColour_ = ID_Color::Red;
 };
