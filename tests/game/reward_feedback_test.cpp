@@ -1,5 +1,6 @@
-// How rewards show: a used button greyed out.
+// How rewards show: a used button greyed out, the time left to the next daily gift.
 #include "engine/ui/ui.h"
+#include "screens/ui_daily_gift.h"
 #include "game_fixture.h"
 #include "ui/disabled_look.h"
 
@@ -44,6 +45,30 @@ TEST(DisabledLookTest, GreyKeepsAlphaAndOrderOfLightness) {
     EXPECT_FLOAT_EQ(g.b, c.grey);
     EXPECT_FLOAT_EQ(g.a, c.in.a);
   }
+}
+
+// Counted to the local midnight ending the later of today and the claim's day (a clock set back before the
+// claim waits for the day after the claim, never pays earlier).
+TEST(NextGiftTest, CountsDownToTheMidnightAfterTheLaterOfTodayAndTheClaim) {
+  struct Case {
+    LocalDateTime now, claimed;
+    int64_t seconds;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{2026, 1, 31, 18, 48, 0}, {2026, 1, 31, 18, 47, 0}, 5 * 3600 + 12 * 60, "Next gift in 5h 12m"},
+      {{2026, 1, 31, 18, 48, 1}, {2026, 1, 31, 18, 47, 0}, 5 * 3600 + 12 * 60 - 1, "Next gift in 5h 12m"},
+      {{2026, 12, 31, 23, 59, 30}, {2026, 12, 31, 8, 0, 0}, 30, "Next gift in 0h 1m"},
+      {{2026, 2, 28, 0, 0, 0}, {2026, 2, 28, 0, 0, 0}, 24 * 3600, "Next gift in 24h 0m"},
+      {{2026, 1, 15, 12, 0, 0}, {2026, 1, 16, 9, 0, 0}, 36 * 3600, "Next gift in 36h 0m"},
+      {{2026, 1, 17, 12, 0, 0}, {2026, 1, 16, 9, 0, 0}, 12 * 3600, "Next gift in 12h 0m"},
+  };
+  for (const Case& c : cases) {
+    const int64_t seconds = UI_DailyGift::SecondsToNextGift(c.now, c.claimed);
+    EXPECT_EQ(seconds, c.seconds) << c.text;
+    EXPECT_EQ(UI_DailyGift::NextGiftText(seconds), c.text);
+  }
+  EXPECT_EQ(UI_DailyGift::NextGiftText(0), "Next gift in 0h 0m");
 }
 
 }  // namespace
