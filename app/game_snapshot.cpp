@@ -20,6 +20,8 @@
 #include "sound/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
 #include "ui/ui_canvas_popup.h"
+#include "ui/data_user_show_value.h"
+#include "core/utils.h"
 
 namespace {
 
@@ -131,12 +133,21 @@ nlohmann::json UiSnapshot(sluice::Engine& engine) {
   std::map<std::string, std::pair<int, std::string>> labels;
   for (const sluice::UIText* label : engine.FindObjectsOfType<sluice::UIText>()) {
     if (!label->enabled() || sluice::CanvasAlpha(label->gameObject()) <= 0.001f) continue;
-    auto [entry, added] = labels.try_emplace(label->gameObject().name, label->SortingOrder(), label->text);
-    if (!added && label->SortingOrder() >= entry->second.first) entry->second = {label->SortingOrder(), label->text};
+    // A currency display reads as the stored value even while it counts up to it (see `counters`).
+    const auto* display = label->gameObject().GetComponent<DataUserShowValue>();
+    const std::string text = display && display->isInited ? Utils::RoundBigNumber(display->stored()) : label->text;
+    auto [entry, added] = labels.try_emplace(label->gameObject().name, label->SortingOrder(), text);
+    if (!added && label->SortingOrder() >= entry->second.first) entry->second = {label->SortingOrder(), text};
+  }
+  nlohmann::json counters = nlohmann::json::object();
+  for (const DataUserShowValue* display : engine.FindObjectsOfType<DataUserShowValue>()) {
+    const AbsUICanvas* layer = display->gameObject().GetComponentInParent<AbsUICanvas>();
+    if (!display->isInited || !layer) continue;
+    counters[ToString(layer->layerKey)] = {{"shown", display->shown()}, {"stored", display->stored()}, {"flying", display->held()}};
   }
   nlohmann::json texts = nlohmann::json::object();
   for (const auto& [name, label] : labels) texts[name] = label.second;
-  return {{"stacks", stacks}, {"cached", cached}, {"buttons", buttons}, {"disabledButtons", disabled}, {"texts", texts}, {"popup", popup},
+  return {{"stacks", stacks}, {"cached", cached}, {"buttons", buttons}, {"disabledButtons", disabled}, {"texts", texts}, {"counters", counters}, {"popup", popup},
           {"loading", loading}, {"gameOver", gameOver}};
 }
 

@@ -31,6 +31,7 @@ const ShopDataSkin* BuyRandomSkin(const GameServices& services);
 // What a daily gift claim gave.
 struct GiftClaim {
   const ShopDataSkin* skin = nullptr;  // a character day's new skin, or null
+  int gems = 0;                        // the gems it paid
 };
 // Claims the gift of day `day` (an index of the catalogue's gift days) at the local moment `now`, in a zone
 // `offsetSeconds` east of universal time: its reward, the next day's index and the claim's date, together.

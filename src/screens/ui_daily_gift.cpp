@@ -15,6 +15,7 @@
 #include "flow/ledger.h"
 #include "sound/audio_assistant.h"
 #include "ui/base_data_user_ui_show.h"
+#include "ui/gem_flight.h"
 #include "ui/ui_canvas_popup.h"
 
 namespace {
@@ -192,6 +193,7 @@ void UI_DailyGift::OnClickClaim() {
   const LocalDateTime now = LocalNow(&offset);
   const std::optional<Ledger::GiftClaim> claim = Ledger::ClaimDailyGift(services, k, now, offset);
   if (claim && claim->skin) UICanvasPopup::OpenPopup("New character!", "You got " + claim->skin->nameItem + "!", true, false);
+  if (claim) GemFlight::Launch(listDailyGift[k]->gameObject(), GemFlight::GemCounterOf(listBaseUserData), claim->gems);
   tweenButtonClaim.Kill(false);
   UpdateState();
 }

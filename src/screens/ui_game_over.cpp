@@ -15,11 +15,14 @@
 #include "sound/audio_assistant.h"
 #include "ui/base_data_user_ui_show.h"
 #include "ui/disabled_look.h"
+#include "ui/gem_flight.h"
 #include "ui/star_row.h"
 #include "ui/ui_canvas_controller.h"
 
 namespace {
 constexpr float kLastButtonDelay = 2.0f;
+// The win's gems leave the reward caption as the intro pops it in.
+constexpr float kRewardFlightDelay = 0.3f;
 }  // namespace
 
 void UI_GameOver::OpenGameOver(GameOverState state) {
@@ -79,6 +82,7 @@ void UI_GameOver::SetStateWinLose() {
     if (auto* fx = fxWin.Get()) fx->Play();
     StarRow::Show(listStars, score.stars);
     SetBonusCaption(txtBonusCoin, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+    FlyReward(DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL, kRewardFlightDelay);
     if (character) character->SetAnimation(strAnimWin(), true);
     if (clips) clips->Play("GameOverWin");
     SetShown(btnNextLvl, false);
@@ -123,6 +127,7 @@ void UI_GameOver::OnClickX2Reward() {
 void UI_GameOver::OnWatchVideoDone() {
   FunctionHelper::ShowDebug("Watch video here");
   Ledger::PayVideoReward(services, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+  FlyReward(DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL, 0);
   if (auto* b = btnX2.Get()) DisabledLook::Apply(*b);  // the bonus is earned once a screen
   SetBonusCaption(txtBonusCoin, 2 * DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
 }
@@ -161,6 +166,12 @@ void UI_GameOver::OnSussccesToSkip(SkipLevelWay waySkip) { LevelSkip::Complete(s
 void UI_GameOver::OnClickGoHome() {
   AudioAssistant::Shot(NameSound::UI_Touch);
   if (dataGlobal) dataGlobal->LoadLevel("Lobby", UICanvasKey::CANVAS_LOBBY);
+}
+
+// The gems the director (or the video) already paid fly from the reward caption to the screen's counter.
+void UI_GameOver::FlyReward(int gems, float delay) {
+  if (auto* caption = txtBonusCoin.Get())
+    GemFlight::Launch(caption->gameObject(), GemFlight::GemCounterOf(listBaseUserData), gems, delay);
 }
 
 void UI_GameOver::SetShown(const sluice::Ref<sluice::UIButton>& button, bool shown) {

@@ -71,5 +71,6 @@ class UI_GameOver : public AbsUICanvas {
  private:
   static void SetShown(const sluice::Ref<sluice::UIButton>& button, bool shown);
   static void SetBonusCaption(const sluice::Ref<sluice::UIText>& caption, int amount);
+  void FlyReward(int gems, float delay);
   ID_Color shownColour_ = ID_Color::Red;
 };
