@@ -46,7 +46,11 @@ void GemFlight::Launch(const sluice::GameObject& from, DataUserShowValue* counte
   canvas->blocksRaycasts = false;
   auto* flight = root->AddComponent<GemFlight>();
   flight->counter_ = sluice::Ref<DataUserShowValue>(counter);
-  counter->Hold(amount);
+  for (DataUserShowValue* display : engine.FindObjectsOfType<DataUserShowValue>()) {
+    if (display->userDataType != USER_DATA_SIMPLE::DIAMOND || !display->isInited) continue;
+    display->Hold(amount);
+    flight->holding_.emplace_back(display);
+  }
   const int count = std::clamp(amount / 5, 3, kMaxGems);
   const sluice::Vec2 start = ScreenCentre(from);
   auto& random = sluice::Random::Effects();
@@ -91,7 +95,8 @@ void GemFlight::Update() {
 void GemFlight::LandGem(Gem& gem) {
   gem.landed = true;
   if (sluice::GameObject* object = gem.object.Get()) object->SetActive(false);
-  if (DataUserShowValue* counter = counter_.Get()) counter->Land(gem.share);
+  for (const auto& ref : holding_)
+    if (DataUserShowValue* display = ref.Get()) display->Land(gem.share);
   if (!rang_) AudioAssistant::Shot(NameSound::MONEY_COLLECT);
   rang_ = true;
 }

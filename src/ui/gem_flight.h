@@ -1,6 +1,6 @@
 // Gems the ledger has just paid fly from where they were earned (a reward caption, a gift's day, a video
 // button) to a currency display, which holds them back until they land and then counts up to them; the
-// first to land rings MONEY_COLLECT. Only a show: the value is stored before the first gem leaves, and a
+// first to land rings MONEY_COLLECT. Every other gem display on screen counts along with the landing one. Only a show: the value is stored before the first gem leaves, and a
 // flight cut short (its screen closed, the scene left) hands the display whatever had not landed yet.
 #pragma once
 
@@ -41,7 +41,10 @@ class GemFlight : public sluice::Component {
   void LandGem(Gem& gem);
 
   std::vector<Gem> gems_;
-  sluice::Ref<DataUserShowValue> counter_;
+  sluice::Ref<DataUserShowValue> counter_;  // where the gems land
+  // Every gem display shown when the flight left, the landing one among them: one under the screen (the
+  // lobby's under the gift) counts with it instead of showing the new value early.
+  std::vector<sluice::Ref<DataUserShowValue>> holding_;
   float time_ = 0;
   bool rang_ = false;
 };

@@ -115,23 +115,27 @@ TEST_F(CurrencyDisplayTest, AFlightLandsEveryGemOnTheCounterRingsOnceAndACutFlig
     const int before = static_cast<int>(profile().dataPlayer.diamond);
     profile().UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, c.amount);
     DataUserShowValue* gems = Counter();
-    ASSERT_TRUE(gems);
+    DataUserShowValue* under = Counter();  // another screen's counter, showing beneath
+    ASSERT_TRUE(gems && under);
     sluice::GameObject* from = Spawn({{"name", "From"}, {"position", {540, 1200}}});
     const auto& played = AudioAssistant::instance->played();
     const int rang = played.count(NameSound::MONEY_COLLECT) ? played.at(NameSound::MONEY_COLLECT) : 0;
     GemFlight::Launch(*from, gems, c.amount);
     EXPECT_EQ(gems->shown(), before) << c.amount;
     EXPECT_EQ(gems->held(), c.amount);
+    EXPECT_EQ(under->shown(), before);
     Frames(2);
     if (c.cut)
       for (GemFlight* flight : engine().FindObjectsOfType<GemFlight>()) engine().Destroy(&flight->gameObject());
     Frames(120);
     EXPECT_EQ(gems->held(), 0) << c.amount;
     EXPECT_EQ(gems->shown(), before + c.amount) << c.amount;
+    EXPECT_EQ(under->shown(), before + c.amount) << c.amount;
     EXPECT_TRUE(engine().FindObjectsOfType<GemFlight>().empty());
     const int rings = (played.count(NameSound::MONEY_COLLECT) ? played.at(NameSound::MONEY_COLLECT) : 0) - rang;
     EXPECT_EQ(rings, c.cut ? 0 : 1) << c.amount;
     engine().Destroy(&gems->transform().parent()->gameObject());
+    engine().Destroy(&under->transform().parent()->gameObject());
     engine().Destroy(from);
     Frames(1);
   }
