@@ -17,9 +17,12 @@
 #include "minigame/mini_game_snapshot.h"
 #include "puzzle/level_snapshot.h"
 #include "screens/ui_choose_skin.h"
+#include "screens/ui_game_over.h"
 #include "sound/audio_assistant.h"
 #include "ui/ui_canvas_controller.h"
 #include "ui/ui_canvas_popup.h"
+#include "ui/data_user_show_value.h"
+#include "core/utils.h"
 
 namespace {
 
@@ -28,6 +31,8 @@ nlohmann::json Profile() {
   const DataPlayer& d = DataManager::instance->userProfile->dataPlayer;
   nlohmann::json skins = nlohmann::json::array();
   for (const auto& s : d.listSkinInventory) skins.push_back({{"id", s.id}, {"quantity", s.quantity}});
+  nlohmann::json stars = nlohmann::json::object();
+  for (const auto& [stage, count] : d.bestStars) stars[std::to_string(stage)] = count;
   return {{"diamond", d.diamond},
           {"dayPlay", d.dayPlay},
           {"indexDayDailyGift", d.indexDayDailyGift},
@@ -39,6 +44,7 @@ nlohmann::json Profile() {
           {"listLevelPlayed", d.listLevelPlayed},
           {"listLevelWon", d.listLevelWon},
           {"listSkinInventory", skins},
+          {"bestStars", stars},
           {"isOnMusic", d.isOnMusic},
           {"isOnSound", d.isOnSound}};
 }
@@ -110,19 +116,37 @@ nlohmann::json UiSnapshot(sluice::Engine& engine) {
     popup = PopupShown(*controller);
     loading = controller->IsLayerLoadingActive();
   }
+  nlohmann::json gameOver = nullptr;
+  if (const auto* screen = engine.FindObjectOfType<UI_GameOver>()) {
+    gameOver = {{"state", screen->state == GameOverState::WIN ? "WIN" : "LOSE"}, {"stars", screen->shownStars()}};
+  }
   nlohmann::json buttons = nlohmann::json::array();
   for (const sluice::UIButton* button : sluice::ClickableButtons(engine)) buttons.push_back(button->gameObject().name);
+  // Shown but greyed: a button that did its job and takes no more taps.
+  nlohmann::json disabled = nlohmann::json::array();
+  for (const sluice::UIButton* button : engine.FindObjectsOfType<sluice::UIButton>())
+    if (!button->interactable && button->gameObject().activeInHierarchy() && sluice::CanvasAlpha(button->gameObject()) > 0.001f)
+      disabled.push_back(button->gameObject().name);
   // Later labels in draw order win a shared name.
   std::map<std::string, std::pair<int, std::string>> labels;
   for (const sluice::UIText* label : engine.FindObjectsOfType<sluice::UIText>()) {
     if (!label->enabled() || sluice::CanvasAlpha(label->gameObject()) <= 0.001f) continue;
-    auto [entry, added] = labels.try_emplace(label->gameObject().name, label->SortingOrder(), label->text);
-    if (!added && label->SortingOrder() >= entry->second.first) entry->second = {label->SortingOrder(), label->text};
+    // A currency display reads as the stored value even while it counts up to it (see `counters`).
+    const auto* display = label->gameObject().GetComponent<DataUserShowValue>();
+    const std::string text = display && display->isInited ? Utils::RoundBigNumber(display->stored()) : label->text;
+    auto [entry, added] = labels.try_emplace(label->gameObject().name, label->SortingOrder(), text);
+    if (!added && label->SortingOrder() >= entry->second.first) entry->second = {label->SortingOrder(), text};
+  }
+  nlohmann::json counters = nlohmann::json::object();
+  for (const DataUserShowValue* display : engine.FindObjectsOfType<DataUserShowValue>()) {
+    const AbsUICanvas* layer = display->gameObject().GetComponentInParent<AbsUICanvas>();
+    if (!display->isInited || !layer) continue;
+    counters[ToString(layer->layerKey)] = {{"shown", display->shown()}, {"stored", display->stored()}, {"flying", display->held()}};
   }
   nlohmann::json texts = nlohmann::json::object();
   for (const auto& [name, label] : labels) texts[name] = label.second;
-  return {{"stacks", stacks}, {"cached", cached}, {"buttons", buttons}, {"texts", texts}, {"popup", popup},
-          {"loading", loading}};
+  return {{"stacks", stacks}, {"cached", cached}, {"buttons", buttons}, {"disabledButtons", disabled}, {"texts", texts}, {"counters", counters}, {"popup", popup},
+          {"loading", loading}, {"gameOver", gameOver}};
 }
 
 }  // namespace

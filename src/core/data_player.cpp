@@ -26,6 +26,7 @@ void DataPlayer::LoadData(const DataShopController& dataShop) {
   GetSetting();
   GetdataListSkin(dataShop.listDataSkin);
   GetDataListLevelPlayed(kLevelFlags);
+  GetDataBestStars(static_cast<int>(dataShop.listDataStage.size()));
 }
 
 void DataPlayer::GetDataSimpleUser() {
@@ -58,6 +59,22 @@ void DataPlayer::GetDataListLevelPlayed(int amountLevel) {
   for (int i = 0; i < amountLevel; ++i) {
     listLevelPlayed.push_back(PlayerPrefManager::GetStateLevelPlayed(i, 0));
     listLevelWon.push_back(PlayerPrefManager::GetStateLevelWon(i, 0));
+  }
+}
+
+// A stored count outside 1..3 (a damaged or hand-edited store) is logged and left out; the next win there
+// stores its own stars over it.
+void DataPlayer::GetDataBestStars(int amountStage) {
+  bestStars.clear();
+  for (int i = 0; i < amountStage; ++i) {
+    const int stars = PlayerPrefManager::GetLevelStars(i);
+    if (stars == 0) continue;
+    if (stars < 1 || stars > 3) {
+      sluice::LogWarning("profile: stored stars " + std::to_string(stars) + " of stage " + std::to_string(i) +
+                         " are outside 1..3; left out");
+      continue;
+    }
+    bestStars[i] = stars;
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "core/skin_inventory.h"
@@ -22,6 +23,7 @@ class DataPlayer {
   int32_t timePlaySavedInSecond = 0;
   std::vector<bool> listLevelPlayed;
   std::vector<bool> listLevelWon;
+  std::map<int, int> bestStars;  // stage index -> the most stars it was won with; stages never won are absent
   std::vector<SkinInventory> listSkinInventory;
   bool isOnMusic = true;
   bool isOnSound = true;
@@ -33,6 +35,7 @@ class DataPlayer {
   void GetSetting();
   void GetdataListSkin(const std::vector<ShopDataSkin>& listShopData);
   void GetDataListLevelPlayed(int amountLevel);
+  void GetDataBestStars(int amountStage);
   void SetSettingMusic(TypeSettingMusic type);
   void SetSettingSound(TypeSettingMusic type);
   bool IsOnMusic() const { return isOnMusic; }

@@ -1,19 +1,29 @@
 #include "core/level_result.h"
 
+#include <cmath>
+
 namespace {
 std::optional<GameOverState>& LastDecided() {
   static std::optional<GameOverState> last;
   return last;
 }
-LoseCause& LastLoseCause() {
-  static LoseCause cause = LoseCause::UNKNOWN;
-  return cause;
+LevelScore& LastScored() {
+  static LevelScore score;
+  return score;
 }
 }  // namespace
 
-void LevelResult::Decide(GameOverState state, LoseCause cause) {
+LevelScore LevelScore::Whole(GameOverState state) { return {state == GameOverState::WIN ? 3 : 0}; }
+
+int LevelScore::StarsForShare(float worstShare) {
+  if (!std::isfinite(worstShare) || worstShare >= 1) return 3;
+  return worstShare >= kTwoStarShare ? 2 : 1;
+}
+
+void LevelResult::Decide(GameOverState state, std::optional<LevelScore> score) {
   LastDecided() = state;
-  LastLoseCause() = state == GameOverState::LOSE ? cause : LoseCause::UNKNOWN;
+  LastScored() = score.value_or(LevelScore::Whole(state));
+  if (state == GameOverState::WIN) LastScored().cause = LoseCause::UNKNOWN;
   Decided().Invoke(state);
 }
 
@@ -28,8 +38,8 @@ Multicast<GameOverState>& LevelResult::Settled() {
 }
 
 std::optional<GameOverState> LevelResult::Last() { return LastDecided(); }
-LoseCause LevelResult::LastCause() { return LastLoseCause(); }
+LevelScore LevelResult::LastScore() { return LastScored(); }
 void LevelResult::Reset() {
   LastDecided().reset();
-  LastLoseCause() = LoseCause::UNKNOWN;
+  LastScored() = {};
 }

@@ -42,6 +42,8 @@ void PlayerPrefManager::SetStateLevelWon(int i) {
   PlayerPrefs::SetInt(Key(keyLevelWon, std::to_string(i)), 1);
   PlayerPrefs::Save();
 }
+int PlayerPrefManager::GetLevelStars(int i) { return PlayerPrefs::GetInt(Key(keyLevelStars, std::to_string(i)), 0); }
+void PlayerPrefManager::SetLevelStars(int i, int stars) { PlayerPrefs::SetInt(Key(keyLevelStars, std::to_string(i)), stars); }
 bool PlayerPrefManager::IsFirstTimeUpdate(const std::string& version) {
   const std::string key = Key(keyFirstTimeUpdateGame, version);
   return !PlayerPrefs::HasKey(key) || PlayerPrefs::GetInt(key, 0) == 1;

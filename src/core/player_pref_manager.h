@@ -15,6 +15,8 @@ class PlayerPrefManager {
   static inline const std::string keyFirstTimeUpdateGame = "KeyFirstTimeUpdate{0}";
   static inline const std::string keyLevelPlayed = "keyLevelPlayed_{0}";
   static inline const std::string keyLevelWon = "keyLevelWinned_{0}";
+  // The most stars (1 to 3) a stage was ever won with.
+  static inline const std::string keyLevelStars = "keyLevelStars_{0}";
   // The moment of the last daily-gift claim, as a packed date (core/packed_date.h).
   static inline const std::string keyDailyDayCounter = "KEY_DAILY_DAY_COUNTER";
 
@@ -30,6 +32,8 @@ class PlayerPrefManager {
   static void SetStateLevelPlayed(int indexLevel);
   static bool GetStateLevelWon(int indexLevel, int defaultData);
   static void SetStateLevelWon(int indexLevel);
+  static int GetLevelStars(int indexLevel);
+  static void SetLevelStars(int indexLevel, int stars);
   static bool IsFirstTimeUpdate(const std::string& version);
   static void MarkAsNotFirstTimeUpdate(const std::string& version);
 

@@ -147,6 +147,21 @@ void UserProfileController::SetLevelWonFirstTime(int index) {
   PlayerPrefManager::SetStateLevelWon(index);
 }
 
+void UserProfileController::RecordStars(int index, int stars) {
+  if (index < 0 || stars < 1 || stars > 3) {
+    sluice::LogWarning("profile: " + std::to_string(stars) + " stars for stage " + std::to_string(index) + " not kept");
+    return;
+  }
+  if (stars <= BestStars(index)) return;
+  dataPlayer.bestStars[index] = stars;
+  PlayerPrefManager::SetLevelStars(index, stars);
+}
+
+int UserProfileController::BestStars(int index) const {
+  const auto found = dataPlayer.bestStars.find(index);
+  return found == dataPlayer.bestStars.end() ? 0 : found->second;
+}
+
 void UserProfileController::OnApplicationQuit() {
   // The frame clock: real time in a window, and repeatable in a headless run.
   UpdateBaseItem(USER_DATA_SIMPLE::TIME_PLAY_SAVED, static_cast<int>(engine().time.unscaledTime));

@@ -34,6 +34,9 @@ class UserProfileController : public sluice::Component {
   void SetPlayedTutorial();
   void SetLevelPlayed(int index);
   void SetLevelWonFirstTime(int index);
+  // Keeps `stars` (1 to 3) as stage `index`'s best when it beats the stored one.
+  void RecordStars(int index, int stars);
+  int BestStars(int index) const;
   bool IsFirstTimePlayGame() const;
   void MarkAsNotFirstTime();
   void SetUpDataFirstTime();

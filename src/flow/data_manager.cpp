@@ -62,7 +62,8 @@ void DataManager::SettleLevel(GameOverState state) {
     sluice::LogInfo("director: the level ended while its scene was being left; no result");
     return;
   }
-  if (state == GameOverState::WIN) Ledger::PayLevelWin(GameServices::Current());
+  if (state == GameOverState::WIN)
+    Ledger::PayLevelWin(GameServices::Current(), userProfile ? GetLevelToPlay() : -1, LevelResult::LastScore().stars);
   LevelResult::Settled().Invoke(state);
 }
 

@@ -13,14 +13,6 @@
 
 namespace Ledger {
 
-namespace {
-// Every payment goes through here, so gems paid to the player always sound the coin; charges stay quiet.
-void Credit(UserProfileController& profile, USER_DATA_SIMPLE item, int amount) {
-  profile.UpdateBaseItem(item, amount);
-  if (item == USER_DATA_SIMPLE::DIAMOND && amount > 0) AudioAssistant::Shot(NameSound::MONEY_COLLECT);
-}
-}  // namespace
-
 void StepStage(const GameServices& services) {
   UserProfileController* profile = services.profile;
   if (!profile || !services.catalogue) return;
@@ -35,14 +27,17 @@ void StepStage(const GameServices& services) {
   profile->UpdateBaseItem(USER_DATA_SIMPLE::CURRENT_LEVEL, next);
 }
 
-void PayLevelWin(const GameServices& services) {
-  const auto together = sluice::PlayerPrefs::Transaction();  // the bonus and the stage step
-  if (services.profile) Credit(*services.profile, USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+void PayLevelWin(const GameServices& services, int stage, int stars) {
+  const auto together = sluice::PlayerPrefs::Transaction();  // the bonus, the stars and the stage step
+  if (services.profile) {
+    services.profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+    services.profile->RecordStars(stage, stars);
+  }
   StepStage(services);
 }
 
 void PayVideoReward(const GameServices& services, int gems) {
-  if (services.profile) Credit(*services.profile, USER_DATA_SIMPLE::DIAMOND, gems);
+  if (services.profile) services.profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, gems);
 }
 
 bool PaySkip(const GameServices& services) {
@@ -99,12 +94,14 @@ std::optional<GiftClaim> ClaimDailyGift(const GameServices& services, int day, c
   GiftClaim claim;
   const RewardData& reward = days[day].rewardData;
   if (reward.rewardType == RewardType::BASE_DATA) {
-    Credit(*profile, reward.IndexReward, reward.amount);
+    profile->UpdateBaseItem(reward.IndexReward, reward.amount);
+    if (reward.IndexReward == USER_DATA_SIMPLE::DIAMOND) claim.gems = reward.amount;
   } else if ((claim.skin = DrawLockedSkin(services))) {
     profile->UnlockSkin(claim.skin->id);
     AudioAssistant::Shot(NameSound::GROW_UP);
   } else {
-    Credit(*profile, USER_DATA_SIMPLE::DIAMOND, reward.amount);
+    profile->UpdateBaseItem(USER_DATA_SIMPLE::DIAMOND, reward.amount);
+    claim.gems = reward.amount;
   }
   profile->UpdateBaseItem(USER_DATA_SIMPLE::INDEX_DAILY_GIFT, day + 1);
   sluice::PlayerPrefs::SetString(PlayerPrefManager::keyDailyDayCounter, PackedDate::Pack(now, offsetSeconds));

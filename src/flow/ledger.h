@@ -15,8 +15,8 @@ namespace Ledger {
 // The stage step: the next stage of the catalogue, or a random one once it is finished (the stage reached and
 // the stage to play, together).
 void StepStage(const GameServices& services);
-// A won level's bonus and the stage step.
-void PayLevelWin(const GameServices& services);
+// A won level's bonus, the stars it earned kept as stage `stage`'s best, and the stage step.
+void PayLevelWin(const GameServices& services, int stage, int stars);
 // A watched video's reward (the shop's gems, the game-over screen's doubled bonus).
 void PayVideoReward(const GameServices& services, int gems);
 // A level skipped for gems: the price and the stage step; false, with nothing charged, when gems are short.
@@ -31,6 +31,7 @@ const ShopDataSkin* BuyRandomSkin(const GameServices& services);
 // What a daily gift claim gave.
 struct GiftClaim {
   const ShopDataSkin* skin = nullptr;  // a character day's new skin, or null
+  int gems = 0;                        // the gems it paid
 };
 // Claims the gift of day `day` (an index of the catalogue's gift days) at the local moment `now`, in a zone
 // `offsetSeconds` east of universal time: its reward, the next day's index and the claim's date, together.

@@ -62,19 +62,37 @@ void LevelManager::Update() {
   bool isWin = true;
   for (auto& ref : _water_Holder) {
     Water_holder* holder = ref.Get();
-    if (!holder) continue;
-    if (holder->IsPoison() || !holder->IsWaterFill()) {
+    if (holder && (holder->IsPoison() || !holder->IsWaterFill())) {
       isWin = false;
       break;
     }
   }
   won_ = isWin;
-  // The end rule tests poison first, so any poisoned container is what lost the level.
-  poisoned_ = std::any_of(_water_Holder.begin(), _water_Holder.end(), [](const sluice::Ref<Water_holder>& ref) {
-    const Water_holder* holder = ref.Get();
-    return holder && holder->IsPoison();
-  });
+  score_ = Score(isWin);
   StartCoroutine(ShowGameOverPopUp(isWin));
+}
+
+// Fixed in the frame of the decision, like the outcome: what reaches the cups afterwards is not counted.
+LevelScore LevelManager::Score(bool isWin) const {
+  LevelScore score;
+  if (!isWin) {
+    // The end rule tests poison first, so any poisoned container is what lost the level.
+    const bool poisoned = std::any_of(_water_Holder.begin(), _water_Holder.end(), [](const sluice::Ref<Water_holder>& ref) {
+      const Water_holder* holder = ref.Get();
+      return holder && holder->IsPoison();
+    });
+    score.cause = poisoned ? LoseCause::WRONG_COLOUR : LoseCause::OUT_OF_LIQUID;
+    return score;
+  }
+  float worst = 1;
+  for (const auto& ref : _water_Holder) {
+    const Water_holder* holder = ref.Get();
+    if (!holder) continue;
+    const int arrived = holder->ownArrivals + holder->otherArrivals;
+    if (arrived > 0) worst = std::min(worst, static_cast<float>(holder->ownArrivals) / static_cast<float>(arrived));
+  }
+  score.stars = LevelScore::StarsForShare(worst);
+  return score;
 }
 
 sluice::Routine LevelManager::ShowGameOverPopUp(bool IsWin) {
@@ -83,8 +101,7 @@ sluice::Routine LevelManager::ShowGameOverPopUp(bool IsWin) {
     Water_holder* holder = _water_Holder[i].Get();
     if (holder && holder->IsAnim) co_await Yielders::Get(1.0f);
   }
-  LevelResult::Decide(IsWin ? GameOverState::WIN : GameOverState::LOSE,
-                      poisoned_ ? LoseCause::WRONG_COLOUR : LoseCause::OUT_OF_LIQUID);
+  LevelResult::Decide(IsWin ? GameOverState::WIN : GameOverState::LOSE, score_);
 }
 
 void LevelManager::OnTriggerEnter2D(sluice::Collider2D& other) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/level_result.h"
 #include "core/singleton.h"
 #include "engine/scene/ref.h"
 
@@ -32,15 +33,18 @@ class LevelManager : public Singleton<LevelManager> {
   // Whether the level was won, once decided (for tools and the snapshot).
   bool decided() const { return GameState == GAME_STATE::over; }
   bool won() const { return won_; }
+  // The decided level's stars, or why it was lost.
+  const LevelScore& score() const { return score_; }
 
  private:
   void TellContainers(bool playing);
+  LevelScore Score(bool isWin) const;
 
   float _Cam_Size = 10;
   std::vector<sluice::Ref<Water_holder>> _water_Holder;
   std::vector<sluice::Ref<WaterManager>> _waterManager;
   GAME_STATE GameState = GAME_STATE::init;
   bool won_ = false;
-  bool poisoned_ = false;  // a container was poisoned when the level was decided
+  LevelScore score_;
   std::vector<sluice::Ref<Water_holder>> told_;  // the containers told the level is playing
 };

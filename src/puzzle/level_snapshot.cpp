@@ -34,7 +34,10 @@ nlohmann::json LevelSnapshot() {
                           {"isAnim", h->IsAnim},
                           {"wrongColour", marks && marks->wrongColour},
                           {"fillStep", marks ? marks->fillStep : 0},
-                          {"cue", CueName(marks)}});
+                          {"cue", CueName(marks)},
+
+                          {"own", h->ownArrivals},
+                          {"other", h->otherArrivals}});
   }
   nlohmann::json sources = nlohmann::json::array();
   for (const auto& ref : level->waterManager()) {
@@ -63,9 +66,14 @@ nlohmann::json LevelSnapshot() {
     }
   }
   nlohmann::json result = nullptr;
-  if (level->decided()) result = level->won() ? "WIN" : "LOSE";
+  nlohmann::json stars = nullptr;
+  if (level->decided()) {
+    result = level->won() ? "WIN" : "LOSE";
+    stars = level->score().stars;
+  }
   return {{"state", states[static_cast<int>(level->_GameState())]},
           {"result", result},
+          {"stars", stars},
           {"containers", containers},
           {"sources", sources},
           {"pins", pins}};

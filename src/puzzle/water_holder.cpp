@@ -88,6 +88,7 @@ void Water_holder::OnTriggerEnter2D(sluice::Collider2D& other) {
     }
     if (auto* body = particle.GetComponent<sluice::Rigidbody2D>()) body->SetVelocity({0, 0});
     CurrentWaterLevel += percent_config;
+    ++ownArrivals;
     if (IsWaterFill())
       if (sluice::GameObject* win = At(Partical_win, static_cast<int>(_Color))) win->SetActive(true);
     particle.SetActive(false);
@@ -95,6 +96,7 @@ void Water_holder::OnTriggerEnter2D(sluice::Collider2D& other) {
     Feedback::CupArrival(*this, true);
   } else {
     Poison += arrived == LiquidId::oil ? oilPoison : poison_config;
+    ++otherArrivals;
     if (sluice::GameObject* fail = Partical_fail.Get()) {
       if (!fail->activeSelf()) fail->transform().SetPosition(where);
       fail->SetActive(true);

@@ -38,6 +38,9 @@ class Water_holder : public sluice::Component {
   bool IsAnim = false;
   sluice::TrackEntry* Entry = nullptr;
   float Poison = 0;
+  // Particles counted in: of the container's own colour, and of any other liquid.
+  int ownArrivals = 0;
+  int otherArrivals = 0;
   float Time_active_grow = 0;
   // Levels may tune these (content); a container's level is full at `fullLevel`, it is poisoned above
   // `poisonLimit`, and one particle of oil adds `oilPoison`, so by default a single drop of oil poisons it.

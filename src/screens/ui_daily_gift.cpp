@@ -1,5 +1,6 @@
 #include "screens/ui_daily_gift.h"
 
+#include <algorithm>
 #include <ctime>
 #include <tuple>
 
@@ -15,6 +16,7 @@
 #include "screens/skin_reveal.h"
 #include "sound/audio_assistant.h"
 #include "ui/base_data_user_ui_show.h"
+#include "ui/gem_flight.h"
 #include "ui/ui_canvas_popup.h"
 
 namespace {
@@ -46,6 +48,8 @@ void DailyGiftElement::SetStateDailyGift(bool isReceived, bool isTodayGift, bool
   SetShown(objExclamation, isTodayGift && !isReceivedToDay);
 }
 
+void DailyGiftElement::SetClaimedToday(bool claimedToday) { SetShown(objClaimedToday, claimedToday); }
+
 void DailyGiftElement::Deserialize(sluice::FieldReader& r) {
   r.Field("txtDayText", txtDayText);
   r.Field("imgAvatar", imgAvatar);
@@ -53,6 +57,7 @@ void DailyGiftElement::Deserialize(sluice::FieldReader& r) {
   r.Field("objHiden", objHiden);
   r.Field("objMark", objMark);
   r.Field("objExclamation", objExclamation);
+  r.Field("objClaimedToday", objClaimedToday);
 }
 
 // A clock set back to a day already claimed, or before it, must not pay again: only a later calendar day
@@ -68,6 +73,31 @@ bool UI_DailyGift::IsReceivedGiftToday() {
   const LocalDateTime today = LocalNow(&offset);
   const auto day = [](const LocalDateTime& t) { return std::tuple(t.year, t.month, t.day); };
   return day(today) <= day(*claimed);
+}
+
+int64_t UI_DailyGift::SecondsToNextGift(const LocalDateTime& now, const LocalDateTime& claimed) {
+  const auto day = [](const LocalDateTime& t) { return std::tuple(t.year, t.month, t.day); };
+  const LocalDateTime& last = day(claimed) > day(now) ? claimed : now;
+  // Local calendar arithmetic through the zone's own rules, so a day that is 23 or 25 hours long counts right.
+  const auto toTime = [](int year, int month, int dayOfMonth, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = dayOfMonth;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&t));
+  };
+  const int64_t midnight = toTime(last.year, last.month, last.day + 1, 0, 0, 0);
+  const int64_t at = toTime(now.year, now.month, now.day, now.hour, now.minute, now.second);
+  return std::max<int64_t>(0, midnight - at);
+}
+
+std::string UI_DailyGift::NextGiftText(int64_t seconds) {
+  const int64_t minutes = (std::max<int64_t>(0, seconds) + 59) / 60;
+  return "Next gift in " + std::to_string(minutes / 60) + "h " + std::to_string(minutes % 60) + "m";
 }
 
 void UI_DailyGift::StartLayer() {
@@ -126,8 +156,31 @@ void UI_DailyGift::UpdateState() {
   const UserProfileController* profile = services.profile;
   const bool received = IsReceivedGiftToday();
   const int k = DayToOffer(profile ? profile->dataPlayer.indexDayDailyGift : 0, received);
-  for (int i = 0; i < static_cast<int>(listDailyGift.size()); ++i) listDailyGift[i]->SetStateDailyGift(i < k, i == k, received);
+  for (int i = 0; i < static_cast<int>(listDailyGift.size()); ++i) {
+    listDailyGift[i]->SetStateDailyGift(i < k, i == k, received);
+    listDailyGift[i]->SetClaimedToday(received && i == k - 1);
+  }
   if (sluice::UIButton* claim = btnClaim.Get()) claim->gameObject().SetActive(!received && !listDailyGift.empty());
+  SetShown(objNextGift, received);
+  nextGiftShown_.clear();
+  if (received) ShowNextGift();
+}
+
+void UI_DailyGift::ShowNextGift() {
+  const auto claimed = PackedDate::Unpack(sluice::PlayerPrefs::GetString(kDayCounterKey));
+  if (!claimed) return;
+  int offset = 0;
+  const std::string text = NextGiftText(SecondsToNextGift(LocalNow(&offset), *claimed));
+  if (text == nextGiftShown_) return;
+  nextGiftShown_ = text;
+  if (auto* label = txtNextGift.Get()) label->text = text;
+}
+
+void UI_DailyGift::Update() {
+  sluice::GameObject* next = objNextGift.Get();
+  if (!next || !next->activeSelf()) return;
+  if (!IsReceivedGiftToday()) UpdateState();
+  else ShowNextGift();
 }
 
 void UI_DailyGift::OnClickClaim() {
@@ -146,6 +199,7 @@ void UI_DailyGift::OnClickClaim() {
     if (SkinReveal* show = reveal.Get()) show->Play(profile->dataPlayer.currentChooseSkinIndex, name, prompt);
     else prompt();
   }
+  if (claim) GemFlight::Launch(listDailyGift[k]->gameObject(), GemFlight::GemCounterOf(listBaseUserData), claim->gems);
   tweenButtonClaim.Kill(false);
   UpdateState();
 }
@@ -160,4 +214,6 @@ void UI_DailyGift::Deserialize(sluice::FieldReader& r) {
   r.Field("btnClaim", btnClaim);
   r.Field("listBaseUserData", listBaseUserData);
   r.Field("reveal", reveal);
+  r.Field("objNextGift", objNextGift);
+  r.Field("txtNextGift", txtNextGift);
 }

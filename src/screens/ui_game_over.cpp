@@ -14,6 +14,9 @@
 #include "screens/level_skip.h"
 #include "sound/audio_assistant.h"
 #include "ui/base_data_user_ui_show.h"
+#include "ui/disabled_look.h"
+#include "ui/gem_flight.h"
+#include "ui/star_row.h"
 #include "ui/ui_canvas_controller.h"
 
 namespace {
@@ -21,6 +24,8 @@ constexpr float kLastButtonDelay = 2.0f;
 // "So close" would mock a player whose cup took the wrong colour; that loss says what went wrong.
 constexpr const char* kOutOfLiquidCaption = "So close! Try again?";
 constexpr const char* kWrongColourCaption = "Wrong colour! Try again?";
+// The win's gems leave the reward caption as the intro pops it in.
+constexpr float kRewardFlightDelay = 0.3f;
 }  // namespace
 
 void UI_GameOver::OpenGameOver(GameOverState state) {
@@ -31,6 +36,7 @@ void UI_GameOver::OpenGameOver(GameOverState state) {
   auto* screen = dynamic_cast<UI_GameOver*>(stack->ShowLayer(stack->CreateLayer(UICanvasKey::GAME_OVER)));
   if (!screen) return;
   screen->state = state;
+  screen->score = LevelResult::LastScore();
   screen->SetStateWinLose();
 }
 
@@ -49,7 +55,7 @@ void UI_GameOver::StartLayer() {
   if (auto* clips = animGameOver.Get()) clips->onClipEnd = [this](const std::string&) { OnDoneAnimation(); };
   sluice::SkeletonGraphic* character = skeletongraphic.Get();
   if (character && dataGlobal) {
-    character->SetSkeletonData(LoadOwnColorCharacter());
+    character->SetSkeletonData(LoadSlimeByColor(ID_Color::Red));
     const UserProfileController* profile = services.profile;
     character->initialSkinName = "s" + std::to_string(profile ? profile->dataPlayer.currentChooseSkinIndex : 0);
     character->Initialize(true);
@@ -71,7 +77,9 @@ void UI_GameOver::SetStateWinLose() {
   if (auto* o = objLose.Get()) o->SetActive(!won);
   if (won) {
     if (auto* fx = fxWin.Get()) fx->Play();
+    StarRow::Show(listStars, score.stars);
     SetBonusCaption(txtBonusCoin, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
+    FlyReward(DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL, kRewardFlightDelay);
     if (character) character->SetAnimation(strAnimWin(), true);
     if (clips) clips->Play("GameOverWin");
     SetShown(btnNextLvl, false);
@@ -86,6 +94,15 @@ void UI_GameOver::SetStateWinLose() {
   }
   SetShown(btnGoHome, false);
   Invoke([this] { ShowLastButton(); }, kLastButtonDelay);
+}
+
+int UI_GameOver::shownStars() const {
+  const sluice::GameObject* group = objWin.Get();
+  if (!group || !group->activeSelf()) return 0;
+  int shown = 0;
+  for (const auto& ref : listStars)
+    if (const sluice::GameObject* star = ref.Get(); star && StarRow::Earned(*star)) ++shown;
+  return shown;
 }
 
 void UI_GameOver::ShowLastButton() {
@@ -109,7 +126,8 @@ void UI_GameOver::OnClickX2Reward() {
 void UI_GameOver::OnWatchVideoDone() {
   FunctionHelper::ShowDebug("Watch video here");
   Ledger::PayVideoReward(services, DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
-  if (auto* b = btnX2.Get()) b->interactable = false;
+  FlyReward(DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL, 0);
+  if (auto* b = btnX2.Get()) DisabledLook::Apply(*b);  // the bonus is earned once a screen
   SetBonusCaption(txtBonusCoin, 2 * DataConfig::AMOUNT_DIAMOND_BONUS_1_LVL);
 }
 
@@ -149,6 +167,12 @@ void UI_GameOver::OnClickGoHome() {
   if (dataGlobal) dataGlobal->LoadLevel("Lobby", UICanvasKey::CANVAS_LOBBY);
 }
 
+// The gems the director (or the video) already paid fly from the reward caption to the screen's counter.
+void UI_GameOver::FlyReward(int gems, float delay) {
+  if (auto* caption = txtBonusCoin.Get())
+    GemFlight::Launch(caption->gameObject(), GemFlight::GemCounterOf(listBaseUserData), gems, delay);
+}
+
 void UI_GameOver::SetShown(const sluice::Ref<sluice::UIButton>& button, bool shown) {
   if (auto* b = button.Get()) b->gameObject().SetActive(shown);
 }
@@ -172,4 +196,5 @@ void UI_GameOver::Deserialize(sluice::FieldReader& r) {
   r.Field("fxWin", fxWin);
   r.Field("skeletongraphic", skeletongraphic);
   r.Field("animGameOver", animGameOver);
+  r.Field("listStars", listStars);
 }

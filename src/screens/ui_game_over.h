@@ -36,6 +36,13 @@ class UI_GameOver : public AbsUICanvas {
   sluice::Ref<sluice::UIParticleEffect> fxWin;
   sluice::Ref<sluice::SkeletonGraphic> skeletongraphic;
   sluice::Ref<sluice::ClipAnimation> animGameOver;
+  // The win's stars, left to right; the score's first ones show earned.
+  std::vector<sluice::Ref<sluice::GameObject>> listStars;
+  // What the player made of the level: its stars, and the colour the character wears.
+  LevelScore score;
+
+  // What the screen shows now, for the snapshot: the stars drawn earned and the character's colour.
+  int shownStars() const;
 
   // Opens the screen in the given state through the scene's layer stack.
   static void OpenGameOver(GameOverState state);
@@ -65,4 +72,5 @@ class UI_GameOver : public AbsUICanvas {
  private:
   static void SetShown(const sluice::Ref<sluice::UIButton>& button, bool shown);
   static void SetBonusCaption(const sluice::Ref<sluice::UIText>& caption, int amount);
+  void FlyReward(int gems, float delay);
 };

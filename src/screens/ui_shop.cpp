@@ -7,6 +7,7 @@
 #include "flow/ledger.h"
 #include "sound/audio_assistant.h"
 #include "ui/base_data_user_ui_show.h"
+#include "ui/gem_flight.h"
 #include "ui/ui_canvas_controller.h"
 #include "ui/ui_canvas_popup.h"
 
@@ -39,6 +40,8 @@ void UI_Shop::OnWatchVideoToHaveCoin() {
 
 void UI_Shop::OnWatchVideoDone() {
   Ledger::PayVideoReward(services, kGemsPerVideo);
+  if (auto* button = btnWatchVideoToGetCoin.Get())
+    GemFlight::Launch(button->gameObject(), GemFlight::GemCounterOf(listBaseUserData), kGemsPerVideo);
   UICanvasPopup::OpenPopup("Congratulation!", "You have " + std::to_string(kGemsPerVideo) + " gems", true, false);
 }
 

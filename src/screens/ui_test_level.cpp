@@ -8,6 +8,7 @@
 #include "engine/scene/field_reader.h"
 #include "flow/data_manager.h"
 #include "sound/audio_assistant.h"
+#include "ui/star_row.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ void UI_TestLevel::ShowPage(int page) {
       if (auto* t = g->GetComponent<sluice::UIText>())
         t->text = playable ? (blast ? "Blast " : "Pins ") + std::to_string(int64_t{stages[i].indexLevelToLoad} + 1) : "?";
     if (auto* marker = sluice::FindByPath(cell, "Current")) marker->SetActive(i == current);
+    const int best = services.profile->BestStars(i);
+    for (int s = 1; s <= 3; ++s)
+      if (auto* star = sluice::FindByPath(cell, "Stars/Star" + std::to_string(s))) StarRow::Show(*star, s <= best);
     if (auto* button = cell->GetComponent<sluice::UIButton>()) {
       button->interactable = playable;
       button->AddListener([this, i] { PickStage(i); });

@@ -107,14 +107,14 @@ void AudioAssistant::PlayMusic(NameMusic trackName, float delay, float delayStar
   StartCoroutine(CrossFade(clip, trackName, delay, delayStartFadeOut));
 }
 
-// The ramps are not normalised to the music volume: with delay 0.3 the fade-out starts at 0.3 x volume and
-// the fade-in stops there, then jumps to the full volume.
+// Both ramps run between silence and the music volume over `delay` (counted by 0.02 a frame), so the
+// music never steps: the fade-out starts at the full volume and the fade-in ends there.
 sluice::Routine AudioAssistant::CrossFade(sluice::ClipId clip, NameMusic track, float delay, float delayStartFadeOut) {
   if (!music) co_return;
   float c = delay;
   if (music->clip() != sluice::kNoClip) {
     while (c > 0) {
-      music->SetVolume(c * musicVolume());
+      music->SetVolume(FadeGain(c, delay) * musicVolume());
       c -= timeUnScaleDentaTime;
       co_await sluice::NextFrame{};
     }
@@ -131,13 +131,20 @@ sluice::Routine AudioAssistant::CrossFade(sluice::ClipId clip, NameMusic track, 
   }
   co_await sluice::WaitForSeconds{delayStartFadeOut};
   c = 0;
+  // Silent before it sounds: a channel left at the full volume would glide down from it on the first frame.
+  music->SetVolume(0);
   if (!music->isPlaying()) music->Play();
   while (c < delay) {
-    music->SetVolume(c * musicVolume());
+    music->SetVolume(FadeGain(c, delay) * musicVolume());
     c += timeUnScaleDentaTime;
     co_await sluice::NextFrame{};
   }
   music->SetVolume(musicVolume());
+}
+
+float AudioAssistant::FadeGain(float elapsed, float length) {
+  if (!(length > 0)) return 1;
+  return std::clamp(elapsed / length, 0.0f, 1.0f);
 }
 
 NameMusic AudioAssistant::playingMusic() const {

@@ -52,6 +52,8 @@ class AudioAssistant : public sluice::Component {
 
   // The track on the music channel while it plays (muted or not); None when it is stopped or paused.
   NameMusic playingMusic() const;
+  // The share of the music volume a fade stands at `elapsed` into a ramp of `length`: 0 to 1, linear.
+  static float FadeGain(float elapsed, float length);
   // How often each sound effect has played (for the QA snapshot).
   const std::map<NameSound, int>& played() const { return played_; }
 

@@ -6,8 +6,8 @@ strace's fault injection) is hit once, and the rest of the kills land at random 
 random number of its log lines). After
 each kill the game starts again on the same data folder; its profile must show the ledger after exactly some
 number of the play's events (gems = gifts + rewards - spends, skins owned = skins paid for, the stage reached
-= levels won or skipped), the gift's claim date must belong to the last claimed day, and the store must open
-without being moved aside.
+= levels won or skipped, a won level's stars with its win), the gift's claim date must belong to the last
+claimed day, and the store must open without being moved aside.
 
     kill_ledger.py --sluice build/app/sluice --script tests/economy/economy_play.qa --work DIR [--kills N]
 """
@@ -80,6 +80,10 @@ def check_restart(data_dir, work, states):
     state = (profile["diamond"], profile["lastLevelReached"], profile["indexDayDailyGift"], skins)
     if state not in states:
         return None, f"the ledger (gems, stage, gift day, skins) {state} follows no prefix of the play's events"
+    # Level 1's stars are stored with its win's gems and stage step: there exactly when the win is.
+    won = states[state] >= [name for name, *_ in EVENTS].index("level 1 won") + 1
+    if ("0" in profile.get("bestStars", {})) != won:
+        return None, f"best stars {profile.get('bestStars')} with the ledger after {states[state]} events"
     if profile["currentLevel"] != profile["lastLevelReached"]:
         return None, f"stage to play {profile['currentLevel']} is not the stage reached {profile['lastLevelReached']}"
     worn = 100 + profile["currentChooseSkinIndex"]

@@ -55,7 +55,8 @@ TEST_F(AudioAssistantTest, TheSameSoundTwiceInAFrameSoundsOnceAndTheWindowClears
   EXPECT_EQ(counted, (std::vector<int>{3, 6, 9}));
 }
 
-TEST_F(AudioAssistantTest, CrossFadeRampsAreUnnormalisedAndTakeSixteenFramesEachWay) {
+// A ramp step never exceeds one frame's share of the music volume: no jump at either end of a fade.
+TEST_F(AudioAssistantTest, CrossFadeRampsRunSmoothlyBetweenSilenceAndTheMusicVolumeInSixteenFramesEachWay) {
   AudioAssistant& audio = Make();
   AudioSource& music = *audio.music;
   audio.PlayMusic(NameMusic::Menu);
@@ -63,31 +64,36 @@ TEST_F(AudioAssistantTest, CrossFadeRampsAreUnnormalisedAndTakeSixteenFramesEach
   ASSERT_EQ(audio.playingMusic(), NameMusic::Menu);
   EXPECT_FLOAT_EQ(music.volume(), 0.8f);
   const sluice::ClipId menu = music.clip();
+  const float maxStep = 0.8f * 0.02f / 0.3f + 1e-4f;
 
   audio.PlayMusic(NameMusic::Game_Play);
   EXPECT_EQ(audio.currentTrack, NameMusic::Game_Play);
-  EXPECT_FLOAT_EQ(music.volume(), 0.24f);
+  EXPECT_FLOAT_EQ(music.volume(), 0.8f);  // the fade-out starts where the music stood
   int fadeOut = 0;
   for (float last = music.volume(); music.clip() == menu && fadeOut < 100; ++fadeOut) {
     Frames(1);
     if (music.clip() == menu) {
       EXPECT_LT(music.volume(), last);
+      EXPECT_LE(last - music.volume(), maxStep);
     }
     last = music.volume();
   }
   EXPECT_EQ(fadeOut, 16);
+  EXPECT_LE(music.volume(), maxStep);  // it left the old song all but silent
   EXPECT_FALSE(music.isPlaying());  // the new clip waits out the pause before the fade-in
   Frames(1);
   ASSERT_TRUE(music.isPlaying());
   EXPECT_EQ(audio.playingMusic(), NameMusic::Game_Play);
-  float peakOfRamp = 0;
+  float last = 0;
   int fadeIn = 0;
-  for (; music.volume() < 0.5f && fadeIn < 100; ++fadeIn) {
-    peakOfRamp = music.volume();
+  for (; music.volume() < 0.8f && fadeIn < 100; ++fadeIn) {
+    EXPECT_GE(music.volume(), last);
+    EXPECT_LE(music.volume() - last, maxStep);
+    last = music.volume();
     Frames(1);
   }
   EXPECT_EQ(fadeIn, 16);
-  EXPECT_NEAR(peakOfRamp, 0.3f * 0.8f, 0.02f);
+  EXPECT_LE(music.volume() - last, maxStep);  // the last step lands on the volume, it does not jump to it
   EXPECT_FLOAT_EQ(music.volume(), 0.8f);
 
   audio.PlayMusic(NameMusic::None);
@@ -97,6 +103,16 @@ TEST_F(AudioAssistantTest, CrossFadeRampsAreUnnormalisedAndTakeSixteenFramesEach
   EXPECT_EQ(audio.playingMusic(), NameMusic::None);
   EXPECT_EQ(audio.currentTrack, NameMusic::Game_Play);
   EXPECT_TRUE(Silent());
+}
+
+TEST(FadeGainTest, RampsLinearlyFromSilenceToTheFullVolumeOverTheFade) {
+  struct Case {
+    float elapsed, length, gain;
+  };
+  const Case cases[] = {{0, 0.3f, 0},     {0.15f, 0.3f, 0.5f}, {0.3f, 0.3f, 1},  {0.31f, 0.3f, 1},
+                        {-0.02f, 0.3f, 0}, {0.02f, 0.3f, 0.02f / 0.3f},  {0, 0, 1},  {1, -1, 1}};
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(AudioAssistant::FadeGain(c.elapsed, c.length), c.gain) << c.elapsed << " of " << c.length;
 }
 
 TEST_F(AudioAssistantTest, MutesAreStoredAtOnceAndMutedMusicRunsOnSilently) {

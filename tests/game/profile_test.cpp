@@ -4,6 +4,7 @@
 
 #include "core/data_config.h"
 #include "core/event_manager.h"
+#include "core/level_result.h"
 #include "core/player_pref_manager.h"
 #include "core/user_profile_controller.h"
 #include "core/utils.h"
@@ -216,6 +217,44 @@ TEST(UtilsTest, RoundBigNumberKeepsSmallValuesWholeAndUsesTheGivenDecimalPoint) 
       {123456, ',', "123,5k"}, {2500000, ',', "2,5m"},     {1000000000, '.', "1.0b"},
       {1000000000, ',', "1,0b"}, {9223372036854775807LL, ',', "9223372036,9b"}};
   for (auto [value, point, text] : cases) EXPECT_EQ(Utils::RoundBigNumber(value, point), text) << value << point;
+}
+
+}  // namespace
+
+namespace {
+
+// A stage's best is the most stars of any win there, kept in the store and read back at the next start;
+// a stored count outside 1..3 is left out and the rest of the profile loads.
+TEST_F(ProfileTest, TheBestStarsOfAStageAreKeptAcrossWinsAndRestarts) {
+  struct Case {
+    std::vector<int> wins;  // stars of each win at stage 3, in order
+    int best;
+  };
+  const Case cases[] = {{{2}, 2}, {{3, 1}, 3}, {{1, 2, 1}, 2}, {{1, 0, 4}, 1}, {{}, 0}};
+  for (const Case& c : cases) {
+    Restart();
+    store_->DeleteAll();
+    auto& p = Boot();
+    for (int stars : c.wins) p.RecordStars(3, stars);
+    EXPECT_EQ(p.BestStars(3), c.best);
+    EXPECT_EQ(store_->GetInt("keyLevelStars_3", 0), c.best);
+    EXPECT_EQ(p.BestStars(4), 0);
+    Restart();
+    EXPECT_EQ(Boot().BestStars(3), c.best) << "after a restart";
+  }
+  store_->SetInt("keyLevelStars_5", 7);
+  store_->SetInt("keyLevelStars_6", 2);
+  Restart();
+  auto& p = Boot();
+  EXPECT_EQ(p.BestStars(5), 0);
+  EXPECT_EQ(p.BestStars(6), 2);
+  p.RecordStars(5, 1);
+  EXPECT_EQ(store_->GetInt("keyLevelStars_5", 0), 1);
+}
+
+TEST(LevelScoreTest, StarsFollowTheShareOfTheRightColourInTheWorstCup) {
+  const std::pair<float, int> cases[] = {{1.0f, 3}, {0.99f, 2}, {0.95f, 2}, {0.9499f, 1}, {0.5f, 1}, {0.0f, 1}};
+  for (const auto& [share, stars] : cases) EXPECT_EQ(LevelScore::StarsForShare(share), stars) << share;
 }
 
 }  // namespace
