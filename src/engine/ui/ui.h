@@ -10,6 +10,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/layout_check.h"
 #include "engine/ui/paint.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/text.h"
