@@ -153,7 +153,8 @@ std::vector<std::string> LayoutFaults(Engine& engine) {
     if (t.panel && !Inside(t.box.rect, t.panelRect))
       faults.push_back(Describe(t.box) + " leaves its panel " + PathOf(*t.panel));
     for (const Found* b : buttons)
-      if (b->layer == t.layer && !IsAncestor(*b->object, *t.object) && Overlap(t.box.rect, b->box.rect))
+      if (b->layer == t.layer && !IsAncestor(*b->object, *t.object) && Overlap(t.box.rect, b->box.rect) &&
+          !Inside(t.box.rect, b->box.rect))
         faults.push_back(Describe(t.box) + " lies under " + Describe(b->box));
   }
   return faults;
