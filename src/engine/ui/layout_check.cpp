@@ -1,10 +1,13 @@
 #include "engine/ui/layout_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "engine/render/render_pass.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -23,7 +26,11 @@ struct Found {
   const GameObject* object;
   const GameObject* layer;
   const GameObject* panel;  // for a label: the nearest ancestor that draws an image, if any
-  Rect panelRect;
+  Rect panelRect;  // for an opaque image: the part it covers whole
+  size_t drawn = 0;    // place in the draw order, back to front
+  bool opaque = false;  // an image that hides whatever lies under its whole box
+  bool seeThrough = false;  // an image that lets what lies under it show
+  std::string text;
 };
 
 bool Shown(const UIElement& element) {
@@ -56,11 +63,18 @@ const UIImage* PanelOf(const GameObject& object) {
   return nullptr;
 }
 
-void Collect(const GameObject& object, const std::unordered_set<const UIButton*>& clickable, std::vector<Found>& out) {
+using DrawOrder = std::unordered_map<const Component*, size_t>;
+
+struct Context {
+  std::unordered_set<const UIButton*> clickable;
+  DrawOrder drawn;
+};
+
+void Collect(const GameObject& object, const Context& context, std::vector<Found>& out) {
   if (!object.activeSelf() || object.isDestroying()) return;
   const GameObject* layer = LayerOf(object);
   if (!layer) {
-    for (const Transform* child : object.transform().children()) Collect(child->gameObject(), clickable, out);
+    for (const Transform* child : object.transform().children()) Collect(child->gameObject(), context, out);
     return;
   }
   for (auto& c : object.components()) {
@@ -68,7 +82,7 @@ void Collect(const GameObject& object, const std::unordered_set<const UIButton*>
     if (!element) continue;
     std::optional<UIBox::Kind> kind;
     if (auto* button = dynamic_cast<const UIButton*>(element)) {
-      if (clickable.contains(button)) kind = UIBox::Kind::Button;
+      if (context.clickable.contains(button)) kind = UIBox::Kind::Button;
     } else if (auto* text = dynamic_cast<const UIText*>(element)) {
       if (!text->text.empty() && Shown(*text)) kind = UIBox::Kind::Text;
     } else if (dynamic_cast<const UIImage*>(element) && Shown(*element)) {
@@ -76,22 +90,38 @@ void Collect(const GameObject& object, const std::unordered_set<const UIButton*>
     }
     if (!kind) continue;
     Found found{{*kind, PathOf(object), element->ScreenRect()}, &object, layer, nullptr, {}};
-    if (*kind == UIBox::Kind::Text)
+    if (auto it = context.drawn.find(element); it != context.drawn.end()) found.drawn = it->second;
+    if (auto* text = dynamic_cast<const UIText*>(element); text && *kind == UIBox::Kind::Text) {
+      found.text = text->text;
       if (const UIImage* panel = PanelOf(object)) {
         found.panel = &panel->gameObject();
         found.panelRect = panel->ScreenRect();
       }
+    }
+    if (auto* image = dynamic_cast<const UIImage*>(element); image && *kind == UIBox::Kind::Image) {
+      const float alpha = CanvasAlpha(object) * std::min(image->color.a, image->gradient ? image->colorBottom.a : 1.0f);
+      found.opaque = alpha >= 0.99f && image->shape == UIImage::Shape::Rect;
+      found.seeThrough = alpha < 0.99f;
+      if (found.opaque) {
+        // What the rounded corners leave covered: the box less the corners' depth at 45 degrees.
+        const Rect r = found.box.rect;
+        const float cut = std::min(image->cornerRadius * 0.3f, std::min(r.w, r.h) * 0.5f);
+        found.panelRect = {r.x + cut, r.y + cut, r.w - 2 * cut, r.h - 2 * cut};
+      }
+    }
     out.push_back(std::move(found));
   }
-  for (const Transform* child : object.transform().children()) Collect(child->gameObject(), clickable, out);
+  for (const Transform* child : object.transform().children()) Collect(child->gameObject(), context, out);
 }
 
 std::vector<Found> FindBoxes(Engine& engine) {
-  std::unordered_set<const UIButton*> clickable;
-  for (const UIButton* button : ClickableButtons(engine)) clickable.insert(button);
+  Context context;
+  for (const UIButton* button : ClickableButtons(engine)) context.clickable.insert(button);
+  const std::vector<Component*> items = RenderPass::ScreenItems(engine);
+  for (size_t i = 0; i < items.size(); ++i) context.drawn[items[i]] = i;
   std::vector<Found> found;
   for (auto& o : engine.objects())
-    if (!o->transform().parent()) Collect(*o, clickable, found);
+    if (!o->transform().parent()) Collect(*o, context, found);
   return found;
 }
 
@@ -104,6 +134,27 @@ bool Overlap(const Rect& a, const Rect& b) {
   const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
   const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
   return w > kSlack && h > kSlack;
+}
+
+// The see-through boxes of layers drawn above a label that it shows through: a screen-wide dim is meant to
+// be looked through, and a box that repeats the label in place (the same display on the screen above)
+// hides nothing; a label under an opaque box is hidden and shows through nothing.
+std::vector<const Found*> ShowingThrough(const Found& label, const std::vector<Found>& all, const Rect& screen) {
+  std::vector<const Found*> through;
+  for (const Found& f : all)
+    if (f.opaque && f.drawn > label.drawn && Inside(label.box.rect, f.panelRect)) return {};
+  for (const Found& f : all) {
+    if (!f.seeThrough || f.drawn < label.drawn || f.layer == label.layer || Inside(screen, f.box.rect) ||
+        !Overlap(label.box.rect, f.box.rect))
+      continue;
+    const bool repeated = std::any_of(all.begin(), all.end(), [&](const Found& u) {
+      return u.box.kind == UIBox::Kind::Text && u.layer == f.layer && u.text == label.text &&
+             IsAncestor(*f.object, *u.object) && std::fabs(u.box.rect.x - label.box.rect.x) <= kSlack &&
+             std::fabs(u.box.rect.y - label.box.rect.y) <= kSlack;
+    });
+    if (!repeated) through.push_back(&f);
+  }
+  return through;
 }
 
 std::string Describe(const UIBox& box) {
@@ -156,6 +207,7 @@ std::vector<std::string> LayoutFaults(Engine& engine) {
       if (b->layer == t.layer && !IsAncestor(*b->object, *t.object) && Overlap(t.box.rect, b->box.rect) &&
           !Inside(t.box.rect, b->box.rect))
         faults.push_back(Describe(t.box) + " lies under " + Describe(b->box));
+    for (const Found* s : ShowingThrough(t, all, screen)) faults.push_back(Describe(t.box) + " shows through " + Describe(s->box));
   }
   return faults;
 }
