@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/hex_color.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -139,6 +140,42 @@ TEST_F(LayoutCheckTest, AButtonsBoxFollowsItsScale) {
   EXPECT_EQ(Faults(), std::vector<std::string>{});
   play->transform().localScale = {1.2f, 1.2f, 1};
   EXPECT_TRUE(AnyHas(Faults(), "Layer/play (180,780 720x240) overlaps button Layer/below"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutCheckTest, ALabelShowsThroughOnlyWhatLetsItBeSeen) {
+  // A caption on the screen below, and over it on a layer above: a box of some look, sitting over it.
+  struct Case {
+    const char* what;
+    const char* color;
+    Vec2 size;
+    bool sameText;  // the box above repeats the caption in place
+    bool fault;
+  };
+  const Case cases[] = {
+      {"a see-through pill", "#1B2A4999", {340, 120}, false, true},
+      {"an opaque card", "#FFFFFF", {340, 120}, false, false},
+      {"a screen-wide dim", "#00000088", {1080, 1920}, false, false},
+      {"the same counter repeated in place", "#1B2A4999", {340, 120}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sluice::GameObject* below = Canvas("Hud", 0);
+    Label("txtLevel", below, {540, 135}, {320, 110})->text = "Level 1";
+    sluice::GameObject* above = Canvas("GameOver", 10);
+    auto* box = Element("Box", above, {540, c.size.y < 1920 ? 135.0f : 960.0f}, c.size);
+    box->raycastTarget = false;
+    box->color = *sluice::ParseHexColor(c.color);
+    if (c.sameText) Label("Value", &box->gameObject(), {0, 0}, {320, 110})->text = "Level 1";
+    Frames(1);
+    EXPECT_EQ(AnyHas(Faults(), "Hud/txtLevel (380,80 320x110) shows through image GameOver/Box"), c.fault);
+    engine().Destroy(below);
+    engine().Destroy(above);
+    Frames(1);
+  }
 }
 
 }  // namespace
