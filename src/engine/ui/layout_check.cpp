@@ -22,13 +22,14 @@ namespace {
 constexpr float kSlack = 1.0f;
 
 struct Found {
-  UIBox box;
-  const GameObject* object;
-  const GameObject* layer;
-  const GameObject* panel;  // for a label: the nearest ancestor that draws an image, if any
-  Rect panelRect;  // for an opaque image: the part it covers whole
-  size_t drawn = 0;    // place in the draw order, back to front
-  bool opaque = false;  // an image that hides whatever lies under its whole box
+  UIBox box{};
+  const GameObject* object = nullptr;
+  const GameObject* layer = nullptr;
+  const GameObject* panel = nullptr;  // for a label: the nearest ancestor that draws an image, if any
+  Rect panelRect;
+  size_t drawn = 0;         // place in the draw order, back to front
+  bool opaque = false;      // an image that hides what lies under `covered`
+  Rect covered;             // an opaque image's box less its rounded corners
   bool seeThrough = false;  // an image that lets what lies under it show
   std::string text;
 };
@@ -63,11 +64,9 @@ const UIImage* PanelOf(const GameObject& object) {
   return nullptr;
 }
 
-using DrawOrder = std::unordered_map<const Component*, size_t>;
-
 struct Context {
   std::unordered_set<const UIButton*> clickable;
-  DrawOrder drawn;
+  std::unordered_map<const Component*, size_t> drawn;
 };
 
 void Collect(const GameObject& object, const Context& context, std::vector<Found>& out) {
@@ -89,7 +88,10 @@ void Collect(const GameObject& object, const Context& context, std::vector<Found
       kind = UIBox::Kind::Image;
     }
     if (!kind) continue;
-    Found found{{*kind, PathOf(object), element->ScreenRect()}, &object, layer, nullptr, {}};
+    Found found;
+    found.box = {*kind, PathOf(object), element->ScreenRect()};
+    found.object = &object;
+    found.layer = layer;
     if (auto it = context.drawn.find(element); it != context.drawn.end()) found.drawn = it->second;
     if (auto* text = dynamic_cast<const UIText*>(element); text && *kind == UIBox::Kind::Text) {
       found.text = text->text;
@@ -106,7 +108,7 @@ void Collect(const GameObject& object, const Context& context, std::vector<Found
         // What the rounded corners leave covered: the box less the corners' depth at 45 degrees.
         const Rect r = found.box.rect;
         const float cut = std::min(image->cornerRadius * 0.3f, std::min(r.w, r.h) * 0.5f);
-        found.panelRect = {r.x + cut, r.y + cut, r.w - 2 * cut, r.h - 2 * cut};
+        found.covered = {r.x + cut, r.y + cut, r.w - 2 * cut, r.h - 2 * cut};
       }
     }
     out.push_back(std::move(found));
@@ -142,7 +144,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 std::vector<const Found*> ShowingThrough(const Found& label, const std::vector<Found>& all, const Rect& screen) {
   std::vector<const Found*> through;
   for (const Found& f : all)
-    if (f.opaque && f.drawn > label.drawn && Inside(label.box.rect, f.panelRect)) return {};
+    if (f.opaque && f.drawn > label.drawn && Inside(label.box.rect, f.covered)) return {};
   for (const Found& f : all) {
     if (!f.seeThrough || f.drawn < label.drawn || f.layer == label.layer || Inside(screen, f.box.rect) ||
         !Overlap(label.box.rect, f.box.rect))
@@ -196,10 +198,11 @@ std::vector<std::string> LayoutFaults(Engine& engine) {
       faults.push_back(Describe(a) + " is smaller than a fingertip");
     if (!Inside(a.rect, screen)) faults.push_back(Describe(a) + " leaves the screen");
     for (size_t j = i + 1; j < buttons.size(); ++j)
-      if (Overlap(a.rect, buttons[j]->box.rect)) faults.push_back(Describe(a) + " overlaps " + Describe(buttons[j]->box));
+      if (Overlap(a.rect, buttons[j]->box.rect))
+        faults.push_back(Describe(a) + " overlaps " + Describe(buttons[j]->box));
   }
-  for (size_t i = 0; i < texts.size(); ++i) {
-    const Found& t = *texts[i];
+  for (const Found* label : texts) {
+    const Found& t = *label;
     if (!Inside(t.box.rect, screen)) faults.push_back(Describe(t.box) + " leaves the screen");
     if (t.panel && !Inside(t.box.rect, t.panelRect))
       faults.push_back(Describe(t.box) + " leaves its panel " + PathOf(*t.panel));
@@ -207,7 +210,8 @@ std::vector<std::string> LayoutFaults(Engine& engine) {
       if (b->layer == t.layer && !IsAncestor(*b->object, *t.object) && Overlap(t.box.rect, b->box.rect) &&
           !Inside(t.box.rect, b->box.rect))
         faults.push_back(Describe(t.box) + " lies under " + Describe(b->box));
-    for (const Found* s : ShowingThrough(t, all, screen)) faults.push_back(Describe(t.box) + " shows through " + Describe(s->box));
+    for (const Found* s : ShowingThrough(t, all, screen))
+      faults.push_back(Describe(t.box) + " shows through " + Describe(s->box));
   }
   return faults;
 }

@@ -1,7 +1,8 @@
 // The boxes of the layers' UI on screen now (elements under a canvas), and the rules a composed screen keeps
 // over them: every button a tap reaches is a fingertip wide, lies on the screen and overlaps no other such
-// button; every label lies on the screen, inside the drawn box it is written on, and clear of the buttons of
-// its layer that it is not part of. QA runs read both (the snapshot's `ui.elements` and `ui.layoutFaults`).
+// button; every label lies on the screen, inside the drawn box it is written on, not partly under a button of
+// its layer, and not showing through a see-through box of a layer above (a screen-wide dim aside). QA runs
+// read both (the snapshot's `ui.elements` and `ui.layoutFaults`).
 #pragma once
 
 #include <string>
