@@ -145,8 +145,13 @@ nlohmann::json UiSnapshot(sluice::Engine& engine) {
   }
   nlohmann::json texts = nlohmann::json::object();
   for (const auto& [name, label] : labels) texts[name] = label.second;
+  nlohmann::json elements = nlohmann::json::array();
+  for (const sluice::UIBox& box : sluice::VisibleUIBoxes(engine))
+    elements.push_back({{"kind", sluice::ToString(box.kind)},
+                        {"path", box.path},
+                        {"rect", {box.rect.x, box.rect.y, box.rect.w, box.rect.h}}});
   return {{"stacks", stacks}, {"cached", cached}, {"buttons", buttons}, {"disabledButtons", disabled}, {"texts", texts}, {"counters", counters}, {"popup", popup},
-          {"loading", loading}, {"gameOver", gameOver}};
+          {"loading", loading}, {"gameOver", gameOver}, {"elements", elements}, {"layoutFaults", sluice::LayoutFaults(engine)}};
 }
 
 }  // namespace

@@ -34,7 +34,10 @@ void UI_InGame::StartLayer() {
     panel->OnPointerUpEvent.Add([this] { OnInputUpAction(); });
   }
   if (auto* hint = objTutorial.Get()) hint->SetActive(false);
-  settledSubscription_ = LevelResult::Settled().Add([](GameOverState state) { UI_GameOver::OpenGameOver(state); });
+  settledSubscription_ = LevelResult::Settled().Add([this](GameOverState state) {
+    if (auto* bar = objTopBar.Get()) bar->SetActive(false);
+    UI_GameOver::OpenGameOver(state);
+  });
 }
 
 void UI_InGame::OnDestroy() {
@@ -105,4 +108,5 @@ void UI_InGame::Deserialize(sluice::FieldReader& r) {
   r.Field("inputPanel", inputPanel);
   r.Field("objTutorial", objTutorial);
   r.Field("txtLevel", txtLevel);
+  r.Field("objTopBar", objTopBar);
 }

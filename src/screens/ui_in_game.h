@@ -16,6 +16,8 @@ class UI_InGame : public GameplayHud {
   sluice::Ref<CharacterMovementController> inputPanel;
   sluice::Ref<sluice::GameObject> objTutorial;
   sluice::Ref<sluice::UIText> txtLevel;
+  // The caption and buttons along the top; they make way for the game-over screen's own top row.
+  sluice::Ref<sluice::GameObject> objTopBar;
   void SetStateInput(bool isEnable) override;
   void SetStateTutorialBallBlast(bool isEnable) override;
 

@@ -178,6 +178,7 @@ TEST_F(LayoutTest, CamerasFitTheirReferenceViewWholeAndCentred) {
       {{540, 960}, {-5.625f, 10}},      // exactly the reference view
       {{1080, 2400}, {-5.625f, 12.5f}}, // a tall phone shows more height
       {{1536, 2048}, {-7.5f, 10}},      // a tablet shows more width
+      {{1920, 1080}, {-17.7778f, 10}},  // landscape: the view fills the height, the side columns beside it
   };
   auto* o = engine().CreateObject("cam");
   auto* cam = o->AddComponent<sluice::Camera>();

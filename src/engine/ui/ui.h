@@ -2,6 +2,7 @@
 // buttons and pointer routing.
 #pragma once
 
+#include "engine/ui/aspect_switch.h"
 #include "engine/ui/ratio_fitter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/layout_check.h"
 #include "engine/ui/paint.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/text.h"
