@@ -17,7 +17,7 @@ namespace {
 
 // Clips render in the background: each is waited for before it is written.
 bool WriteClip(sluice::ClipId id, const std::filesystem::path& file) {
-  const sluice::AudioClip* clip = sluice::ClipBank::Shared().Await(id);
+  const sluice::PcmClip* clip = sluice::ClipBank::Shared().Await(id);
   if (!clip) {
     std::cerr << "sluice_render_audio: " << file.string() << ": the clip rendered empty; not written\n";
     return false;
@@ -28,10 +28,7 @@ bool WriteClip(sluice::ClipId id, const std::filesystem::path& file) {
     std::cerr << "sluice_render_audio: " << error << "\n";
     return false;
   }
-  std::vector<int16_t> pcm(clip->samples.size());
-  for (size_t i = 0; i < pcm.size(); ++i)
-    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(clip->samples[i], -1.0f, 1.0f) * 32767.0f));
-  wav->Write(pcm);
+  wav->Write(clip->samples);
   std::cout << file.string() << "  " << clip->seconds() << " s\n";
   return wav->Close();
 }

@@ -45,10 +45,10 @@ TEST(ClipBankTest, BackgroundRendersKeepCallOrderAndRunOnceWhoeverAwaitsThem) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     release.set_value();
   });
-  const AudioClip* q = bank.Await(quick);
+  const PcmClip* q = bank.Await(quick);
   ASSERT_NE(q, nullptr);
-  EXPECT_EQ(q->samples, Constant(0.5f, 4).samples);
-  const AudioClip* s = bank.Await(slow);
+  EXPECT_EQ(q->samples, PcmClip::From(Constant(0.5f, 4)).samples);
+  const PcmClip* s = bank.Await(slow);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->frames(), 8u);
   unblock.join();
@@ -56,7 +56,7 @@ TEST(ClipBankTest, BackgroundRendersKeepCallOrderAndRunOnceWhoeverAwaitsThem) {
   EXPECT_FALSE(bank.Rendering(quick));
   EXPECT_EQ(slowRuns.load(), 1);
   EXPECT_EQ(quickRuns.load(), 1);
-  EXPECT_EQ(bank.Get(plain)->samples[0], 0.75f);
+  EXPECT_FLOAT_EQ(bank.Get(plain)->Sample(0), std::lround(0.75f * PcmClip::kScale) / PcmClip::kScale);
 }
 
 TEST(ClipBankTest, APlayNeverWaitsForARenderButAFramePacedMixDoes) {

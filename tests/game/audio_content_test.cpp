@@ -27,11 +27,11 @@ TEST(AudioContentTest, NoShippedClipHasADcOffset) {
   for (const MusicTrack& track : data.tracks) clips.push_back({"music_" + ToString(track.name), track.track});
   ASSERT_GE(clips.size(), 17u);
   for (const NamedClip& c : clips) {
-    const sluice::AudioClip* clip = sluice::ClipBank::Shared().Await(c.id);
+    const sluice::PcmClip* clip = sluice::ClipBank::Shared().Await(c.id);
     ASSERT_NE(clip, nullptr) << c.name;
     for (int channel = 0; channel < clip->channels; ++channel) {
       double sum = 0;
-      for (size_t i = channel; i < clip->samples.size(); i += clip->channels) sum += clip->samples[i];
+      for (size_t i = channel; i < clip->samples.size(); i += clip->channels) sum += clip->Sample(i);
       const double mean = sum / static_cast<double>(clip->frames());
       EXPECT_LE(std::abs(mean), 0.01) << c.name << " channel " << channel;
     }

@@ -21,4 +21,18 @@ struct AudioClip {
   float seconds() const { return static_cast<float>(frames()) / kAudioSampleRate; }
 };
 
+// A clip as the bank keeps it for playing: 16-bit samples, the output's own resolution, so that the songs
+// held for a whole run take half the memory of their rendering.
+struct PcmClip {
+  static constexpr float kScale = 32767.0f;
+
+  int channels = 1;
+  std::vector<int16_t> samples;  // frames() * channels values, full scale kScale
+
+  static PcmClip From(const AudioClip& clip);
+  size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+  float seconds() const { return static_cast<float>(frames()) / kAudioSampleRate; }
+  float Sample(size_t index) const { return static_cast<float>(samples[index]) * (1.0f / kScale); }
+};
+
 }  // namespace sluice

@@ -1,5 +1,8 @@
 #include "engine/audio/clip_bank.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/log.h"
 #include "engine/base/worker_threads.h"
 
@@ -21,7 +24,16 @@ ClipBank& ClipBank::Shared() {
 
 bool ClipBank::RendersInBackground() { return kWorkerThreads; }
 
-ClipBank::ClipBank() : slots_(std::make_unique<std::array<std::atomic<const AudioClip*>, kCapacity>>()) {
+PcmClip PcmClip::From(const AudioClip& clip) {
+  PcmClip pcm;
+  pcm.channels = clip.channels;
+  pcm.samples.resize(clip.samples.size());
+  for (size_t i = 0; i < clip.samples.size(); ++i)
+    pcm.samples[i] = static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * kScale));
+  return pcm;
+}
+
+ClipBank::ClipBank() : slots_(std::make_unique<std::array<std::atomic<const PcmClip*>, kCapacity>>()) {
   for (auto& slot : *slots_) slot.store(nullptr, std::memory_order_relaxed);
 }
 
@@ -44,9 +56,10 @@ ClipId ClipBank::Reserve() {
   return static_cast<ClipId>(index + 1);
 }
 
-void ClipBank::Publish(ClipId id, AudioClip clip) {
+void ClipBank::Publish(ClipId id, const AudioClip& clip) {
+  auto pcm = std::make_unique<const PcmClip>(PcmClip::From(clip));
   std::lock_guard lock(ownedMutex_);
-  owned_.push_back(std::make_unique<const AudioClip>(std::move(clip)));
+  owned_.push_back(std::move(pcm));
   (*slots_)[id - 1].store(owned_.back().get(), std::memory_order_release);
 }
 
@@ -56,7 +69,7 @@ ClipId ClipBank::Add(AudioClip clip) {
     return kNoClip;
   }
   const ClipId id = Reserve();
-  if (id != kNoClip) Publish(id, std::move(clip));
+  if (id != kNoClip) Publish(id, clip);
   return id;
 }
 
@@ -95,7 +108,7 @@ void ClipBank::Run(Job& job) {
   }
 
   // Reported by the game thread when it settles the job: the log belongs to that thread.
-  if (clip.frames() > 0 && (clip.channels == 1 || clip.channels == 2)) Publish(job.id, std::move(clip));
+  if (clip.frames() > 0 && (clip.channels == 1 || clip.channels == 2)) Publish(job.id, clip);
   job.render = nullptr;
   {
     std::lock_guard lock(job.doneMutex);
@@ -128,7 +141,7 @@ bool ClipBank::Rendering(ClipId id) {
   return RendersInBackground();
 }
 
-const AudioClip* ClipBank::Await(ClipId id) {
+const PcmClip* ClipBank::Await(ClipId id) {
   if (auto it = pending_.find(id); it != pending_.end()) {
     Job& job = *it->second;
     Run(job);
@@ -149,7 +162,7 @@ void ClipBank::Settle(PendingJobs::iterator done) {
   pending_.erase(done);
 }
 
-const AudioClip* ClipBank::Get(ClipId id) const {
+const PcmClip* ClipBank::Get(ClipId id) const {
   if (id == kNoClip || id > kCapacity) return nullptr;
   return (*slots_)[id - 1].load(std::memory_order_acquire);
 }

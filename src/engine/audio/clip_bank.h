@@ -1,4 +1,4 @@
-// The clip bank: every clip the mixer can play, registered on the game thread and never freed while the
+// The clip bank: every clip the mixer can play (kept as 16-bit PCM), registered on the game thread and never freed while the
 // process runs, so the audio thread can read a clip by id without locks or lifetime worries. Clips from
 // content render in the background: their id is handed out at once and the clip appears under it when its
 // render is done.
@@ -46,11 +46,11 @@ class ClipBank {
 
   // Any thread, for ids handed out before (a play command carries the id across, which publishes it).
   // Nothing while the clip still renders, or when its render came out empty.
-  const AudioClip* Get(ClipId id) const;
+  const PcmClip* Get(ClipId id) const;
   // Game thread. True while the clip's render is queued or running on the worker: it will appear by itself.
   bool Rendering(ClipId id);
   // Game thread. Waits for the clip's render (running it here when the worker has not begun it), then Get.
-  const AudioClip* Await(ClipId id);
+  const PcmClip* Await(ClipId id);
   // Game thread. Waits for every render asked for so far, so that no render is in flight: a process that
   // forks must, since the copy has no worker to finish one.
   void AwaitAll();
@@ -61,16 +61,16 @@ class ClipBank {
   using PendingJobs = std::unordered_map<ClipId, std::shared_ptr<Job>>;
 
   ClipId Reserve();
-  void Publish(ClipId id, AudioClip clip);
+  void Publish(ClipId id, const AudioClip& clip);
   void Run(Job& job);
   // Game thread: forgets a finished job.
   void Settle(PendingJobs::iterator done);
   void Work();
 
-  std::unique_ptr<std::array<std::atomic<const AudioClip*>, kCapacity>> slots_;
+  std::unique_ptr<std::array<std::atomic<const PcmClip*>, kCapacity>> slots_;
   std::mutex renderMutex_;  // one render at a time: a song's working buffers are large
   std::mutex ownedMutex_;  // clips are published from the worker as well
-  std::vector<std::unique_ptr<const AudioClip>> owned_;
+  std::vector<std::unique_ptr<const PcmClip>> owned_;
   std::unordered_map<std::string, ClipId> keys_;
   std::atomic<size_t> count_{0};
 

@@ -202,11 +202,11 @@ void Mixer::Mix(std::span<int16_t> out) {
     for (Voice& voice : voices_) {
       if (voice.id == kNoVoice || voice.paused) continue;
       if (!voice.clip && !(voice.clip = bank_.Get(voice.clipId))) continue;  // still rendering: starts when done
-      const AudioClip& clip = *voice.clip;
+      const PcmClip& clip = *voice.clip;
       const size_t frames = clip.frames();
-      const float* samples = clip.samples.data();
-      const float start = gainStart[voice.bus];
-      const float step = gainStep[voice.bus];
+      const int16_t* samples = clip.samples.data();
+      const float start = gainStart[voice.bus] * (1.0f / PcmClip::kScale);
+      const float step = gainStep[voice.bus] * (1.0f / PcmClip::kScale);
       for (int i = 0; i < n; ++i) {
         if (voice.position >= frames) {
           if (!voice.loop) break;

@@ -83,7 +83,7 @@ class Mixer {
   struct Voice {
     VoiceId id = kNoVoice;
     ClipId clipId = kNoClip;
-    const AudioClip* clip = nullptr;  // null until the clip's render is published
+    const PcmClip* clip = nullptr;  // null until the clip's render is published
     BusId bus = kMasterBus;
     size_t position = 0;
     float volume = 1;
