@@ -24,8 +24,9 @@ void AudioAssistant::InitConstant() {
   sfx = sources.size() > 1 ? sources[1] : nullptr;
   if (!music || !sfx) sluice::LogWarning("audio: the controller's object needs two audio sources (music, sfx)");
   audioData = AudioAssistantData::Load(engine().content(), audioDataPath_);
-  // Without a render worker (a page) every clip renders now, during start-up, so that no later frame waits.
-  if (!sluice::ClipBank::RendersInBackground()) sluice::ClipBank::Shared().AwaitAll();
+  // A run that mixes its own frames (headless: its mix waits for a clip that is played) or that has no render
+  // worker (a page) renders every clip now, during start-up, so that no later frame waits for one.
+  if (!engine().mixer().deviceDriven() || !sluice::ClipBank::RendersInBackground()) sluice::ClipBank::Shared().AwaitAll();
   ChangeMusicVolume(musicVolume());
   ChangeSFXVolume(sfxVolume());
   StartCoroutine(MixWindow());
