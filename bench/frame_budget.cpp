@@ -14,23 +14,18 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "engine/base/app_config.h"
+#include "game_session.h"
 #include "engine/base/draw_list.h"
 #include "engine/base/log.h"
 #include "engine/physics/particle_world.h"
 #include "engine/physics/physics.h"
-#include "engine/prefs/player_prefs.h"
-#include "engine/prefs/pref_store.h"
 #include "engine/render/render_pass.h"
 #include "engine/render/video.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/engine_components.h"
-#include "engine/scene/registry.h"
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
-#include "game/game_components.h"
 
 namespace {
 
@@ -54,33 +49,17 @@ double Median(std::vector<double> v) {
 // the engine and a frame step (logic, and drawing when `draw`) to `use`.
 template <typename Use>
 void WithStage(sluice::Video& video, const std::string& scene, const std::string& level, Use use) {
-  const auto dir = std::filesystem::temp_directory_path() / ("sluice_frame_budget_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  sluice::AppConfig::dataDir = dir;
-  sluice::AppConfig::headless = true;
-  auto store = sluice::PrefStore::Open(dir / "prefs.sqlite3");
-  sluice::PlayerPrefs::SetStore(store.get());
-  auto registry = std::make_shared<sluice::ComponentRegistry>();
-  sluice::RegisterEngineComponents(*registry);
-  RegisterGameComponents(*registry);
-  {
-    sluice::Engine engine(SLUICE_CONTENT_DIR, registry);
-    engine.SetScreenSize(video.OutputPixels());
-    engine.LoadScene("Start");
-    for (int i = 0; i < 30 && engine.sceneName() == "Start"; ++i) engine.Frame(kDt);
-    if (DataManager::instance) DataManager::instance->OpenScene({.scene = scene, .firstLayer = UICanvasKey::INGAME, .levelContent = level});
-    sluice::DrawList list;
-    auto frame = [&](bool draw) {
-      engine.Frame(kDt);
-      if (auto* analytics = AnalyticHelper::Service()) analytics->WaitForChecks();
-      if (draw) video.Draw(list, sluice::RenderPass::BuildFrame(engine, list));
-    };
-    use(engine, frame);
-  }
-  sluice::PlayerPrefs::SetStore(nullptr);
-  store.reset();
-  std::filesystem::remove_all(dir);
+  sluice::bench::GameSession session("sluice_frame_budget", video.OutputPixels());
+  sluice::Engine& engine = session.engine();
+  for (int i = 0; i < 30 && engine.sceneName() == "Start"; ++i) engine.Frame(kDt);
+  if (DataManager::instance) DataManager::instance->OpenScene({.scene = scene, .firstLayer = UICanvasKey::INGAME, .levelContent = level});
+  sluice::DrawList list;
+  auto frame = [&](bool draw) {
+    engine.Frame(kDt);
+    if (auto* analytics = AnalyticHelper::Service()) analytics->WaitForChecks();
+    if (draw) video.Draw(list, sluice::RenderPass::BuildFrame(engine, list));
+  };
+  use(engine, frame);
 }
 
 Result MeasureStage(sluice::Video& video, const std::string& scene, const std::string& level) {

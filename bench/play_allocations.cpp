@@ -15,24 +15,18 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "alloc_counter.h"
+#include "game_session.h"
 #include "core/level_result.h"
-#include "engine/base/app_config.h"
 #include "engine/base/draw_list.h"
 #include "engine/base/log.h"
-#include "engine/prefs/player_prefs.h"
-#include "engine/prefs/pref_store.h"
 #include "engine/render/render_pass.h"
 #include "engine/render/video.h"
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/engine_components.h"
-#include "engine/scene/registry.h"
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
-#include "game/game_components.h"
 #include "minigame/mini_game_resource.h"
 #include "qa_runner.h"
 #include "qa_script.h"
@@ -80,20 +74,9 @@ Count Play(sluice::Video& video, const std::filesystem::path& script, int limit,
     return count;
   }
   LevelResult::Reset();  // each play decides its own level
-  const auto dir = std::filesystem::temp_directory_path() / ("sluice_play_allocations_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  sluice::AppConfig::dataDir = dir;
-  sluice::AppConfig::headless = true;
-  auto store = sluice::PrefStore::Open(dir / "prefs.sqlite3");
-  sluice::PlayerPrefs::SetStore(store.get());
-  auto registry = std::make_shared<sluice::ComponentRegistry>();
-  sluice::RegisterEngineComponents(*registry);
-  RegisterGameComponents(*registry);
   {
-    sluice::Engine engine(SLUICE_CONTENT_DIR, registry);
-    engine.SetScreenSize(video.OutputPixels());
-    engine.LoadScene("Start");
+    sluice::bench::GameSession session("sluice_play_allocations", video.OutputPixels());
+    sluice::Engine& engine = session.engine();
     QaRunner runner(std::move(*commands), [](const std::string&) { return true; });
     sluice::DrawList list;
     std::string scene = engine.sceneName();
@@ -122,9 +105,6 @@ Count Play(sluice::Video& video, const std::filesystem::path& script, int limit,
       ++count.frames;
     }
   }
-  sluice::PlayerPrefs::SetStore(nullptr);
-  store.reset();
-  std::filesystem::remove_all(dir);
   return count;
 }
 
