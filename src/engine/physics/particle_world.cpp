@@ -351,7 +351,19 @@ void ParticleWorld::Substep(float dt, b2Vec2 g, bool lastSubstep) {
   const float maxSpeed2 = settings_.maxSpeed * settings_.maxSpeed;
   for (int32_t w = 0; w < n; ++w) {
     float vx = wvx_[w] * keep, vy = wvy_[w] * keep;
-    const float s2 = vx * vx + vy * vy;
+    float s2 = vx * vx + vy * vy;
+    // The motion the hard core undid did not happen: a particle it held in place rests, and does not carry
+    // into the next step a speed it never moved at. Capped at the motion it made, the push still launches none.
+    if (coreHeld_[w]) {
+      const float mx = wx_[w] - ox_[w], my = wy_[w] - oy_[w];
+      const float made2 = (mx * mx + my * my) * invDt * invDt;
+      if (s2 > made2) {
+        const float k = std::sqrt(made2 / s2);
+        vx *= k;
+        vy *= k;
+        s2 = made2;
+      }
+    }
     if (s2 > maxSpeed2) {
       const float k = settings_.maxSpeed / std::sqrt(s2);
       vx *= k;
@@ -725,6 +737,16 @@ void ParticleWorld::MeasureContacts() {
   }
 }
 
+b2Vec2 ParticleWorld::AlongSurfaces(int32_t w, b2Vec2 d) const {
+  if (shapes_.empty()) return d;
+  const Touches& t = touches_[w];
+  for (int i = 0; i < t.count; ++i) {
+    const float into = b2Dot(d, t.normals[i]);
+    if (into < 0.0f) d -= into * t.normals[i];
+  }
+  return d;
+}
+
 // Pairs closer than the hard core are set apart: however hard a pile presses, its bottom row cannot squeeze
 // two particles into one or let one slip past another along a wall. Each pair too close is set half its
 // shortfall apart on either side, all from the same positions; a particle moves at most half a radius a pass,
@@ -740,6 +762,7 @@ void ParticleWorld::KeepCoresApart() {
   const float maxShift = CoreShiftLimit();
   float* x = wx_.data();
   float* y = wy_.data();
+  coreHeld_.assign(n, 0);
   if (closePairs_.empty()) return;
   // Each particle's shift is cleared as it is applied, ready for the next pass.
   coreShiftX_.assign(n, 0.0f);
@@ -749,6 +772,7 @@ void ParticleWorld::KeepCoresApart() {
   float* sx = coreShiftX_.data();
   float* sy = coreShiftY_.data();
   uint8_t* moved = coreMoved_.data();
+  uint8_t* held = coreHeld_.data();
   int32_t* movedList = coreMovedList_.data();
   for (int pass = 0; pass < settings_.corePasses; ++pass) {
     // Each particle a push reaches is listed once, without a branch, and moved once after all the pushes.
@@ -769,14 +793,18 @@ void ParticleWorld::KeepCoresApart() {
         ny = dir.y;
       }
       // Inelastic: the pair stops closing in, so the velocity the push undoes does not build up step after step.
+      // A surface the particle touches takes the part of its change that points into it, as it takes the push:
+      // a particle wedged into a corner by its neighbour does not keep a speed it can never move at.
       if (pass == 0) {
         const float closing = (wvx_[c.b] - wvx_[c.a]) * nx + (wvy_[c.b] - wvy_[c.a]) * ny;
         if (closing < 0.0f) {
           const float half = 0.5f * closing;
-          wvx_[c.a] += half * nx;
-          wvy_[c.a] += half * ny;
-          wvx_[c.b] -= half * nx;
-          wvy_[c.b] -= half * ny;
+          const b2Vec2 dvA = AlongSurfaces(c.a, b2Vec2(half * nx, half * ny));
+          const b2Vec2 dvB = AlongSurfaces(c.b, b2Vec2(-half * nx, -half * ny));
+          wvx_[c.a] += dvA.x;
+          wvy_[c.a] += dvA.y;
+          wvx_[c.b] += dvB.x;
+          wvy_[c.b] += dvB.y;
         }
       }
       const float push = 0.5f * (core - d);
@@ -801,15 +829,10 @@ void ParticleWorld::KeepCoresApart() {
       sx[w] = sy[w] = 0.0f;
       // Only the part along the surfaces the particle touches is kept. Shorter than the radius, the push cannot
       // carry a centre through any other surface; the next step's contacts settle what reaches into a skin.
-      if (!shapes_.empty()) {
-        const Touches& t = touches_[w];
-        for (int i = 0; i < t.count; ++i) {
-          const float into = b2Dot(shift, t.normals[i]);
-          if (into < 0.0f) shift -= into * t.normals[i];
-        }
-      }
+      shift = AlongSurfaces(w, shift);
       x[w] += shift.x;
       y[w] += shift.y;
+      held[w] = 1;
     }
   }
 }
