@@ -32,6 +32,10 @@ class LevelManager : public Singleton<LevelManager> {
   // Whether the level was won, once decided (for tools and the snapshot).
   bool decided() const { return GameState == GAME_STATE::over; }
   bool won() const { return won_; }
+  // Liquid that strayed from the level: active particles farther than a particle diameter from the bounds of
+  // every solid part and from every particle that is not so far (a QA measure; containers take what touches
+  // them, the catch area what leaves the scene).
+  int StrayParticles();
 
  private:
   void TellContainers(bool playing);

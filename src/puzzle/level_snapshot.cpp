@@ -52,5 +52,6 @@ nlohmann::json LevelSnapshot() {
           {"result", result},
           {"containers", containers},
           {"sources", sources},
-          {"pins", pins}};
+          {"pins", pins},
+          {"strayParticles", level->StrayParticles()}};
 }
