@@ -352,12 +352,13 @@ void ParticleWorld::Substep(float dt, b2Vec2 g, bool lastSubstep) {
   for (int32_t w = 0; w < n; ++w) {
     float vx = wvx_[w] * keep, vy = wvy_[w] * keep;
     float s2 = vx * vx + vy * vy;
-    // The motion the hard core undid did not happen: a particle it held in place rests, and does not carry
-    // into the next step a speed it never moved at. Capped at the motion it made, the push still launches none.
+    // The motion the hard core undid did not happen: a particle it held to less than half the motion its
+    // speed claims rests, and does not carry into the next step a speed it never moved at. Capped at the motion
+    // it made, the push still launches none; liquid the core only slows (a film down a slope) flows on.
     if (coreHeld_[w]) {
       const float mx = wx_[w] - ox_[w], my = wy_[w] - oy_[w];
       const float made2 = (mx * mx + my * my) * invDt * invDt;
-      if (s2 > made2) {
+      if (made2 < 0.25f * s2) {
         const float k = std::sqrt(made2 / s2);
         vx *= k;
         vy *= k;
