@@ -123,6 +123,7 @@ void BM_Metaballs(benchmark::State& state) {
   layer.radius = 2.5f * kRadius * kPixelsPerUnit;
   layer.fill = {0.9f, 0.2f, 0.2f, 1.0f};
   layer.outline = {1.0f, 1.0f, 1.0f, 0.76f};
+  layer.smoothing = 2;  // as the game smooths particles of this size
   std::vector<uint32_t> pixels;
   auto& samples = rasterMs[n];
   for (auto _ : state) {
