@@ -23,6 +23,9 @@ using LaneIndices = int32_t __attribute__((vector_size(kLanes * sizeof(int32_t))
 constexpr LaneIndices kListLanes[16] = {{0}, {0}, {1}, {0, 1}, {2}, {0, 2}, {1, 2}, {0, 1, 2},
                                         {3}, {0, 3}, {1, 3}, {0, 1, 3}, {2, 3}, {0, 2, 3}, {1, 2, 3}, {0, 1, 2, 3}};
 constexpr int32_t kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+constexpr LaneIndices kLaneOffsets = {0, 1, 2, 3};
+// Far from everything: the padding past the last particle, read with a lane group, is nobody's neighbour.
+constexpr float kPaddingPosition = 1e18f;
 
 // One bit per lane whose comparison held.
 inline int LaneMask(LaneIndices in) {
@@ -437,9 +440,10 @@ void ParticleWorld::BuildGrid(float minX, float minY, float maxX, float maxY) {
   for (int32_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
 
-  for (auto* v : {&wx_, &wy_, &ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &weightSum_, &pressure_, &nearPressure_,
-                  &held_, &resting_})
+  for (auto* v : {&ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &weightSum_, &pressure_, &nearPressure_, &held_, &resting_})
     v->resize(n);
+  // The contact search reads positions a lane group at a time, up to kLanes - 1 slots past the last particle.
+  for (auto* v : {&wx_, &wy_}) v->assign(n + kLanes, kPaddingPosition);
   scratchSlot_.resize(n);
   // A surface the liquid can rest on faces up, against gravity.
   const b2Vec2 g = world_->GetGravity();
@@ -511,20 +515,18 @@ void ParticleWorld::FindContacts() {
         const int32_t stop = std::min(span[1], begin + kMaxRange);
         int32_t count = 0;
         int32_t j = begin;
-        for (; j + kLanes <= stop; j += kLanes) {
+        // The last group reads past the batch (into the padding past the last particle at worst); its lanes
+        // beyond the batch are masked off.
+        const LaneIndices stops = LaneIndices{} + stop;
+        for (; j < stop; j += kLanes) {
           Lanes xj, yj;
           std::memcpy(&xj, x + j, sizeof xj);
           std::memcpy(&yj, y + j, sizeof yj);
           const Lanes dx = xj - xi4, dy = yj - yi4;
-          const int mask = LaneMask(dx * dx + dy * dy < h24);
+          const int mask = LaneMask((dx * dx + dy * dy < h24) & (kLaneOffsets + j < stops));
           const LaneIndices listed = kListLanes[mask] + j;
           std::memcpy(hits + count, &listed, sizeof listed);
           count += kLaneCount[mask];
-        }
-        for (; j < stop; ++j) {
-          const float dx = x[j] - xi, dy = y[j] - yi;
-          hits[count] = j;
-          count += dx * dx + dy * dy < h2 ? 1 : 0;
         }
         begin = stop;
         for (int32_t k = 0; k < count; ++k) {
