@@ -1,6 +1,7 @@
 // Liquid step cost: our ParticleWorld beside a b2World, against the same particles as plain Box2D circle
 // bodies, for growing particle counts; plus the metaball rasterizer. Prints a table of medians at the end,
-// beside the shape of the settled pile (after 30 s): its height and the smallest gap between two particles.
+// beside the shape of the settled pile (after 30 s): its height, the smallest gap between two particles and the
+// speed of the fastest particle.
 //   bench_liquid_step [--table] [benchmark options]   (--table: only one line per count, for scripts)
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -122,6 +123,7 @@ void BM_Metaballs(benchmark::State& state) {
   layer.radius = 2.5f * kRadius * kPixelsPerUnit;
   layer.fill = {0.9f, 0.2f, 0.2f, 1.0f};
   layer.outline = {1.0f, 1.0f, 1.0f, 0.76f};
+  layer.smoothing = 2;  // as the game smooths particles of this size
   std::vector<uint32_t> pixels;
   auto& samples = rasterMs[n];
   for (auto _ : state) {
@@ -135,9 +137,10 @@ void BM_Metaballs(benchmark::State& state) {
 }
 
 // The pile after kSettleSteps: its height (the top particle centre of each half-unit column across the box,
-// averaged), the smallest distance between two particles in diameters, and how many left the box.
+// averaged), the smallest distance between two particles in diameters, the fastest particle's speed, and how
+// many left the box.
 struct Pile {
-  double height = 0, minGap = 0;
+  double height = 0, minGap = 0, maxSpeed = 0;
   int escaped = 0;
 };
 
@@ -148,8 +151,11 @@ Pile SettledPile(int n) {
   std::vector<int32_t> handles;
   liquid.AliveHandles(handles);
   std::vector<sluice::Vec2> p;
-  for (int32_t h : handles) p.push_back(liquid.GetPosition(h));
   Pile pile;
+  for (int32_t h : handles) {
+    p.push_back(liquid.GetPosition(h));
+    pile.maxSpeed = std::max(pile.maxSpeed, static_cast<double>(liquid.GetVelocity(h).Length()));
+  }
   constexpr int kColumns = 20;
   double tops[kColumns] = {};
   for (const sluice::Vec2& q : p) {
@@ -209,17 +215,17 @@ int main(int argc, char** argv) {
   for (int n : kCounts) piles[n] = SettledPile(n);
   if (tableOnly) {
     for (int n : kCounts)
-      std::printf("particles %d ours_ms %.3f box2d_ms %.3f pile_height %.3f min_gap %.3f\n", n, Median(oursMs[n]),
-                  Median(box2dMs[n]), piles[n].height, piles[n].minGap);
+      std::printf("particles %d ours_ms %.3f box2d_ms %.3f pile_height %.3f min_gap %.3f max_speed %.3f\n", n,
+                  Median(oursMs[n]), Median(box2dMs[n]), piles[n].height, piles[n].minGap, piles[n].maxSpeed);
     return 0;
   }
   std::printf("\nMedian ms per 0.02 s step (ours includes the b2World step with the walls); the pile after 30 s\n");
-  std::printf("%6s %10s %10s %8s %10s %8s %9s %8s\n", "N", "ours", "Box2D", "ratio", "metaballs", "height", "min gap",
-              "escaped");
+  std::printf("%6s %10s %10s %8s %10s %8s %9s %9s %8s\n", "N", "ours", "Box2D", "ratio", "metaballs", "height",
+              "min gap", "max speed", "escaped");
   for (int n : kCounts) {
     const double ours = Median(oursMs[n]), box = Median(box2dMs[n]), raster = Median(rasterMs[n]);
-    std::printf("%6d %10.3f %10.3f %7.1fx %10.3f %8.3f %8.3fd %8d\n", n, ours, box, ours > 0.0 ? box / ours : 0.0,
-                raster, piles[n].height, piles[n].minGap, piles[n].escaped);
+    std::printf("%6d %10.3f %10.3f %7.1fx %10.3f %8.3f %8.3fd %9.3f %8d\n", n, ours, box, ours > 0.0 ? box / ours : 0.0,
+                raster, piles[n].height, piles[n].minGap, piles[n].maxSpeed, piles[n].escaped);
   }
   return 0;
 }

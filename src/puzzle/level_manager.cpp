@@ -1,9 +1,13 @@
 #include "puzzle/level_manager.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
+#include <vector>
 
 #include "core/level_result.h"
 #include "core/yielders.h"
+#include "engine/physics/particle_world.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/field_reader.h"
 #include "puzzle/water_holder.h"
@@ -106,6 +110,55 @@ sluice::Routine LevelManager::ShowGameOverPopUp(bool IsWin) {
 
 void LevelManager::OnTriggerEnter2D(sluice::Collider2D& other) {
   if (other.gameObject().tag == "Metaball_liquid") other.gameObject().SetActive(false);
+}
+
+int LevelManager::StrayParticles() {
+  b2World& world = engine().physics().world();
+  const float reach = 2.0f * engine().physics().particles().Radius();
+  std::vector<b2AABB> parts;
+  for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->IsSensor()) continue;
+      for (int c = 0; c < f->GetShape()->GetChildCount(); ++c) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, body->GetTransform(), c);
+        box.lowerBound -= b2Vec2(reach, reach);
+        box.upperBound += b2Vec2(reach, reach);
+        parts.push_back(box);
+      }
+    }
+  }
+  // A particle is in the level when it lies within reach of a part's bounds, or of a particle in the level:
+  // a pile resting on a part is in it however deep. The rest strayed.
+  std::vector<sluice::Vec2> at;
+  for (const auto& ref : _waterManager) {
+    const WaterManager* source = ref.Get();
+    if (!source) continue;
+    for (const auto& particle : source->Waters) {
+      const sluice::GameObject* p = particle.Get();
+      if (p && p->activeInHierarchy()) at.push_back(p->transform().position().xy());
+    }
+  }
+  std::vector<size_t> reached;
+  std::vector<uint8_t> in(at.size(), 0);
+  for (size_t i = 0; i < at.size(); ++i) {
+    in[i] = std::any_of(parts.begin(), parts.end(), [&](const b2AABB& box) {
+      return at[i].x >= box.lowerBound.x && at[i].x <= box.upperBound.x && at[i].y >= box.lowerBound.y &&
+             at[i].y <= box.upperBound.y;
+    });
+    if (in[i]) reached.push_back(i);
+  }
+  while (!reached.empty()) {
+    const size_t i = reached.back();
+    reached.pop_back();
+    for (size_t j = 0; j < at.size(); ++j) {
+      if (in[j] || sluice::Distance(at[i], at[j]) > reach) continue;
+      in[j] = 1;
+      reached.push_back(j);
+    }
+  }
+  const int stray = static_cast<int>(std::count(in.begin(), in.end(), 0));
+  return stray;
 }
 
 void LevelManager::Deserialize(sluice::FieldReader& r) {

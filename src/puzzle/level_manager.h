@@ -35,6 +35,10 @@ class LevelManager : public Singleton<LevelManager> {
   bool won() const { return won_; }
   // The decided level's stars, or why it was lost.
   const LevelScore& score() const { return score_; }
+  // Liquid that strayed from the level: active particles farther than a particle diameter from the bounds of
+  // every solid part and from every particle that is not so far (a QA measure; containers take what touches
+  // them, the catch area what leaves the scene).
+  int StrayParticles();
 
  private:
   void TellContainers(bool playing);

@@ -76,5 +76,6 @@ nlohmann::json LevelSnapshot() {
           {"stars", stars},
           {"containers", containers},
           {"sources", sources},
-          {"pins", pins}};
+          {"pins", pins},
+          {"strayParticles", level->StrayParticles()}};
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace sluice {
@@ -75,6 +77,48 @@ TEST(MetaballRaster, LoneSparseParticlesBelowTheCutoffDrawNothing) {
   RasterizeMetaballs({&layer, 1}, kW, kH, pixels);
   for (uint32_t px : pixels) ASSERT_EQ(px, 0u);
 }
+
+// Liquid at rest, as the game draws it (particles 3.4 px apart, drawn 5.2 px wide, a quarter-resolution field,
+// smoothed over 2 px): how even the top edge runs across the middle columns, and how much a lone drop covers.
+struct SurfaceCase {
+  const char* name;
+  int smoothing;
+  float maxRipple;  // pixels between the highest and the lowest column of the body
+};
+
+class MetaballSurfaceTest : public ::testing::TestWithParam<SurfaceCase> {};
+
+TEST_P(MetaballSurfaceTest, ARestingSurfaceIsAsEvenAsItsSmoothingAndALoneDropStillShows) {
+  std::vector<Vec2> centers;
+  for (int row = 0; row < 4; ++row)
+    for (int i = 0; i < 16; ++i) centers.push_back({6.0f + i * 3.4f + (row % 2) * 1.7f, 40.0f - row * 2.95f});
+  // The top row at rest is not a lattice: its particles sit up to 1.6 px higher or lower.
+  for (int i = 0; i < 15; ++i) centers.push_back({7.7f + i * 3.4f, 28.2f - static_cast<float>((i * 7) % 5) * 0.4f});
+  centers.push_back({56.0f, 8.0f});  // a lone drop in the air
+  MetaballLayer layer = Layer(centers, {0.2f, 0.5f, 1.0f, 1.0f});
+  layer.radius = 5.2f;
+  layer.smoothing = GetParam().smoothing;
+  std::vector<uint32_t> pixels;
+  RasterizeMetaballs({&layer, 1}, kW, kH, pixels);
+  // The body's height in each column, to a fraction of a pixel through the edge's coverage.
+  float highest = 0.0f, lowest = static_cast<float>(kH);
+  for (int x = 16; x < 44; ++x) {
+    float height = 0.0f;
+    for (int y = 0; y < kH; ++y) height += static_cast<float>(Channel(pixels[y * kW + x], 24)) / 255.0f;
+    highest = std::max(highest, height);
+    lowest = std::min(lowest, height);
+  }
+  EXPECT_LE(highest - lowest, GetParam().maxRipple) << GetParam().name;
+  int drop = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 48; x < kW; ++x) drop += Channel(pixels[y * kW + x], 24) >= 128 ? 1 : 0;
+  EXPECT_GE(drop, 5) << GetParam().name << ": a lone drop must not vanish";
+}
+
+INSTANTIATE_TEST_SUITE_P(Smoothing, MetaballSurfaceTest,
+                         ::testing::Values(SurfaceCase{"bare_field", 0, 1.2f}, SurfaceCase{"smoothed", 2, 0.6f},
+                                           SurfaceCase{"smoothed_wider", 3, 0.6f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sluice

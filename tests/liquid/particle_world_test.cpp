@@ -473,6 +473,96 @@ TEST_F(LiquidTest, APileLetGoFallsAsFreelyAsALoneDrop) {
   EXPECT_GT(before - meanHeight(), 0.8f * dropFell);
 }
 
+// A settled pile: its bottom row along the floor keeps its spacing instead of jamming, and the particles the
+// walls, the corners and the hard core hold in place rest instead of keeping a speed they never move at.
+TEST_F(LiquidTest, ASettledPileKeepsItsGapAndItsWallsAndCornersRest) {
+  Container(3.0f, 6.0f);
+  constexpr int kCount = 900;
+  for (int i = 0; i < kCount; ++i) Spawn({0.1f + (i % 20) * 0.14f, 0.1f + (i / 20) * 0.14f});
+  Run(1500);
+  EXPECT_GE(MinimumGap(*liquid_), 0.35f);
+  const float r = liquid_->Radius();
+  float wallSpeed = 0.0f, meanSpeed = 0.0f;
+  for (int32_t h : Alive()) {
+    const Vec2 p = liquid_->GetPosition(h);
+    const float speed = liquid_->GetVelocity(h).Length();
+    meanSpeed += speed / kCount;
+    if (p.x < 2.0f * r || p.x > 3.0f - 2.0f * r || p.y < 2.0f * r) wallSpeed = std::max(wallSpeed, speed);
+  }
+  EXPECT_LT(wallSpeed, 0.05f) << "a particle held against a wall or in a corner must rest";
+  EXPECT_LT(meanSpeed, 0.01f);
+}
+
+struct CornerCase {
+  const char* name;
+  enum Kind { Chamfered, Square, Boxes } kind;
+  Vec2 velocity;  // the particles' speed into the corner
+};
+
+class CupCornerTest : public LiquidTest, public ::testing::WithParamInterface<CornerCase> {};
+
+// A cup's bottom-right corner, with liquid driven into it at every speed: nothing passes the walls. A lid keeps
+// the splash in.
+TEST_P(CupCornerTest, LiquidDrivenIntoACornerStaysInTheCup) {
+  b2Body* cup = StaticBody();
+  // The inside, walked counter-clockwise: a centre in the cup lies left of every side.
+  std::vector<Vec2> inside;
+  switch (GetParam().kind) {
+    case CornerCase::Chamfered: {  // the shipped container's outline: a chain with cut corners
+      inside = {{-1.6f, 4.0f}, {-1.05f, 0.12f}, {-0.9f, 0.0f}, {0.9f, 0.0f}, {1.05f, 0.12f}, {1.6f, 4.0f}, {-1.6f, 4.0f}};
+      b2Vec2 pts[6];
+      for (int i = 0; i < 6; ++i) pts[i].Set(inside[i].x, inside[i].y);
+      b2ChainShape chain;
+      chain.CreateLoop(pts, 6);
+      cup->CreateFixture(&chain, 0.0f);
+      break;
+    }
+    case CornerCase::Square: {
+      inside = {{-1.2f, 4.0f}, {-1.2f, 0.0f}, {1.2f, 0.0f}, {1.2f, 4.0f}, {-1.2f, 4.0f}};
+      for (int i = 0; i < 4; ++i) {
+        b2EdgeShape edge;
+        edge.SetTwoSided({inside[i].x, inside[i].y}, {inside[i + 1].x, inside[i + 1].y});
+        cup->CreateFixture(&edge, 0.0f);
+      }
+      break;
+    }
+    case CornerCase::Boxes: {  // thin overlapping boxes, as a cup built of ground pieces
+      inside = {{-1.2f, 4.0f}, {-1.2f, 0.0f}, {1.2f, 0.0f}, {1.2f, 4.0f}, {-1.2f, 4.0f}};
+      b2PolygonShape box;
+      box.SetAsBox(1.25f, 0.03f, {0.0f, -0.03f}, 0.0f);
+      cup->CreateFixture(&box, 0.0f);
+      box.SetAsBox(1.25f, 0.03f, {0.0f, 4.03f}, 0.0f);
+      cup->CreateFixture(&box, 0.0f);
+      box.SetAsBox(0.03f, 2.05f, {1.23f, 2.0f}, 0.0f);
+      cup->CreateFixture(&box, 0.0f);
+      box.SetAsBox(0.03f, 2.05f, {-1.23f, 2.0f}, 0.0f);
+      cup->CreateFixture(&box, 0.0f);
+      break;
+    }
+  }
+  for (int i = 0; i < 120; ++i) Spawn({0.2f + (i % 8) * 0.11f, 0.15f + (i / 8) * 0.11f}, GetParam().velocity);
+  Run(400);
+  for (int32_t h : Alive()) {
+    const Vec2 p = liquid_->GetPosition(h);
+    for (size_t k = 0; k + 1 < inside.size(); ++k) {
+      const Vec2 a = inside[k], b = inside[k + 1];
+      EXPECT_GT((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x), 0.0f)
+          << GetParam().name << ": particle " << h << " at " << p.x << ", " << p.y << " passed side " << k;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, CupCornerTest,
+                         ::testing::Values(CornerCase{"chamfered_resting", CornerCase::Chamfered, {0.0f, 0.0f}},
+                                           CornerCase{"chamfered_pushed", CornerCase::Chamfered, {6.0f, -6.0f}},
+                                           CornerCase{"chamfered_fast", CornerCase::Chamfered, {30.0f, -30.0f}},
+                                           CornerCase{"chamfered_along_the_floor", CornerCase::Chamfered, {40.0f, -1.0f}},
+                                           CornerCase{"square_pushed", CornerCase::Square, {6.0f, -6.0f}},
+                                           CornerCase{"square_fast", CornerCase::Square, {30.0f, -30.0f}},
+                                           CornerCase{"boxes_pushed", CornerCase::Boxes, {6.0f, -6.0f}},
+                                           CornerCase{"boxes_fast", CornerCase::Boxes, {30.0f, -30.0f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ClumpCase {
   const char* name;
   Vec2 at;

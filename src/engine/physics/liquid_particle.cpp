@@ -1,6 +1,7 @@
 #include "engine/physics/liquid_particle.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/random.h"
 #include "engine/physics/particle_world.h"
@@ -91,6 +92,10 @@ void LiquidSpawner::Draw(DrawContext& ctx) {
   if (world.empty()) return;
   constexpr float kImageScale = 0.25f;  // field resolution: a quarter of the logical pixels
   const float radiusPx = engine().physics().particles().Radius() * influence * ctx.pixelsPerUnit;
+  // The field is smoothed over about half the spacing of particles at rest: the surface of resting liquid reads
+  // as one even line.
+  const int smoothing = std::max(
+      1, static_cast<int>(std::lround(0.85f * engine().physics().particles().Radius() * ctx.pixelsPerUnit * kImageScale)));
   Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
   std::vector<Vec2>& screen = drawScreen_;
   screen.clear();
@@ -100,7 +105,7 @@ void LiquidSpawner::Draw(DrawContext& ctx) {
     lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
     hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
   }
-  const float pad = radiusPx + 4;
+  const float pad = radiusPx + 4 + 2.0f * static_cast<float>(smoothing) / kImageScale;
   lo = lo - Vec2{pad, pad};
   hi = hi + Vec2{pad, pad};
   const Vec2 screenSize = engine().logicalSize();
@@ -117,6 +122,7 @@ void LiquidSpawner::Draw(DrawContext& ctx) {
   layer.outline = outlineColor;
   layer.alphaCutoff = alphaCutoff;
   layer.outlineStrength = outlineStrength;
+  layer.smoothing = smoothing;
   // The last frame's image is free again once the list that showed it was cleared.
   if (!drawPixels_ || drawPixels_.use_count() > 1) drawPixels_ = std::make_shared<std::vector<uint32_t>>();
   RasterizeMetaballs(std::span<const MetaballLayer>(&layer, 1), w, h, *drawPixels_);

@@ -23,6 +23,9 @@ using LaneIndices = int32_t __attribute__((vector_size(kLanes * sizeof(int32_t))
 constexpr LaneIndices kListLanes[16] = {{0}, {0}, {1}, {0, 1}, {2}, {0, 2}, {1, 2}, {0, 1, 2},
                                         {3}, {0, 3}, {1, 3}, {0, 1, 3}, {2, 3}, {0, 2, 3}, {1, 2, 3}, {0, 1, 2, 3}};
 constexpr int32_t kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+constexpr LaneIndices kLaneOffsets = {0, 1, 2, 3};
+// Far from everything: the padding past the last particle, read with a lane group, is nobody's neighbour.
+constexpr float kPaddingPosition = 1e18f;
 
 // One bit per lane whose comparison held.
 inline int LaneMask(LaneIndices in) {
@@ -351,7 +354,20 @@ void ParticleWorld::Substep(float dt, b2Vec2 g, bool lastSubstep) {
   const float maxSpeed2 = settings_.maxSpeed * settings_.maxSpeed;
   for (int32_t w = 0; w < n; ++w) {
     float vx = wvx_[w] * keep, vy = wvy_[w] * keep;
-    const float s2 = vx * vx + vy * vy;
+    float s2 = vx * vx + vy * vy;
+    // The motion the hard core undid did not happen: a particle it held to less than half the motion its
+    // speed claims rests, and does not carry into the next step a speed it never moved at. Capped at the motion
+    // it made, the push still launches none; liquid the core only slows (a film down a slope) flows on.
+    if (coreHeld_[w]) {
+      const float mx = wx_[w] - ox_[w], my = wy_[w] - oy_[w];
+      const float made2 = (mx * mx + my * my) * invDt * invDt;
+      if (made2 < 0.25f * s2) {
+        const float k = std::sqrt(made2 / s2);
+        vx *= k;
+        vy *= k;
+        s2 = made2;
+      }
+    }
     if (s2 > maxSpeed2) {
       const float k = settings_.maxSpeed / std::sqrt(s2);
       vx *= k;
@@ -424,9 +440,10 @@ void ParticleWorld::BuildGrid(float minX, float minY, float maxX, float maxY) {
   for (int32_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
 
-  for (auto* v : {&wx_, &wy_, &ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &weightSum_, &pressure_, &nearPressure_,
-                  &held_, &resting_})
+  for (auto* v : {&ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &weightSum_, &pressure_, &nearPressure_, &held_, &resting_})
     v->resize(n);
+  // The contact search reads positions a lane group at a time, up to kLanes - 1 slots past the last particle.
+  for (auto* v : {&wx_, &wy_}) v->assign(n + kLanes, kPaddingPosition);
   scratchSlot_.resize(n);
   // A surface the liquid can rest on faces up, against gravity.
   const b2Vec2 g = world_->GetGravity();
@@ -498,20 +515,18 @@ void ParticleWorld::FindContacts() {
         const int32_t stop = std::min(span[1], begin + kMaxRange);
         int32_t count = 0;
         int32_t j = begin;
-        for (; j + kLanes <= stop; j += kLanes) {
+        // The last group reads past the batch (into the padding past the last particle at worst); its lanes
+        // beyond the batch are masked off.
+        const LaneIndices stops = LaneIndices{} + stop;
+        for (; j < stop; j += kLanes) {
           Lanes xj, yj;
           std::memcpy(&xj, x + j, sizeof xj);
           std::memcpy(&yj, y + j, sizeof yj);
           const Lanes dx = xj - xi4, dy = yj - yi4;
-          const int mask = LaneMask(dx * dx + dy * dy < h24);
+          const int mask = LaneMask((dx * dx + dy * dy < h24) & (kLaneOffsets + j < stops));
           const LaneIndices listed = kListLanes[mask] + j;
           std::memcpy(hits + count, &listed, sizeof listed);
           count += kLaneCount[mask];
-        }
-        for (; j < stop; ++j) {
-          const float dx = x[j] - xi, dy = y[j] - yi;
-          hits[count] = j;
-          count += dx * dx + dy * dy < h2 ? 1 : 0;
         }
         begin = stop;
         for (int32_t k = 0; k < count; ++k) {
@@ -725,6 +740,16 @@ void ParticleWorld::MeasureContacts() {
   }
 }
 
+b2Vec2 ParticleWorld::AlongSurfaces(int32_t w, b2Vec2 d) const {
+  if (shapes_.empty()) return d;
+  const Touches& t = touches_[w];
+  for (int i = 0; i < t.count; ++i) {
+    const float into = b2Dot(d, t.normals[i]);
+    if (into < 0.0f) d -= into * t.normals[i];
+  }
+  return d;
+}
+
 // Pairs closer than the hard core are set apart: however hard a pile presses, its bottom row cannot squeeze
 // two particles into one or let one slip past another along a wall. Each pair too close is set half its
 // shortfall apart on either side, all from the same positions; a particle moves at most half a radius a pass,
@@ -740,6 +765,7 @@ void ParticleWorld::KeepCoresApart() {
   const float maxShift = CoreShiftLimit();
   float* x = wx_.data();
   float* y = wy_.data();
+  coreHeld_.assign(n, 0);
   if (closePairs_.empty()) return;
   // Each particle's shift is cleared as it is applied, ready for the next pass.
   coreShiftX_.assign(n, 0.0f);
@@ -749,6 +775,7 @@ void ParticleWorld::KeepCoresApart() {
   float* sx = coreShiftX_.data();
   float* sy = coreShiftY_.data();
   uint8_t* moved = coreMoved_.data();
+  uint8_t* held = coreHeld_.data();
   int32_t* movedList = coreMovedList_.data();
   for (int pass = 0; pass < settings_.corePasses; ++pass) {
     // Each particle a push reaches is listed once, without a branch, and moved once after all the pushes.
@@ -769,14 +796,18 @@ void ParticleWorld::KeepCoresApart() {
         ny = dir.y;
       }
       // Inelastic: the pair stops closing in, so the velocity the push undoes does not build up step after step.
+      // A surface the particle touches takes the part of its change that points into it, as it takes the push:
+      // a particle wedged into a corner by its neighbour does not keep a speed it can never move at.
       if (pass == 0) {
         const float closing = (wvx_[c.b] - wvx_[c.a]) * nx + (wvy_[c.b] - wvy_[c.a]) * ny;
         if (closing < 0.0f) {
           const float half = 0.5f * closing;
-          wvx_[c.a] += half * nx;
-          wvy_[c.a] += half * ny;
-          wvx_[c.b] -= half * nx;
-          wvy_[c.b] -= half * ny;
+          const b2Vec2 dvA = AlongSurfaces(c.a, b2Vec2(half * nx, half * ny));
+          const b2Vec2 dvB = AlongSurfaces(c.b, b2Vec2(-half * nx, -half * ny));
+          wvx_[c.a] += dvA.x;
+          wvy_[c.a] += dvA.y;
+          wvx_[c.b] += dvB.x;
+          wvy_[c.b] += dvB.y;
         }
       }
       const float push = 0.5f * (core - d);
@@ -801,15 +832,10 @@ void ParticleWorld::KeepCoresApart() {
       sx[w] = sy[w] = 0.0f;
       // Only the part along the surfaces the particle touches is kept. Shorter than the radius, the push cannot
       // carry a centre through any other surface; the next step's contacts settle what reaches into a skin.
-      if (!shapes_.empty()) {
-        const Touches& t = touches_[w];
-        for (int i = 0; i < t.count; ++i) {
-          const float into = b2Dot(shift, t.normals[i]);
-          if (into < 0.0f) shift -= into * t.normals[i];
-        }
-      }
+      shift = AlongSurfaces(w, shift);
       x[w] += shift.x;
       y[w] += shift.y;
+      held[w] = 1;
     }
   }
 }

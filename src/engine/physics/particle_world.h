@@ -153,6 +153,8 @@ class ParticleWorld {
   void WeighWalls();
   void ApplyViscosity();
   void KeepCoresApart();
+  // d without its parts into the surfaces work index w touched this substep.
+  b2Vec2 AlongSurfaces(int32_t w, b2Vec2 d) const;
   float CoreShiftLimit() const { return 0.5f * settings_.radius; }  // how far the hard core moves a particle a pass
   void GatherShapes(float minX, float minY, float maxX, float maxY);
   void CollideShapes(bool recordEvents);
@@ -233,6 +235,7 @@ class ParticleWorld {
   };
   std::vector<Pair> velocity_, smooth_;
   std::vector<uint8_t> coreMoved_;
+  std::vector<uint8_t> coreHeld_;  // 1 for a particle the hard core moved this substep
   std::vector<int32_t> coreMovedList_;
   struct ClosePair {
     int32_t a, b;

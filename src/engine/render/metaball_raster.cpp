@@ -34,16 +34,33 @@ void BlendOver(uint32_t& dst, float r, float g, float b, float a) {
   dst = Pack((r * a + dr * k) / outA, (g * a + dg * k) / outA, (b * a + db * k) / outA, outA);
 }
 
+// One box pass of radius r along a run of n samples `stride` apart (zero beyond the run), through `scratch`.
+void BoxPass(float* run, int n, int stride, int r, std::vector<float>& scratch) {
+  scratch.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) scratch[i] = run[static_cast<size_t>(i) * stride];
+  const float scale = 1.0f / static_cast<float>(2 * r + 1);
+  float sum = 0.0f;
+  for (int i = 0; i < std::min(r, n); ++i) sum += scratch[i];
+  for (int i = 0; i < n; ++i) {
+    if (i + r < n) sum += scratch[i + r];
+    if (i - r - 1 >= 0) sum -= scratch[i - r - 1];
+    run[static_cast<size_t>(i) * stride] = std::max(sum, 0.0f) * scale;
+  }
+}
+
 void RasterizeLayer(const MetaballLayer& layer, int width, int height, std::vector<float>& field,
                     std::vector<uint32_t>& pixels) {
   const float radius = layer.radius;
   if (layer.centers.empty() || radius <= 0.0f) return;
+  // The blur spreads the field two radii past the particles' reach.
+  const int smoothing = std::clamp(layer.smoothing, 0, 16);
+  const float reach = radius + 2.0f * static_cast<float>(smoothing);
   int x0 = width, y0 = height, x1 = -1, y1 = -1;
   for (const Vec2& c : layer.centers) {
-    x0 = std::min(x0, static_cast<int>(std::floor(c.x - radius)));
-    y0 = std::min(y0, static_cast<int>(std::floor(c.y - radius)));
-    x1 = std::max(x1, static_cast<int>(std::ceil(c.x + radius)));
-    y1 = std::max(y1, static_cast<int>(std::ceil(c.y + radius)));
+    x0 = std::min(x0, static_cast<int>(std::floor(c.x - reach)));
+    y0 = std::min(y0, static_cast<int>(std::floor(c.y - reach)));
+    x1 = std::max(x1, static_cast<int>(std::ceil(c.x + reach)));
+    y1 = std::max(y1, static_cast<int>(std::ceil(c.y + reach)));
   }
   x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);
@@ -70,6 +87,24 @@ void RasterizeLayer(const MetaballLayer& layer, int width, int height, std::vect
         const float t = std::max(rowT - dx * dx * invR2, 0.0f);
         row[x] += t * t * t;
       }
+    }
+  }
+  // The blur evens a body's surface; the bare field, a little weaker, still shows through it where the blur
+  // would thin a lone drop away.
+  if (smoothing > 0) {
+    thread_local std::vector<float> bare, scratch;
+    const int w = x1 - x0 + 1;
+    bare.resize(static_cast<size_t>(w) * (y1 - y0 + 1));
+    for (int y = y0; y <= y1; ++y) std::copy_n(&field[y * width + x0], w, &bare[static_cast<size_t>(y - y0) * w]);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int y = y0; y <= y1; ++y) BoxPass(&field[y * width + x0], w, 1, smoothing, scratch);
+      for (int x = x0; x <= x1; ++x) BoxPass(&field[y0 * width + x], y1 - y0 + 1, width, smoothing, scratch);
+    }
+    constexpr float kBareShare = 0.85f;
+    for (int y = y0; y <= y1; ++y) {
+      float* row = &field[y * width + x0];
+      const float* b = &bare[static_cast<size_t>(y - y0) * w];
+      for (int x = 0; x < w; ++x) row[x] = std::max(row[x], kBareShare * b[x]);
     }
   }
 

@@ -18,10 +18,14 @@ struct MetaballLayer {  // one liquid source
   float alphaCutoff = 0.6f;  // field threshold of the surface
   // Outline band just inside the surface, 0.35 px wide per unit (3.5 -> about 1.2 px); 0 draws no outline.
   float outlineStrength = 3.5f;
+  // Pixels the field is blurred over before the threshold (two box passes of this radius each way): evens out
+  // the scallops each surface particle raises; 0 keeps the bare field.
+  int smoothing = 0;
 };
 
 // Composites every layer, in order, into `pixels` (width*height, 0xAABBGGRR straight alpha, cleared first).
-// Field = sum over particles of (1 - d^2/radius^2)^3; the surface is where it reaches alphaCutoff.
+// Field = sum over particles of (1 - d^2/radius^2)^3, blurred by `smoothing`; the surface is where it reaches
+// alphaCutoff.
 void RasterizeMetaballs(std::span<const MetaballLayer> layers, int width, int height, std::vector<uint32_t>& pixels);
 
 }  // namespace sluice
