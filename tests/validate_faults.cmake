@@ -13,7 +13,11 @@ foreach(fault
     "LevelBadLayout: the catch area leaves"
     "LevelBadLayout/PastTheEdge: is drawn outside the narrowest picture"
     "LevelBadLayout/Pins/HalfOff: ends half off the picture when pulled"
-    " level templates, 6 faults")
+    "BrimMark: the band around the mark reaches above the brim"
+    "JumpyMark: one particle jumps the whole band around the mark"
+    "BareFigure: no trigger collider to feel liquid"
+    "BareFigure: needs both a dry and a wet look"
+    " level templates, 10 faults")
   string(FIND "${out}" "${fault}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the validator did not report '${fault}':\n${out}")

@@ -7,6 +7,7 @@
 #include "core/singleton.h"
 #include "engine/scene/ref.h"
 
+class Dry_figure;
 class Water_holder;
 class WaterManager;
 
@@ -20,6 +21,8 @@ class LevelManager : public Singleton<LevelManager> {
   GAME_STATE _GameState() const { return GameState; }
 
   bool CheckEndGame();
+  // A figure who had to stay dry and got wet: it loses the level as a poisoned container does.
+  bool AnyFigureWet() const;
   // The game-over routine (created, not yet started): waits, then raises the decided level.
   sluice::Routine ShowGameOverPopUp(bool IsWin);
 
@@ -42,4 +45,5 @@ class LevelManager : public Singleton<LevelManager> {
   GAME_STATE GameState = GAME_STATE::init;
   bool won_ = false;
   std::vector<sluice::Ref<Water_holder>> told_;  // the containers told the level is playing
+  std::vector<sluice::Ref<Dry_figure>> figures_;  // the same for the figures who must stay dry
 };

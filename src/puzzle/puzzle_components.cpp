@@ -2,6 +2,8 @@
 
 #include "engine/scene/registry.h"
 #include "puzzle/container_fill.h"
+#include "puzzle/cup_mark.h"
+#include "puzzle/dry_figure.h"
 #include "puzzle/fire_object.h"
 #include "puzzle/hand_point_swipe_tutorial.h"
 #include "puzzle/hide_on_press.h"
@@ -30,6 +32,8 @@ void RegisterPuzzleComponents(sluice::ComponentRegistry& r) {
   r.Register<WaterManager>("WaterManager");
   r.Register<Water_holder>("Water_holder");
   r.Register<ContainerFill>("ContainerFill");
+  r.Register<CupMark>("CupMark");
+  r.Register<Dry_figure>("Dry_figure");
   r.Register<HideOnPress>("HideOnPress");
   r.Register<PathCreator>("PathCreator");
   r.Register<Pull_trigger_manager>("Pull_trigger_manager");

@@ -27,6 +27,8 @@ enum class NameSound : int32_t {
   BALL_HIT = 10,
   BALL_TOUCH_GROUND = 11,
   SHOOT = 12,  // the mini-game character firing
+  SOAKED = 13,  // a figure who had to stay dry is hit by liquid
+  MARK_REACHED = 14,  // a measuring cup's fill enters the band around its mark
 };
 
 std::string ToString(NameMusic music);
