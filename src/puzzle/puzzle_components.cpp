@@ -21,6 +21,7 @@
 #include "puzzle/spaw_tube.h"
 #include "puzzle/spaw_tube_gauge.h"
 #include "puzzle/tele_hole.h"
+#include "puzzle/tele_link.h"
 #include "puzzle/throw_object.h"
 #include "puzzle/throw_trigger.h"
 #include "puzzle/tutorial_manager.h"
@@ -51,6 +52,7 @@ void RegisterPuzzleComponents(sluice::ComponentRegistry& r) {
   r.Register<Laser>("Laser");
   r.Register<LaserFx>("LaserFx");
   r.Register<Tele_hole>("Tele_hole");
+  r.Register<TeleLink>("TeleLink");
   r.Register<ThrowObject>("ThrowObject");
   r.Register<ThrowTrigger>("ThrowTrigger");
 }
