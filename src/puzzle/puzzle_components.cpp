@@ -3,6 +3,7 @@
 #include "engine/scene/registry.h"
 #include "puzzle/container_fill.h"
 #include "puzzle/cup_mark.h"
+#include "puzzle/cup_poison_gauge.h"
 #include "puzzle/dry_figure.h"
 #include "puzzle/fire_object.h"
 #include "puzzle/hand_point_swipe_tutorial.h"
@@ -34,6 +35,7 @@ void RegisterPuzzleComponents(sluice::ComponentRegistry& r) {
   r.Register<Water_holder>("Water_holder");
   r.Register<ContainerFill>("ContainerFill");
   r.Register<CupMark>("CupMark");
+  r.Register<CupPoisonGauge>("CupPoisonGauge");
   r.Register<Dry_figure>("Dry_figure");
   r.Register<HideOnPress>("HideOnPress");
   r.Register<PathCreator>("PathCreator");

@@ -1,5 +1,5 @@
 // What the shipped elements show of their state: a fire's toll and its endless look, teleport pairs linked
-// by colour and dots.
+// by colour and dots, a cup's poison against its limit.
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "game_fixture.h"
 #include "puzzle/fire_object.h"
 #include "puzzle/tele_hole.h"
+#include "puzzle/water_holder.h"
 
 namespace {
 
@@ -79,6 +80,26 @@ TEST_F(ElementLooksTest, TeleportPairsShareAColourTheirOwnAndAreJoinedByDots) {
   int dots = 0;
   for (sluice::Transform* t : level->transform().children()) dots += t->gameObject().name == "LinkDot";
   EXPECT_GE(dots, 6);  // two links of 3 units, a dot every half unit clear of the rings
+}
+
+TEST_F(ElementLooksTest, ACupsPoisonGaugeRisesTowardItsLimit) {
+  struct Case {
+    float poison;
+    bool shown;
+    float share;  // of the gauge's height
+  } cases[] = {{0, false, 0}, {45, true, 0.5f}, {100, true, 1}};
+  for (const auto& c : cases) {
+    GameObject* cup = Spawn({{"template", "Prefabs/Container"}});
+    Frames(1);
+    cup->GetComponent<Water_holder>()->Poison = c.poison;
+    Frames(1);
+    GameObject* level = Child(*Child(*cup, "PoisonGauge"), "Level");
+    auto* bar = level->GetComponent<sluice::ShapeRenderer>();
+    EXPECT_EQ(bar->visible, c.shown) << c.poison;
+    EXPECT_NEAR(bar->size.y, 0.9f * c.share, 1e-4f) << c.poison;
+    engine().Destroy(cup);
+    Frames(1);
+  }
 }
 
 }  // namespace
