@@ -17,7 +17,9 @@ foreach(fault
     "JumpyMark: one particle jumps the whole band around the mark"
     "BareFigure: no trigger collider to feel liquid"
     "BareFigure: needs both a dry and a wet look"
-    " level templates, 10 faults")
+    "StiffSeesaw: a seesaw needs a dynamic body"
+    "WeakPulley/Bucket: the hold does not carry the empty bucket"
+    " level templates, 12 faults")
   string(FIND "${out}" "${fault}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the validator did not report '${fault}':\n${out}")

@@ -1,5 +1,6 @@
 // Checks every shipped level template: it builds, its references resolve, every component has what it
-// needs (a measuring cup a reachable band below its brim, a figure who must stay dry a trigger and both looks), colours are set, nothing lies inside the level's catch area where liquid must rest, the catch area
+// needs (a measuring cup a reachable band below its brim, a figure who must stay dry a trigger and both looks,
+// a seesaw a dynamic plank on a stand, a bucket a kinematic body whose hold carries it empty), colours are set, nothing lies inside the level's catch area where liquid must rest, the catch area
 // frames the picture so that liquid leaving it is removed, the level fits the narrowest window and a pulled
 // pin ends either wholly in the picture or wholly out of it. Then the stage catalogue: every stage's level
 // exists, every level is a stage once, and the catalogue is the layout of `DataShopController.Test()`. Then the
@@ -29,6 +30,7 @@
 #include "minigame/fx_recycle_after_time.h"
 #include "minigame/mini_game_resource.h"
 #include "minigame/shadow_object.h"
+#include "puzzle/bucket.h"
 #include "puzzle/cup_mark.h"
 #include "puzzle/dry_figure.h"
 #include "puzzle/hand_point_swipe_tutorial.h"
@@ -37,6 +39,7 @@
 #include "puzzle/pull_trigger_manager.h"
 #include "puzzle/pull_trigger_point.h"
 #include "puzzle/pull_trigger_slide.h"
+#include "puzzle/seesaw.h"
 #include "puzzle/spaw_tube.h"
 #include "puzzle/throw_object.h"
 #include "puzzle/tutorial_manager.h"
@@ -178,6 +181,26 @@ void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report)
       if (auto* col = dynamic_cast<sluice::Collider2D*>(c.get())) trigger = trigger || col->isTrigger;
     if (!trigger) report.Fault(&f->gameObject(), "no trigger collider to feel liquid");
     if (!f->DryLook || !f->WetLook) report.Fault(&f->gameObject(), "needs both a dry and a wet look");
+  }
+  std::vector<Seesaw*> seesaws;
+  root->GetComponentsInChildren(seesaws, true);
+  for (Seesaw* w : seesaws) {
+    auto* body = w->GetComponent<sluice::Rigidbody2D>();
+    if (!body || body->bodyType != sluice::RigidbodyType::Dynamic) report.Fault(&w->gameObject(), "a seesaw needs a dynamic body");
+    if (!w->transform().parent()) report.Fault(&w->gameObject(), "a seesaw needs a stand (its parent) to turn on");
+    if (w->limit <= 0) report.Fault(&w->gameObject(), "a seesaw's limit must be above 0");
+  }
+  std::vector<Bucket*> buckets;
+  root->GetComponentsInChildren(buckets, true);
+  for (Bucket* b : buckets) {
+    auto* body = b->GetComponent<sluice::Rigidbody2D>();
+    if (!body || body->bodyType != sluice::RigidbodyType::Kinematic) report.Fault(&b->gameObject(), "a bucket needs a kinematic body");
+    if (b->travel <= 0 || b->holdForce <= 0) report.Fault(&b->gameObject(), "a bucket needs travel and a hold above 0");
+    bool trigger = false;
+    for (auto& c : b->gameObject().components())
+      if (auto* col = dynamic_cast<sluice::Collider2D*>(c.get())) trigger = trigger || col->isTrigger;
+    if (!trigger) report.Fault(&b->gameObject(), "no trigger collider to tell the liquid it holds");
+    if (body && b->holdForce <= body->mass * 9.81f) report.Fault(&b->gameObject(), "the hold does not carry the empty bucket");
   }
   for (WaterManager* s : sources) {
     const auto color = static_cast<size_t>(s->Color);

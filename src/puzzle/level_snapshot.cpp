@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "puzzle/bucket.h"
 #include "puzzle/dry_figure.h"
 #include "puzzle/fire_object.h"
 #include "puzzle/laser.h"
@@ -11,6 +12,7 @@
 #include "puzzle/pull_trigger_point.h"
 #include "puzzle/pull_trigger_slide.h"
 #include "puzzle/pull_trigget_wall.h"
+#include "puzzle/seesaw.h"
 #include "puzzle/spaw_tube.h"
 #include "puzzle/tele_hole.h"
 #include "puzzle/throw_object.h"
@@ -34,6 +36,8 @@ const char* ElementKind(const sluice::Component& c) {
   if (dynamic_cast<const ThrowObject*>(&c)) return "thrower";
   if (auto* cup = dynamic_cast<const Water_holder*>(&c)) return cup->measuring() ? "measureCup" : nullptr;
   if (dynamic_cast<const Dry_figure*>(&c)) return "dryFigure";
+  if (dynamic_cast<const Seesaw*>(&c)) return "seesaw";
+  if (dynamic_cast<const Bucket*>(&c)) return "bucket";
   return nullptr;
 }
 
@@ -103,6 +107,10 @@ nlohmann::json LevelSnapshot() {
     const sluice::Vec3 p = figure->transform().position();
     figures.push_back({{"wet", figure->IsWet()}, {"x", p.x}, {"y", p.y}});
   }
+  nlohmann::json seesaws = nlohmann::json::array();
+  for (const Seesaw* seesaw : level->engine().FindObjectsOfType<Seesaw>()) seesaws.push_back({{"tilt", seesaw->Tilt()}});
+  nlohmann::json buckets = nlohmann::json::array();
+  for (const Bucket* bucket : level->engine().FindObjectsOfType<Bucket>()) buckets.push_back({{"sunk", bucket->Sunk()}});
   nlohmann::json result = nullptr;
   if (level->decided()) result = level->won() ? "WIN" : "LOSE";
   return {{"state", states[static_cast<int>(level->_GameState())]},
@@ -111,5 +119,7 @@ nlohmann::json LevelSnapshot() {
           {"sources", sources},
           {"pins", pins},
           {"figures", figures},
+          {"seesaws", seesaws},
+          {"buckets", buckets},
           {"elements", LevelElementKinds(level->gameObject())}};
 }

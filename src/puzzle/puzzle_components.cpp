@@ -1,6 +1,7 @@
 #include "puzzle/puzzle_components.h"
 
 #include "engine/scene/registry.h"
+#include "puzzle/bucket.h"
 #include "puzzle/container_fill.h"
 #include "puzzle/cup_mark.h"
 #include "puzzle/cup_poison_gauge.h"
@@ -19,6 +20,7 @@
 #include "puzzle/pull_trigger_slide.h"
 #include "puzzle/pull_trigget_wall.h"
 #include "puzzle/rotate_effect.h"
+#include "puzzle/seesaw.h"
 #include "puzzle/spaw_tube.h"
 #include "puzzle/spaw_tube_gauge.h"
 #include "puzzle/tele_hole.h"
@@ -35,6 +37,8 @@ void RegisterPuzzleComponents(sluice::ComponentRegistry& r) {
   r.Register<Water_holder>("Water_holder");
   r.Register<ContainerFill>("ContainerFill");
   r.Register<CupMark>("CupMark");
+  r.Register<Seesaw>("Seesaw");
+  r.Register<Bucket>("Bucket");
   r.Register<CupPoisonGauge>("CupPoisonGauge");
   r.Register<Dry_figure>("Dry_figure");
   r.Register<HideOnPress>("HideOnPress");

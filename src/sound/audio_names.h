@@ -29,6 +29,7 @@ enum class NameSound : int32_t {
   SHOOT = 12,  // the mini-game character firing
   SOAKED = 13,  // a figure who had to stay dry is hit by liquid
   MARK_REACHED = 14,  // a measuring cup's fill enters the band around its mark
+  TIP = 15,  // a seesaw tips or a bucket sinks under the liquid's weight
 };
 
 std::string ToString(NameMusic music);
