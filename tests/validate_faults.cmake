@@ -19,7 +19,9 @@ foreach(fault
     "BareFigure: needs both a dry and a wet look"
     "StiffSeesaw: a seesaw needs a dynamic body"
     "WeakPulley/Bucket: the hold does not carry the empty bucket"
-    " level templates, 12 faults")
+    "StillFan: a fan needs reach, width and strength above 0"
+    "StillFan: no trigger collider over the fan's stream"
+    " level templates, 14 faults")
   string(FIND "${out}" "${fault}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the validator did not report '${fault}':\n${out}")

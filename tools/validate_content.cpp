@@ -1,6 +1,7 @@
 // Checks every shipped level template: it builds, its references resolve, every component has what it
 // needs (a measuring cup a reachable band below its brim, a figure who must stay dry a trigger and both looks,
-// a seesaw a dynamic plank on a stand, a bucket a kinematic body whose hold carries it empty), colours are set, nothing lies inside the level's catch area where liquid must rest, the catch area
+// a seesaw a dynamic plank on a stand, a bucket a kinematic body whose hold carries it empty, a fan a trigger
+// over its stream), colours are set, nothing lies inside the level's catch area where liquid must rest, the catch area
 // frames the picture so that liquid leaving it is removed, the level fits the narrowest window and a pulled
 // pin ends either wholly in the picture or wholly out of it. Then the stage catalogue: every stage's level
 // exists, every level is a stage once, and the catalogue is the layout of `DataShopController.Test()`. Then the
@@ -33,6 +34,7 @@
 #include "puzzle/bucket.h"
 #include "puzzle/cup_mark.h"
 #include "puzzle/dry_figure.h"
+#include "puzzle/fan.h"
 #include "puzzle/hand_point_swipe_tutorial.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/pull_trigger_base.h"
@@ -201,6 +203,15 @@ void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report)
       if (auto* col = dynamic_cast<sluice::Collider2D*>(c.get())) trigger = trigger || col->isTrigger;
     if (!trigger) report.Fault(&b->gameObject(), "no trigger collider to tell the liquid it holds");
     if (body && b->holdForce <= body->mass * 9.81f) report.Fault(&b->gameObject(), "the hold does not carry the empty bucket");
+  }
+  std::vector<Fan*> fans;
+  root->GetComponentsInChildren(fans, true);
+  for (Fan* f : fans) {
+    if (f->reach <= 0 || f->width <= 0 || f->strength <= 0) report.Fault(&f->gameObject(), "a fan needs reach, width and strength above 0");
+    bool trigger = false;
+    for (auto& c : f->gameObject().components())
+      if (auto* col = dynamic_cast<sluice::Collider2D*>(c.get())) trigger = trigger || col->isTrigger;
+    if (!trigger) report.Fault(&f->gameObject(), "no trigger collider over the fan's stream");
   }
   for (WaterManager* s : sources) {
     const auto color = static_cast<size_t>(s->Color);

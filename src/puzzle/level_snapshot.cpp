@@ -4,6 +4,7 @@
 
 #include "puzzle/bucket.h"
 #include "puzzle/dry_figure.h"
+#include "puzzle/fan.h"
 #include "puzzle/fire_object.h"
 #include "puzzle/laser.h"
 #include "puzzle/level_manager.h"
@@ -38,6 +39,7 @@ const char* ElementKind(const sluice::Component& c) {
   if (dynamic_cast<const Dry_figure*>(&c)) return "dryFigure";
   if (dynamic_cast<const Seesaw*>(&c)) return "seesaw";
   if (dynamic_cast<const Bucket*>(&c)) return "bucket";
+  if (dynamic_cast<const Fan*>(&c)) return "fan";
   return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "puzzle/cup_mark.h"
 #include "puzzle/cup_poison_gauge.h"
 #include "puzzle/dry_figure.h"
+#include "puzzle/fan.h"
 #include "puzzle/fire_object.h"
 #include "puzzle/hand_point_swipe_tutorial.h"
 #include "puzzle/hide_on_press.h"
@@ -39,6 +40,7 @@ void RegisterPuzzleComponents(sluice::ComponentRegistry& r) {
   r.Register<CupMark>("CupMark");
   r.Register<Seesaw>("Seesaw");
   r.Register<Bucket>("Bucket");
+  r.Register<Fan>("Fan");
   r.Register<CupPoisonGauge>("CupPoisonGauge");
   r.Register<Dry_figure>("Dry_figure");
   r.Register<HideOnPress>("HideOnPress");

@@ -30,6 +30,7 @@ enum class NameSound : int32_t {
   SOAKED = 13,  // a figure who had to stay dry is hit by liquid
   MARK_REACHED = 14,  // a measuring cup's fill enters the band around its mark
   TIP = 15,  // a seesaw tips or a bucket sinks under the liquid's weight
+  WHOOSH = 16,  // a fan's stream catches liquid
 };
 
 std::string ToString(NameMusic music);
