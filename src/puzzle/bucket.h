@@ -31,8 +31,6 @@ class Bucket : public sluice::Component {
 
   // How far it has sunk, 0 (hanging) to 1 (all the way down).
   float Sunk() const { return travel > 0 ? depth_ / travel : 0; }
-  // The particles it holds now.
-  int Held() const { return static_cast<int>(held_.size()); }
 
   void Start() override;
   void FixedUpdate() override;

@@ -15,9 +15,6 @@ class Fan : public sluice::Component {
   float width = 2.4f;
   float maxSpeed = 12;  // a blown particle is not pushed past this speed along the stream
 
-  // The particles in the stream now.
-  int Blowing() const { return static_cast<int>(blown_.size()); }
-
   void FixedUpdate() override;
   void OnTriggerEnter2D(sluice::Collider2D& other) override;
   void Deserialize(sluice::FieldReader& reader) override;
