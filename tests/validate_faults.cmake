@@ -13,7 +13,15 @@ foreach(fault
     "LevelBadLayout: the catch area leaves"
     "LevelBadLayout/PastTheEdge: is drawn outside the narrowest picture"
     "LevelBadLayout/Pins/HalfOff: ends half off the picture when pulled"
-    " level templates, 6 faults")
+    "BrimMark: the band around the mark reaches above the brim"
+    "JumpyMark: one particle jumps the whole band around the mark"
+    "BareFigure: no trigger collider to feel liquid"
+    "BareFigure: needs both a dry and a wet look"
+    "StiffSeesaw: a seesaw needs a dynamic body"
+    "WeakPulley/Bucket: the hold does not carry the empty bucket"
+    "StillFan: a fan needs reach, width and strength above 0"
+    "StillFan: no trigger collider over the fan's stream"
+    " level templates, 14 faults")
   string(FIND "${out}" "${fault}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the validator did not report '${fault}':\n${out}")

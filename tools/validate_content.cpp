@@ -1,5 +1,7 @@
 // Checks every shipped level template: it builds, its references resolve, every component has what it
-// needs, colours are set, nothing lies inside the level's catch area where liquid must rest, the catch area
+// needs (a measuring cup a reachable band below its brim, a figure who must stay dry a trigger and both looks,
+// a seesaw a dynamic plank on a stand, a bucket a kinematic body whose hold carries it empty, a fan a trigger
+// over its stream), colours are set, nothing lies inside the level's catch area where liquid must rest, the catch area
 // frames the picture so that liquid leaving it is removed, the level fits the narrowest window and a pulled
 // pin ends either wholly in the picture or wholly out of it. Then the stage catalogue: every stage's level
 // exists, every level is a stage once, and the catalogue is the layout of `DataShopController.Test()`. Then the
@@ -29,12 +31,17 @@
 #include "minigame/fx_recycle_after_time.h"
 #include "minigame/mini_game_resource.h"
 #include "minigame/shadow_object.h"
+#include "puzzle/bucket.h"
+#include "puzzle/cup_mark.h"
+#include "puzzle/dry_figure.h"
+#include "puzzle/fan.h"
 #include "puzzle/hand_point_swipe_tutorial.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/pull_trigger_base.h"
 #include "puzzle/pull_trigger_manager.h"
 #include "puzzle/pull_trigger_point.h"
 #include "puzzle/pull_trigger_slide.h"
+#include "puzzle/seesaw.h"
 #include "puzzle/spaw_tube.h"
 #include "puzzle/throw_object.h"
 #include "puzzle/tutorial_manager.h"
@@ -160,6 +167,52 @@ void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report)
       if (auto* col = dynamic_cast<sluice::Collider2D*>(c.get())) trigger = trigger || col->isTrigger;
     if (!trigger) report.Fault(&h->gameObject(), "no trigger collider to receive liquid");
   }
+  for (Water_holder* h : holders) {
+    if (!h->measuring()) continue;
+    if (h->mark + h->markTolerance > h->fullLevel)
+      report.Fault(&h->gameObject(), "the band around the mark reaches above the brim (mark + markTolerance > fullLevel)");
+    if (2 * h->markTolerance < h->percent_config)
+      report.Fault(&h->gameObject(), "one particle jumps the whole band around the mark (2 * markTolerance < percent_config)");
+    if (!h->gameObject().GetComponentInChildren<CupMark>()) report.Fault(&h->gameObject(), "a measuring cup shows no mark");
+  }
+  std::vector<Dry_figure*> figures;
+  root->GetComponentsInChildren(figures, true);
+  for (Dry_figure* f : figures) {
+    bool trigger = false;
+    for (auto& c : f->gameObject().components())
+      if (auto* col = dynamic_cast<sluice::Collider2D*>(c.get())) trigger = trigger || col->isTrigger;
+    if (!trigger) report.Fault(&f->gameObject(), "no trigger collider to feel liquid");
+    if (!f->DryLook || !f->WetLook) report.Fault(&f->gameObject(), "needs both a dry and a wet look");
+  }
+  std::vector<Seesaw*> seesaws;
+  root->GetComponentsInChildren(seesaws, true);
+  for (Seesaw* w : seesaws) {
+    auto* body = w->GetComponent<sluice::Rigidbody2D>();
+    if (!body || body->bodyType != sluice::RigidbodyType::Dynamic) report.Fault(&w->gameObject(), "a seesaw needs a dynamic body");
+    if (!w->transform().parent()) report.Fault(&w->gameObject(), "a seesaw needs a stand (its parent) to turn on");
+    if (w->limit <= 0) report.Fault(&w->gameObject(), "a seesaw's limit must be above 0");
+  }
+  std::vector<Bucket*> buckets;
+  root->GetComponentsInChildren(buckets, true);
+  for (Bucket* b : buckets) {
+    auto* body = b->GetComponent<sluice::Rigidbody2D>();
+    if (!body || body->bodyType != sluice::RigidbodyType::Kinematic) report.Fault(&b->gameObject(), "a bucket needs a kinematic body");
+    if (b->travel <= 0 || b->holdForce <= 0) report.Fault(&b->gameObject(), "a bucket needs travel and a hold above 0");
+    bool trigger = false;
+    for (auto& c : b->gameObject().components())
+      if (auto* col = dynamic_cast<sluice::Collider2D*>(c.get())) trigger = trigger || col->isTrigger;
+    if (!trigger) report.Fault(&b->gameObject(), "no trigger collider to tell the liquid it holds");
+    if (body && b->holdForce <= body->mass * 9.81f) report.Fault(&b->gameObject(), "the hold does not carry the empty bucket");
+  }
+  std::vector<Fan*> fans;
+  root->GetComponentsInChildren(fans, true);
+  for (Fan* f : fans) {
+    if (f->reach <= 0 || f->width <= 0 || f->strength <= 0) report.Fault(&f->gameObject(), "a fan needs reach, width and strength above 0");
+    bool trigger = false;
+    for (auto& c : f->gameObject().components())
+      if (auto* col = dynamic_cast<sluice::Collider2D*>(c.get())) trigger = trigger || col->isTrigger;
+    if (!trigger) report.Fault(&f->gameObject(), "no trigger collider over the fan's stream");
+  }
   for (WaterManager* s : sources) {
     const auto color = static_cast<size_t>(s->Color);
     if (s->Color_list.size() <= color) report.Fault(&s->gameObject(), "Color_list has no colour for Color");
@@ -198,6 +251,8 @@ void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report)
   if (inside) report.Fault(root, std::to_string(inside) + " particles start inside the catch area");
   for (Water_holder* h : holders)
     if (InsideAny(catchArea, h->transform().position().xy())) report.Fault(&h->gameObject(), "lies inside the catch area");
+  for (Dry_figure* f : figures)
+    if (InsideAny(catchArea, f->transform().position().xy())) report.Fault(&f->gameObject(), "lies inside the catch area");
 
   const float size = level ? level->Cam_Size() : 10;
   // Liquid that leaves the picture at the sides or the bottom of the narrowest window meets the catch area

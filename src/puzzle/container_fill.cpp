@@ -30,6 +30,7 @@ void ContainerFill::Update() {
   const size_t color = static_cast<size_t>(holder_->_Color);
   sluice::Color c = color < holder_->Color_list.size() ? holder_->Color_list[color] : sluice::Color{1, 1, 1, 1};
   if (holder_->Poison > 0) c = sluice::Lerp(c, {0.25f, 0.22f, 0.2f, 1}, PoisonShade(*holder_));
+  if (holder_->IsOverMark()) c = sluice::Lerp(c, {0.25f, 0.22f, 0.2f, 1}, 0.5f);
   shape->color = c.WithAlpha(0.9f);
   shape->gradient = true;
   shape->colorBottom = sluice::Lerp(c, {0, 0, 0, 1}, 0.25f).WithAlpha(0.95f);

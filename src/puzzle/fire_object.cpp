@@ -1,12 +1,18 @@
 #include "puzzle/fire_object.h"
 
+#include <algorithm>
+
 #include "engine/anim/particle_effect.h"
 #include "engine/physics/physics.h"
+#include "engine/render/text_renderer.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
 #include "sound/audio_assistant.h"
 
 void Fire_object::Start() {
+  if (sluice::GameObject* flames = Flames.Get()) flamesScale_ = flames->transform().localScale;
+  if (sluice::GameObject* look = EndlessLook.Get()) look->SetActive(endless());
+  ShowToll();
   if (particalTemplate_.empty()) return;
   // A free object, so the steam can finish after the fire itself is switched off.
   sluice::GameObject* copy = engine().Instantiate(particalTemplate_);
@@ -23,14 +29,30 @@ void Fire_object::OnTriggerEnter2D(sluice::Collider2D& other) {
   other.gameObject().SetActive(false);
   sluice::GameObject* steam = Partical.Get();
   if (steam && !steam->activeSelf()) steam->SetActive(true);
+  ShowToll();
   if (numberWaterCount < numberWater_config) return;
   if (steam)
     if (auto* fx = steam->GetComponent<sluice::ParticleEffect>()) fx->SetLooping(false);
   gameObject().SetActive(false);
 }
 
+void Fire_object::ShowToll() {
+  const int left = std::max(0, numberWater_config - numberWaterCount);
+  if (sluice::GameObject* toll = Toll.Get()) {
+    toll->SetActive(!endless());
+    if (auto* label = toll->GetComponentInChildren<sluice::TextRenderer>()) label->text = std::to_string(left);
+  }
+  if (sluice::GameObject* flames = Flames.Get(); flames && !endless() && numberWater_config > 0) {
+    const float share = 0.45f + 0.55f * static_cast<float>(left) / static_cast<float>(numberWater_config);
+    flames->transform().localScale = flamesScale_ * share;
+  }
+}
+
 void Fire_object::Deserialize(sluice::FieldReader& r) {
   r.Field("numberWater_config", numberWater_config);
   r.Field("numberWaterCount", numberWaterCount);
   r.Field("Partical", particalTemplate_);
+  r.Field("Toll", Toll);
+  r.Field("Flames", Flames);
+  r.Field("EndlessLook", EndlessLook);
 }

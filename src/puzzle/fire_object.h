@@ -1,4 +1,6 @@
-// A fire: eats every liquid particle that reaches it and goes out after `numberWater_config` of them.
+// A fire: eats every liquid particle that reaches it and goes out after `numberWater_config` of them. It
+// shows what it still needs (a number, and flames that shrink as it eats); a fire that never goes out in
+// play (`kEndless` or more) shows its own look instead.
 #pragma once
 
 #include <string>
@@ -8,15 +10,25 @@
 
 class Fire_object : public sluice::Component {
  public:
+  static constexpr int kEndless = 999;
+
   int numberWater_config = 1;
   int numberWaterCount = 0;
   // The steam shown while the fire takes liquid: the copy made from the content template at start.
   sluice::Ref<sluice::GameObject> Partical;
+  sluice::Ref<sluice::GameObject> Toll;         // a TextRenderer in it shows the particles still needed
+  sluice::Ref<sluice::GameObject> Flames;       // a shape scaled with what the fire still needs
+  sluice::Ref<sluice::GameObject> EndlessLook;  // shown on an endless fire, in place of the number
+
+  bool endless() const { return numberWater_config >= kEndless; }
 
   void Start() override;
   void OnTriggerEnter2D(sluice::Collider2D& other) override;
   void Deserialize(sluice::FieldReader& reader) override;
 
  private:
+  void ShowToll();
+
   std::string particalTemplate_;
+  sluice::Vec3 flamesScale_{1, 1, 1};
 };

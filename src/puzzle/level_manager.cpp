@@ -10,6 +10,7 @@
 #include "engine/physics/particle_world.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/field_reader.h"
+#include "puzzle/dry_figure.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
 #include "sound/audio_assistant.h"
@@ -33,22 +34,33 @@ void LevelManager::Start() {
 // which removes itself, speaks for no level.
 void LevelManager::TellContainers(bool playing) {
   if (Instant() != this) return;
-  if (playing)
+  if (playing) {
     for (Water_holder* holder : engine().FindObjectsOfType<Water_holder>(true)) told_.emplace_back(holder);
+    for (Dry_figure* figure : engine().FindObjectsOfType<Dry_figure>(true)) figures_.emplace_back(figure);
+  }
   for (auto& ref : told_)
     if (Water_holder* holder = ref.Get()) holder->SetLevelPlaying(playing);
+  for (auto& ref : figures_)
+    if (Dry_figure* figure = ref.Get()) figure->SetLevelPlaying(playing);
   if (!playing) told_.clear();
+}
+
+bool LevelManager::AnyFigureWet() const {
+  for (auto& ref : figures_)
+    if (const Dry_figure* figure = ref.Get(); figure && figure->IsWet()) return true;
+  return false;
 }
 
 void LevelManager::OnDestroy() { TellContainers(false); }
 
 bool LevelManager::CheckEndGame() {
+  if (AnyFigureWet()) return true;
   bool allFull = true;
   for (auto& ref : _water_Holder) {
     Water_holder* holder = ref.Get();
     if (!holder) continue;  // a content error, already reported when the level started
     if (holder->IsPoison()) return true;
-    allFull = allFull && holder->IsWaterFill();
+    allFull = allFull && holder->IsSettled();
   }
   if (allFull) return true;
   if (_waterManager.empty()) return false;
@@ -63,7 +75,7 @@ void LevelManager::Update() {
   if (GameState != GAME_STATE::playing || !CheckEndGame()) return;
   GameState = GAME_STATE::over;
   TellContainers(false);
-  bool isWin = true;
+  bool isWin = !AnyFigureWet();
   for (auto& ref : _water_Holder) {
     Water_holder* holder = ref.Get();
     if (holder && (holder->IsPoison() || !holder->IsWaterFill())) {

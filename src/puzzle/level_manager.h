@@ -8,6 +8,7 @@
 #include "core/singleton.h"
 #include "engine/scene/ref.h"
 
+class Dry_figure;
 class Water_holder;
 class WaterManager;
 
@@ -21,6 +22,8 @@ class LevelManager : public Singleton<LevelManager> {
   GAME_STATE _GameState() const { return GameState; }
 
   bool CheckEndGame();
+  // A figure who had to stay dry and got wet: it loses the level as a poisoned container does.
+  bool AnyFigureWet() const;
   // The game-over routine (created, not yet started): waits, then raises the decided level.
   sluice::Routine ShowGameOverPopUp(bool IsWin);
 
@@ -51,4 +54,5 @@ class LevelManager : public Singleton<LevelManager> {
   bool won_ = false;
   LevelScore score_;
   std::vector<sluice::Ref<Water_holder>> told_;  // the containers told the level is playing
+  std::vector<sluice::Ref<Dry_figure>> figures_;  // the same for the figures who must stay dry
 };

@@ -1,9 +1,23 @@
 #include "puzzle/level_snapshot.h"
 
+#include <algorithm>
+
+#include "puzzle/bucket.h"
+#include "puzzle/dry_figure.h"
+#include "puzzle/fan.h"
 #include "puzzle/feedback.h"
+#include "puzzle/fire_object.h"
+#include "puzzle/laser.h"
 #include "puzzle/level_manager.h"
+#include "puzzle/oild_infect.h"
 #include "puzzle/pull_trigger_manager.h"
 #include "puzzle/pull_trigger_point.h"
+#include "puzzle/pull_trigger_slide.h"
+#include "puzzle/pull_trigget_wall.h"
+#include "puzzle/seesaw.h"
+#include "puzzle/spaw_tube.h"
+#include "puzzle/tele_hole.h"
+#include "puzzle/throw_object.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
 
@@ -13,7 +27,43 @@ nlohmann::json CueName(const FeedbackTarget* target) {
   if (!target || !target->lastCue) return nullptr;
   return ToString(*target->lastCue);
 }
+
+// The kind of level element a component makes its object, by the name the content uses, or null for a
+// component that is no element of its own (a container, a source of water, a renderer).
+const char* ElementKind(const sluice::Component& c) {
+  if (dynamic_cast<const Pull_trigger_point*>(&c)) return "pin";
+  if (auto* slider = dynamic_cast<const Pull_trigger_slide*>(&c)) return slider->isSelfMove ? "shuttle" : "slider";
+  if (dynamic_cast<const Pull_trigget_wall*>(&c)) return "wallPin";
+  if (dynamic_cast<const Spaw_tube*>(&c)) return "tube";
+  if (auto* source = dynamic_cast<const WaterManager*>(&c))
+    return source->Color == WaterManager::ID_Color::oild ? "oil" : nullptr;
+  if (dynamic_cast<const Oild_infect*>(&c)) return "oil";
+  if (dynamic_cast<const Fire_object*>(&c)) return "fire";
+  if (dynamic_cast<const Laser*>(&c)) return "laser";
+  if (dynamic_cast<const Tele_hole*>(&c)) return "teleport";
+  if (dynamic_cast<const ThrowObject*>(&c)) return "thrower";
+  if (auto* cup = dynamic_cast<const Water_holder*>(&c)) return cup->measuring() ? "measureCup" : nullptr;
+  if (dynamic_cast<const Dry_figure*>(&c)) return "dryFigure";
+  if (dynamic_cast<const Seesaw*>(&c)) return "seesaw";
+  if (dynamic_cast<const Bucket*>(&c)) return "bucket";
+  if (dynamic_cast<const Fan*>(&c)) return "fan";
+  return nullptr;
+}
+
+void CollectKinds(const sluice::GameObject& object, std::vector<std::string>& kinds) {
+  for (const auto& c : object.components())
+    if (const char* kind = ElementKind(*c); kind && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+      kinds.emplace_back(kind);
+  for (const sluice::Transform* child : object.transform().children()) CollectKinds(child->gameObject(), kinds);
+}
 }  // namespace
+
+std::vector<std::string> LevelElementKinds(const sluice::GameObject& root) {
+  std::vector<std::string> kinds;
+  CollectKinds(root, kinds);
+  std::sort(kinds.begin(), kinds.end());
+  return kinds;
+}
 
 nlohmann::json LevelSnapshot() {
   LevelManager* level = LevelManager::Instant();
@@ -27,17 +77,22 @@ nlohmann::json LevelSnapshot() {
       continue;
     }
     const FeedbackTarget* marks = h->GetComponent<FeedbackTarget>();
-    containers.push_back({{"fill", h->CurrentWaterLevel},
-                          {"poison", h->Poison},
-                          {"full", h->IsWaterFill()},
-                          {"poisoned", h->IsPoison()},
-                          {"isAnim", h->IsAnim},
-                          {"wrongColour", marks && marks->wrongColour},
-                          {"fillStep", marks ? marks->fillStep : 0},
-                          {"cue", CueName(marks)},
-
-                          {"own", h->ownArrivals},
-                          {"other", h->otherArrivals}});
+    nlohmann::json entry = {{"fill", h->CurrentWaterLevel},
+                            {"poison", h->Poison},
+                            {"full", h->IsWaterFill()},
+                            {"poisoned", h->IsPoison()},
+                            {"isAnim", h->IsAnim},
+                            {"wrongColour", marks && marks->wrongColour},
+                            {"fillStep", marks ? marks->fillStep : 0},
+                            {"cue", CueName(marks)},
+                            {"own", h->ownArrivals},
+                            {"other", h->otherArrivals}};
+    if (h->measuring()) {
+      entry["mark"] = h->mark;
+      entry["tolerance"] = h->markTolerance;
+      entry["over"] = h->IsOverMark();
+    }
+    containers.push_back(entry);
   }
   nlohmann::json sources = nlohmann::json::array();
   for (const auto& ref : level->waterManager()) {
@@ -65,6 +120,15 @@ nlohmann::json LevelSnapshot() {
       pins.push_back(entry);
     }
   }
+  nlohmann::json figures = nlohmann::json::array();
+  for (const Dry_figure* figure : level->engine().FindObjectsOfType<Dry_figure>()) {
+    const sluice::Vec3 p = figure->transform().position();
+    figures.push_back({{"wet", figure->IsWet()}, {"x", p.x}, {"y", p.y}});
+  }
+  nlohmann::json seesaws = nlohmann::json::array();
+  for (const Seesaw* seesaw : level->engine().FindObjectsOfType<Seesaw>()) seesaws.push_back({{"tilt", seesaw->Tilt()}});
+  nlohmann::json buckets = nlohmann::json::array();
+  for (const Bucket* bucket : level->engine().FindObjectsOfType<Bucket>()) buckets.push_back({{"sunk", bucket->Sunk()}});
   nlohmann::json result = nullptr;
   nlohmann::json stars = nullptr;
   if (level->decided()) {
@@ -77,5 +141,10 @@ nlohmann::json LevelSnapshot() {
           {"containers", containers},
           {"sources", sources},
           {"pins", pins},
-          {"strayParticles", level->StrayParticles()}};
+          {"strayParticles", level->StrayParticles()},
+
+          {"figures", figures},
+          {"seesaws", seesaws},
+          {"buckets", buckets},
+          {"elements", LevelElementKinds(level->gameObject())}};
 }

@@ -1,7 +1,12 @@
 #include "puzzle/puzzle_components.h"
 
 #include "engine/scene/registry.h"
+#include "puzzle/bucket.h"
 #include "puzzle/container_fill.h"
+#include "puzzle/cup_mark.h"
+#include "puzzle/cup_poison_gauge.h"
+#include "puzzle/dry_figure.h"
+#include "puzzle/fan.h"
 #include "puzzle/feedback.h"
 #include "puzzle/fire_object.h"
 #include "puzzle/hand_point_swipe_tutorial.h"
@@ -17,9 +22,11 @@
 #include "puzzle/pull_trigger_slide.h"
 #include "puzzle/pull_trigget_wall.h"
 #include "puzzle/rotate_effect.h"
+#include "puzzle/seesaw.h"
 #include "puzzle/spaw_tube.h"
 #include "puzzle/spaw_tube_gauge.h"
 #include "puzzle/tele_hole.h"
+#include "puzzle/tele_link.h"
 #include "puzzle/throw_object.h"
 #include "puzzle/throw_trigger.h"
 #include "puzzle/tutorial_manager.h"
@@ -32,6 +39,12 @@ void RegisterPuzzleComponents(sluice::ComponentRegistry& r) {
   r.Register<Water_holder>("Water_holder");
   r.Register<ContainerFill>("ContainerFill");
   r.Register<FeedbackTarget>("FeedbackTarget");
+  r.Register<CupMark>("CupMark");
+  r.Register<Seesaw>("Seesaw");
+  r.Register<Bucket>("Bucket");
+  r.Register<Fan>("Fan");
+  r.Register<CupPoisonGauge>("CupPoisonGauge");
+  r.Register<Dry_figure>("Dry_figure");
   r.Register<HideOnPress>("HideOnPress");
   r.Register<PathCreator>("PathCreator");
   r.Register<Pull_trigger_manager>("Pull_trigger_manager");
@@ -49,6 +62,7 @@ void RegisterPuzzleComponents(sluice::ComponentRegistry& r) {
   r.Register<Laser>("Laser");
   r.Register<LaserFx>("LaserFx");
   r.Register<Tele_hole>("Tele_hole");
+  r.Register<TeleLink>("TeleLink");
   r.Register<ThrowObject>("ThrowObject");
   r.Register<ThrowTrigger>("ThrowTrigger");
 }

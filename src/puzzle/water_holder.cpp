@@ -57,6 +57,11 @@ void Water_holder::Start() {
 }
 
 void Water_holder::Update() {
+  quiet_ += engine().time.deltaTime;
+  if (measuring() && IsSettled() && !isDone) {
+    if (sluice::GameObject* win = At(Partical_win, static_cast<int>(_Color))) win->SetActive(true);
+    CheckGrowing();
+  }
   if (!_Partical_Grow || !_Partical_Grow->gameObject().activeSelf()) return;
   Time_active_grow -= engine().time.deltaTime;
   _Partical_Grow->SetLooping(Time_active_grow > 0);
@@ -87,9 +92,12 @@ void Water_holder::OnTriggerEnter2D(sluice::Collider2D& other) {
       splash->SetActive(true);
     }
     if (auto* body = particle.GetComponent<sluice::Rigidbody2D>()) body->SetVelocity({0, 0});
+    const bool wasInBand = measuring() && IsWaterFill();
     CurrentWaterLevel += percent_config;
     ++ownArrivals;
-    if (IsWaterFill())
+    quiet_ = 0;
+    if (measuring() && IsWaterFill() && !wasInBand) AudioAssistant::Shot(NameSound::MARK_REACHED);
+    if (IsSettled())
       if (sluice::GameObject* win = At(Partical_win, static_cast<int>(_Color))) win->SetActive(true);
     particle.SetActive(false);
     CheckGrowing();
@@ -106,7 +114,7 @@ void Water_holder::OnTriggerEnter2D(sluice::Collider2D& other) {
 }
 
 void Water_holder::CheckGrowing() {
-  if (!IsWaterFill() || isDone) return;
+  if (!IsSettled() || isDone) return;
   IsAnim = true;
   isDone = true;
   auto* character = Anim.Get();
@@ -131,4 +139,7 @@ void Water_holder::Deserialize(sluice::FieldReader& r) {
   ReadThreshold(r, "fullLevel", fullLevel, false);
   ReadThreshold(r, "poisonLimit", poisonLimit, true);
   ReadThreshold(r, "oilPoison", oilPoison, true);
+  ReadThreshold(r, "mark", mark, true);
+  ReadThreshold(r, "markTolerance", markTolerance, false);
+  ReadThreshold(r, "markSettle", markSettle, false);
 }

@@ -47,14 +47,25 @@ class Water_holder : public sluice::Component {
   float fullLevel = 90;
   float poisonLimit = 90;
   float oilPoison = 100;
+  // A measuring cup (`mark` above 0) wants its fill within `markTolerance` of the mark: below the band it is
+  // not yet full, above it the cup is spoiled, and it is done once no liquid has arrived for `markSettle` s.
+  float mark = 0;
+  float markTolerance = 8;
+  float markSettle = 1;
 
   LiquidId liquid() const { return static_cast<LiquidId>(IDWater); }
 
   std::string idle() const { return "lose" + std::to_string(randomIndexAnimation); }
   std::string doneWater() const { return "win" + std::to_string(randomIndexAnimation); }
   bool _IsAnim() const { return IsAnim; }
-  bool IsPoison() const { return Poison > poisonLimit; }
-  bool IsWaterFill() const { return CurrentWaterLevel >= fullLevel; }
+  bool measuring() const { return mark > 0; }
+  bool IsOverMark() const { return measuring() && CurrentWaterLevel > mark + markTolerance; }
+  bool IsPoison() const { return Poison > poisonLimit || IsOverMark(); }
+  bool IsWaterFill() const {
+    return measuring() ? CurrentWaterLevel >= mark - markTolerance && !IsOverMark() : CurrentWaterLevel >= fullLevel;
+  }
+  // Full and done taking liquid: an ordinary cup as soon as it is full, a measuring one once its fill has rested.
+  bool IsSettled() const { return IsWaterFill() && (!measuring() || quiet_ >= markSettle); }
   // The level controller says when its level is being played; only then does an arrival count. A container
   // no level has told keeps swallowing particles and counts none.
   void SetLevelPlaying(bool playing) { levelPlaying_ = playing; }
@@ -69,4 +80,5 @@ class Water_holder : public sluice::Component {
 
  private:
   bool levelPlaying_ = false;
+  float quiet_ = 0;  // seconds since the last counted arrival
 };

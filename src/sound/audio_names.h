@@ -31,6 +31,10 @@ enum class NameSound : int32_t {
   CUP_FILL = 14,      // a cup's fill passing a step; its variants rise in pitch
   CUP_FULL = 15,      // a cup filled
   WRONG_COLOUR = 16,  // a liquid entering a cup not its own
+  SOAKED = 17,  // a figure who had to stay dry is hit by liquid
+  MARK_REACHED = 18,  // a measuring cup's fill enters the band around its mark
+  TIP = 19,  // a seesaw tips or a bucket sinks under the liquid's weight
+  WHOOSH = 20,  // a fan's stream catches liquid
 };
 
 std::string ToString(NameMusic music);
