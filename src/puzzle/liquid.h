@@ -8,7 +8,7 @@
 #include "engine/scene/game_object.h"
 
 // The game's liquid ids: a source's or a container's colour value + 1. `none` is a particle no source owns.
-enum class LiquidId : int32_t { none = 0, red = 1, blue = 2, green = 3, oil = 4 };
+enum class LiquidId : int32_t { none = 0, red = 1, blue = 2, green = 3, oil = 4, purple = 5, lava = 6 };
 
 class Liquid final : public sluice::Component {
  public:

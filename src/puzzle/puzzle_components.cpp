@@ -8,6 +8,8 @@
 #include "puzzle/laser.h"
 #include "puzzle/laser_fx.h"
 #include "puzzle/level_manager.h"
+#include "puzzle/liquid_reaction.h"
+#include "puzzle/liquid_symbol.h"
 #include "puzzle/oild_infect.h"
 #include "puzzle/path_creator.h"
 #include "puzzle/pipe_ground_color_change.h"
@@ -44,6 +46,10 @@ void RegisterPuzzleComponents(sluice::ComponentRegistry& r) {
   r.Register<PipeGroundColorChange>("PipeGroundColorChange");
   r.Register<Fire_object>("Fire_object");
   r.Register<Oild_infect>("Oild_infect");
+  r.Register<Lava_harden>("Lava_harden");
+  r.Register<Liquid_mix>("Liquid_mix");
+  r.Register<Liquid_mixing>("Liquid_mixing");
+  r.Register<LiquidSymbol>("LiquidSymbol");
   r.Register<Laser>("Laser");
   r.Register<LaserFx>("LaserFx");
   r.Register<Tele_hole>("Tele_hole");

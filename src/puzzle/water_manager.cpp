@@ -5,9 +5,10 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
 #include "puzzle/liquid.h"
+#include "puzzle/liquid_symbol.h"
 
 namespace {
-const char* const kColorNames[] = {"red", "blue", "green", "oild"};
+const char* const kColorNames[] = {"red", "blue", "green", "oild", "purple", "lava"};
 
 sluice::LiquidSpawner* SpawnerOf(const sluice::Component& source) {
   sluice::Transform* first = source.transform().GetChild(0);
@@ -29,13 +30,16 @@ void WaterManager::Awake() {
 
 void WaterManager::Start() {
   const int color = static_cast<int>(Color);
-  if (color >= 0 && color <= 3) _IDWater = color + 1;
+  if (color >= 0 && color <= 5) _IDWater = color + 1;
   sluice::Transform* spawnerObject = transform().GetChild(0);
   if (auto* spawner = SpawnerOf(*this)) {
     spawner->fillColor = GetColor();
     spawner->outlineColor = {1, 1, 1, 0.76f};
     spawner->alphaCutoff = 0.6f;
     spawner->outlineStrength = 3.5f;
+    auto* pattern = spawner->gameObject().AddComponent<LiquidPattern>();
+    pattern->liquid = liquid();
+    pattern->sortingOrder = spawner->sortingOrder + 1;
   } else {
     sluice::LogWarning("source '" + gameObject().name + "' has no liquid spawner as its first child");
   }
@@ -73,12 +77,13 @@ float WaterManager::LostRatio() const {
 }
 
 bool WaterManager::IsGameOver() const {
-  if (DelayEndGame || Waters.empty()) return false;
+  if (DelayEndGame) return false;
+  if (Waters.empty()) return fedByReaction;
   return LostRatio() > 0.95f;
 }
 
 void WaterManager::Deserialize(sluice::FieldReader& r) {
   r.Field("Color_list", Color_list);
-  r.Field("Color", Color, {kColorNames[0], kColorNames[1], kColorNames[2], kColorNames[3]});
+  r.Field("Color", Color, {kColorNames[0], kColorNames[1], kColorNames[2], kColorNames[3], kColorNames[4], kColorNames[5]});
   r.Field("DelayEndGame", DelayEndGame);
 }

@@ -10,13 +10,15 @@
 
 class WaterManager : public sluice::Component {
  public:
-  enum class ID_Color : int32_t { red = 0, blue = 1, green = 2, oild = 3 };
+  enum class ID_Color : int32_t { red = 0, blue = 1, green = 2, oild = 3, purple = 4, lava = 5 };
 
   int _IDWater = 1;
   std::vector<sluice::Ref<sluice::GameObject>> Waters;
   std::vector<sluice::Color> Color_list;
   ID_Color Color = ID_Color::red;
   bool DelayEndGame = false;
+  // Its liquid is only made in play (a mix): with nothing made yet it has nothing to give and counts as spent.
+  bool fedByReaction = false;
 
   LiquidId liquid() const { return static_cast<LiquidId>(_IDWater); }
   bool isGameOver() const { return IsGameOver(); }

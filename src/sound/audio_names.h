@@ -27,6 +27,8 @@ enum class NameSound : int32_t {
   BALL_HIT = 10,
   BALL_TOUCH_GROUND = 11,
   SHOOT = 12,  // the mini-game character firing
+  STONE_HISS = 13,  // lava hardening where it meets water
+  MIX_BLOOP = 14,   // two liquids mixing into a third
 };
 
 std::string ToString(NameMusic music);
