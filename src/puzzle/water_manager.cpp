@@ -34,7 +34,8 @@ void WaterManager::Start() {
   sluice::Transform* spawnerObject = transform().GetChild(0);
   if (auto* spawner = SpawnerOf(*this)) {
     spawner->fillColor = GetColor();
-    spawner->outlineColor = {1, 1, 1, 0.76f};
+    // Lava glows at its rim, so it never reads as an orange water.
+    spawner->outlineColor = liquid() == LiquidId::lava ? sluice::Color{1, 0.93f, 0.3f, 0.95f} : sluice::Color{1, 1, 1, 0.76f};
     spawner->alphaCutoff = 0.6f;
     spawner->outlineStrength = 3.5f;
     auto* pattern = spawner->gameObject().AddComponent<LiquidPattern>();
