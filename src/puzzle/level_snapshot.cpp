@@ -23,6 +23,14 @@ bool Has(const sluice::GameObject& root) {
   return !found.empty();
 }
 
+bool HasHeavySource(const sluice::GameObject& root) {
+  std::vector<WaterManager*> sources;
+  root.GetComponentsInChildren(sources, true);
+  for (const WaterManager* s : sources)
+    if (s->weight != 1) return true;
+  return false;
+}
+
 bool HasSource(const sluice::GameObject& root, WaterManager::ID_Color color) {
   std::vector<WaterManager*> sources;
   root.GetComponentsInChildren(sources, true);
@@ -51,6 +59,7 @@ nlohmann::json ElementKinds(const sluice::GameObject& root) {
       {"thrower", Has<ThrowObject>(root)},
       {"lava", HasSource(root, WaterManager::ID_Color::lava) || Has<Lava_harden>(root)},
       {"mix", Has<Liquid_mix>(root)},
+      {"heavy", HasHeavySource(root)},
   };
   nlohmann::json names = nlohmann::json::array();
   for (const auto& [name, present] : kinds)

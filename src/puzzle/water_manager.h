@@ -19,6 +19,9 @@ class WaterManager : public sluice::Component {
   bool DelayEndGame = false;
   // Its liquid is only made in play (a mix): with nothing made yet it has nothing to give and counts as spent.
   bool fedByReaction = false;
+  // How heavy its liquid is: its particles fall with this gravity scale, so in one tank a heavier liquid sinks
+  // below a lighter one (content; above 0).
+  float weight = 1;
 
   LiquidId liquid() const { return static_cast<LiquidId>(_IDWater); }
   bool isGameOver() const { return IsGameOver(); }

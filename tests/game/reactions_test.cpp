@@ -171,4 +171,47 @@ TEST_F(ReactionTest, EveryLiquidHasItsOwnSymbolAndTheFluidShowsItOnlyWhenAsked) 
   EXPECT_EQ(sluice::PlayerPrefs::GetInt(ColorBlind::kKey), 1);
 }
 
+TEST_F(ReactionTest, AHeavierLiquidSinksBelowALighterOneInOneTank) {
+  // Poured in either order, the heavier liquid ends at the bottom; equal weights keep the order they were poured in.
+  struct Case {
+    float topWeight, bottomWeight;
+    bool topEndsLower;
+  };
+  const Case cases[] = {{2, 1, true}, {1, 2, false}, {1, 1, false}};
+  float x = -20;
+  for (const Case& c : cases) {
+    Spawn({{"template", "Prefabs/GroundSlab"}, {"position", {x, -2.2, 0}}, {"scale", {0.9, 0.8, 1}}});
+    Spawn({{"template", "Prefabs/GroundSlab"}, {"position", {x - 1.7, 0.5, 0}}, {"scale", {0.1, 10, 1}}});
+    Spawn({{"template", "Prefabs/GroundSlab"}, {"position", {x + 1.7, 0.5, 0}}, {"scale", {0.1, 10, 1}}});
+    GameObject* bottom = Spawn({{"template", "Prefabs/BlobRed_M"}, {"position", {x, -1.2, 0}},
+                                {"components", {{{"type", "WaterManager"}, {"weight", c.bottomWeight}}}}});
+    GameObject* top = Spawn({{"template", "Prefabs/BlobGreen_M"}, {"position", {x, 0.6, 0}},
+                             {"components", {{{"type", "WaterManager"}, {"weight", c.topWeight}}}}});
+    x += 10;
+    Seconds(5);
+    auto meanY = [](GameObject* blob) {
+      float sum = 0;
+      int n = 0;
+      for (auto& p : blob->GetComponent<WaterManager>()->Waters)
+        if (p && p->activeSelf()) sum += p->transform().position().y, ++n;
+      return n ? sum / static_cast<float>(n) : 0.0f;
+    };
+    EXPECT_EQ(meanY(top) < meanY(bottom), c.topEndsLower) << c.topWeight << " over " << c.bottomWeight;
+    EXPECT_FLOAT_EQ(Particle(top, 0).GetComponent<sluice::Rigidbody2D>()->gravityScale, c.topWeight);
+  }
+}
+
+TEST_F(ReactionTest, AWeightOutOfRangeIsSkippedWithALogLine) {
+  for (float weight : {0.0f, -1.0f, 11.0f}) {
+    sluice::ClearRecentLogLines();
+    GameObject* blob = Spawn({{"template", "Prefabs/BlobRed_S"}, {"components", {{{"type", "WaterManager"}, {"weight", weight}}}}});
+    EXPECT_FLOAT_EQ(blob->GetComponent<WaterManager>()->weight, 1) << weight;
+    bool logged = false;
+    for (const std::string& line : sluice::RecentLogLines()) logged = logged || line.find("weight") != std::string::npos;
+    EXPECT_TRUE(logged) << weight;
+    engine().Destroy(blob);
+    Frames(1);
+  }
+}
+
 }  // namespace
