@@ -12,6 +12,9 @@ class Fire_object : public sluice::Component {
   int numberWaterCount = 0;
   // The steam shown while the fire takes liquid: the copy made from the content template at start.
   sluice::Ref<sluice::GameObject> Partical;
+  // Water (not oil, not lava) that the fire takes rises from it as a puff of this template (content; none
+  // when empty).
+  std::string steamPuff;
 
   void Start() override;
   void OnTriggerEnter2D(sluice::Collider2D& other) override;
@@ -19,4 +22,5 @@ class Fire_object : public sluice::Component {
 
  private:
   std::string particalTemplate_;
+  float lastSteamSound_ = -1;
 };

@@ -15,5 +15,7 @@ class Liquid final : public sluice::Component {
   LiquidId id = LiquidId::none;
 };
 
+// The waters: every liquid but oil and lava (the ones that steam on a fire and harden on lava).
+bool IsWater(LiquidId id);
 LiquidId LiquidOf(const sluice::GameObject& particle);
 void SetLiquid(sluice::GameObject& particle, LiquidId id);

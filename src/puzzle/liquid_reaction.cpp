@@ -17,9 +17,7 @@ constexpr float kTouch = 0.2f;
 bool IsLiquid(const sluice::GameObject& o) { return o.tag == "Metaball_liquid" && o.activeInHierarchy(); }
 }  // namespace
 
-bool HardensWithLava(LiquidId other) {
-  return other == LiquidId::red || other == LiquidId::blue || other == LiquidId::green || other == LiquidId::purple;
-}
+bool HardensWithLava(LiquidId other) { return IsWater(other); }
 
 LiquidId MixedLiquid(LiquidId touched, LiquidId toucher, LiquidId first, LiquidId second, LiquidId product) {
   const bool input = touched == first || touched == second;

@@ -19,6 +19,7 @@
 #include "puzzle/pull_trigget_wall.h"
 #include "puzzle/rotate_effect.h"
 #include "puzzle/spaw_tube.h"
+#include "puzzle/steam_puff.h"
 #include "puzzle/spaw_tube_gauge.h"
 #include "puzzle/tele_hole.h"
 #include "puzzle/throw_object.h"
@@ -50,6 +51,7 @@ void RegisterPuzzleComponents(sluice::ComponentRegistry& r) {
   r.Register<Liquid_mix>("Liquid_mix");
   r.Register<Liquid_mixing>("Liquid_mixing");
   r.Register<LiquidSymbol>("LiquidSymbol");
+  r.Register<SteamPuff>("SteamPuff");
   r.Register<Laser>("Laser");
   r.Register<LaserFx>("LaserFx");
   r.Register<Tele_hole>("Tele_hole");

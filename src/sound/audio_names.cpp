@@ -5,10 +5,10 @@
 namespace {
 
 constexpr std::array<const char*, 4> kMusicNames = {"None", "Menu", "Level_Select", "Game_Play"};
-constexpr std::array<const char*, 15> kSoundNames = {"NONE",    "UI_Touch",      "WATER_DROP", "MONEY_COLLECT",
+constexpr std::array<const char*, 16> kSoundNames = {"NONE",    "UI_Touch",      "WATER_DROP", "MONEY_COLLECT",
                                                      "LETS_GO", "BOX_EXPLOSION", "LOSE",       "WIN",
                                                      "GROW_UP", "BALL_CRUSH",    "BALL_HIT",   "BALL_TOUCH_GROUND",
-                                                     "SHOOT",   "STONE_HISS",    "MIX_BLOOP"};
+                                                     "SHOOT",   "STONE_HISS",    "MIX_BLOOP",  "STEAM_HISS"};
 
 template <class E, size_t N>
 std::string Name(const std::array<const char*, N>& names, E value) {

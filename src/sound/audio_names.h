@@ -29,6 +29,7 @@ enum class NameSound : int32_t {
   SHOOT = 12,  // the mini-game character firing
   STONE_HISS = 13,  // lava hardening where it meets water
   MIX_BLOOP = 14,   // two liquids mixing into a third
+  STEAM_HISS = 15,  // water turning to steam on a fire
 };
 
 std::string ToString(NameMusic music);
