@@ -46,7 +46,7 @@ void Lava_harden::OnCollisionEnter2D(const sluice::Collision2D& collision) {
 void Lava_harden::Deserialize(sluice::FieldReader& r) { r.Field("stone", stone); }
 
 void Liquid_mixing::OnCollisionEnter2D(const sluice::Collision2D& collision) {
-  if (mix && collision.collider) mix->Meet(gameObject(), collision.gameObject());
+  if (Liquid_mix* m = mix.Get(); m && collision.collider) m->Meet(gameObject(), collision.gameObject());
 }
 
 void Liquid_mix::Awake() {
@@ -78,7 +78,7 @@ void Liquid_mix::Watch() {
     for (; w.seen < s->Waters.size(); ++w.seen) {
       sluice::GameObject* p = s->Waters[w.seen].Get();
       if (!p || p->GetComponent<Liquid_mixing>()) continue;
-      p->AddComponent<Liquid_mixing>()->mix = this;
+      p->AddComponent<Liquid_mixing>()->mix.Reset(this);
     }
   }
 }
@@ -126,7 +126,7 @@ void Liquid_mix::Turn(sluice::GameObject& particle) {
   particle.name = std::to_string(source_->_IDWater);
   if (auto* sprite = particle.GetComponent<sluice::SpriteRenderer>()) sprite->color = source_->GetColor();
   if (sluice::Transform* spawner = transform().GetChild(0)) particle.transform().SetParent(spawner, true);
-  if (!particle.GetComponent<Liquid_mixing>()) particle.AddComponent<Liquid_mixing>()->mix = this;
+  if (!particle.GetComponent<Liquid_mixing>()) particle.AddComponent<Liquid_mixing>()->mix.Reset(this);
   source_->Waters.emplace_back(&particle);
   frontier_.emplace_back(&particle);
   ++mixed_;

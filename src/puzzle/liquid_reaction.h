@@ -35,7 +35,7 @@ class Liquid_mix;
 // On every particle a mix watches: hands its meetings with other particles to the mix.
 class Liquid_mixing : public sluice::Component {
  public:
-  Liquid_mix* mix = nullptr;
+  sluice::Ref<Liquid_mix> mix;
 
   bool WantsParticleContacts() const override { return true; }
   void OnCollisionEnter2D(const sluice::Collision2D& collision) override;
