@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
+#include "core/color_blind.h"
 #include "core/game_services.h"
 #include "core/user_profile_controller.h"
 #include "engine/prefs/player_prefs.h"
@@ -174,5 +175,6 @@ nlohmann::json GameSnapshot(sluice::Engine& engine) {
           {"audio", Audio()},
           {"ads", Ads()},
           {"ui", UiSnapshot(engine)},
-          {"frameOverlay", sluice::FrameTimeOverlay::Shared().visible()}};
+          {"frameOverlay", sluice::FrameTimeOverlay::Shared().visible()},
+          {"settings", {{"colorBlind", ColorBlind::On()}}}};
 }

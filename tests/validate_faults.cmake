@@ -1,7 +1,8 @@
 # The validator on the shipped content plus faulty levels: it must exit 1 and name each fault (and nothing else).
 file(REMOVE_RECURSE "${WORK}")
 file(COPY "${CONTENT}/" DESTINATION "${WORK}/content")
-file(COPY "${FAULTS}/LevelBadGadgets.json" "${FAULTS}/LevelBadLayout.json" DESTINATION "${WORK}/content/Level")
+file(COPY "${FAULTS}/LevelBadGadgets.json" "${FAULTS}/LevelBadLayout.json" "${FAULTS}/LevelBadReactions.json"
+     DESTINATION "${WORK}/content/Level")
 execute_process(COMMAND "${VALIDATE}" "${WORK}/content" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "the validator exited with ${rc} on faulty content:\n${out}")
@@ -21,7 +22,12 @@ foreach(fault
     "WeakPulley/Bucket: the hold does not carry the empty bucket"
     "StillFan: a fan needs reach, width and strength above 0"
     "StillFan: no trigger collider over the fan's stream"
-    " level templates, 14 faults")
+    "LevelBadReactions/SelfMix: a mix needs two different liquids other than the one it makes"
+    "LevelBadReactions/StrayMix: a mix must sit on the source of the liquid it makes"
+    "LevelBadReactions/LonelyGreenCup: no source or mix gives the liquid this container wants"
+    "LevelBadGadgets/BrimMark: no source or mix gives the liquid this container wants"
+    "LevelBadGadgets/JumpyMark: no source or mix gives the liquid this container wants"
+    " level templates, 19 faults")
   string(FIND "${out}" "${fault}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the validator did not report '${fault}':\n${out}")
@@ -33,7 +39,8 @@ if(NOT at EQUAL -1)
 endif()
 
 # A catalogue out of its layout, with a stage whose level does not exist.
-file(REMOVE_RECURSE "${WORK}/content/Level/LevelBadGadgets.json" "${WORK}/content/Level/LevelBadLayout.json")
+file(REMOVE_RECURSE "${WORK}/content/Level/LevelBadGadgets.json" "${WORK}/content/Level/LevelBadLayout.json"
+     "${WORK}/content/Level/LevelBadReactions.json")
 file(READ "${WORK}/content/Data/DataShop.json" shop)
 string(REGEX REPLACE "\"listDataStage\": \\[" "\"listDataStage\": [{\"stageType\": 0, \"indexLevelToLoad\": 99}, " shop "${shop}")
 file(WRITE "${WORK}/content/Data/DataShop.json" "${shop}")

@@ -37,6 +37,7 @@
 #include "puzzle/fan.h"
 #include "puzzle/hand_point_swipe_tutorial.h"
 #include "puzzle/level_manager.h"
+#include "puzzle/liquid_reaction.h"
 #include "puzzle/pull_trigger_base.h"
 #include "puzzle/pull_trigger_manager.h"
 #include "puzzle/pull_trigger_point.h"
@@ -234,6 +235,31 @@ void CheckLevel(sluice::Engine& engine, const std::string& path, Report& report)
       if (!engine.content().Exists(tube->Water_Drop_model)) report.Fault(&tube->gameObject(), "the drop template does not exist");
     }
   }
+  // A mix makes one liquid of two others; a cup that wants a liquid no source and no mix gives cannot fill.
+  std::vector<Liquid_mix*> mixes;
+  root->GetComponentsInChildren(mixes, true);
+  std::set<LiquidId> given;
+  for (WaterManager* s : sources) given.insert(static_cast<LiquidId>(static_cast<int>(s->Color) + 1));
+  for (Liquid_mix* mix : mixes) {
+    const auto* s = mix->gameObject().GetComponent<WaterManager>();
+    const LiquidId made = s ? static_cast<LiquidId>(static_cast<int>(s->Color) + 1) : LiquidId::none;
+    if (!s) report.Fault(&mix->gameObject(), "a mix must sit on the source of the liquid it makes");
+    else if (mix->first == mix->second || mix->first == made || mix->second == made)
+      report.Fault(&mix->gameObject(), "a mix needs two different liquids other than the one it makes");
+    else if (!given.count(mix->first) || !given.count(mix->second))
+      report.Fault(&mix->gameObject(), "the level has no source of a liquid the mix takes");
+  }
+  for (Water_holder* h : holders) {
+    const auto wanted = static_cast<LiquidId>(h->_Color == Water_holder::ID_Color::Purple ? 5 : static_cast<int>(h->_Color) + 1);
+    if (!given.count(wanted)) report.Fault(&h->gameObject(), "no source or mix gives the liquid this container wants");
+  }
+  std::vector<Lava_harden*> lava;
+  root->GetComponentsInChildren(lava, true);
+  for (Lava_harden* l : lava)
+    if (!engine.content().Exists(l->stone)) {
+      report.Fault(&l->gameObject(), "the stone template does not exist");
+      break;
+    }
   for (ThrowObject* thrower : throwers)
     if (const std::string why = thrower->Unreachable(); !why.empty())
       report.Fault(&thrower->gameObject(), "the thrower cannot throw: " + why);

@@ -15,7 +15,7 @@ struct DataResource {
   sluice::Color colorPipeGround{0.35f, 0.27f, 0.22f, 1};
 };
 
-enum class ID_Color : int32_t { Red = 0, Blue = 1, Green = 2 };
+enum class ID_Color : int32_t { Red = 0, Blue = 1, Green = 2, Purple = 3 };
 
 // The character data of a liquid colour, or null when that content does not exist.
 std::shared_ptr<const sluice::SkeletonData> LoadSlimeByColor(ID_Color colorIndex);

@@ -7,6 +7,7 @@
 #include "engine/render/text_renderer.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
+#include "puzzle/liquid.h"
 #include "sound/audio_assistant.h"
 
 void Fire_object::Start() {
@@ -25,6 +26,14 @@ void Fire_object::Start() {
 void Fire_object::OnTriggerEnter2D(sluice::Collider2D& other) {
   if (other.gameObject().tag != "Metaball_liquid") return;
   AudioAssistant::Shot(NameSound::WATER_DROP);
+  if (!steamPuff.empty() && IsWater(LiquidOf(other.gameObject()))) {
+    // A free object: the steam goes on rising after the fire is out.
+    if (sluice::GameObject* puff = engine().Instantiate(steamPuff)) puff->transform().SetPosition(other.gameObject().transform().position());
+    if (engine().time.time - lastSteamSound_ >= 0.15f) {
+      lastSteamSound_ = engine().time.time;
+      AudioAssistant::Shot(NameSound::STEAM_HISS);
+    }
+  }
   ++numberWaterCount;
   other.gameObject().SetActive(false);
   sluice::GameObject* steam = Partical.Get();
@@ -55,4 +64,5 @@ void Fire_object::Deserialize(sluice::FieldReader& r) {
   r.Field("Toll", Toll);
   r.Field("Flames", Flames);
   r.Field("EndlessLook", EndlessLook);
+  r.Field("steamPuff", steamPuff);
 }

@@ -21,6 +21,9 @@ class Fire_object : public sluice::Component {
   sluice::Ref<sluice::GameObject> EndlessLook;  // shown on an endless fire, in place of the number
 
   bool endless() const { return numberWater_config >= kEndless; }
+  // Water (not oil, not lava) that the fire takes rises from it as a puff of this template (content; none
+  // when empty).
+  std::string steamPuff;
 
   void Start() override;
   void OnTriggerEnter2D(sluice::Collider2D& other) override;
@@ -31,4 +34,5 @@ class Fire_object : public sluice::Component {
 
   std::string particalTemplate_;
   sluice::Vec3 flamesScale_{1, 1, 1};
+  float lastSteamSound_ = -1;
 };

@@ -9,6 +9,7 @@
 #include "puzzle/fire_object.h"
 #include "puzzle/laser.h"
 #include "puzzle/level_manager.h"
+#include "puzzle/liquid_reaction.h"
 #include "puzzle/oild_infect.h"
 #include "puzzle/pull_trigger_manager.h"
 #include "puzzle/pull_trigger_point.h"
@@ -29,15 +30,16 @@ nlohmann::json CueName(const FeedbackTarget* target) {
 }
 
 // The kind of level element a component makes its object, by the name the content uses, or null for a
-// component that is no element of its own (a container, a source of water, a renderer).
+// component that is no element of its own (a plain container or source, a renderer). A source's own kinds (its
+// liquid, its weight) are SourceKinds.
 const char* ElementKind(const sluice::Component& c) {
   if (dynamic_cast<const Pull_trigger_point*>(&c)) return "pin";
   if (auto* slider = dynamic_cast<const Pull_trigger_slide*>(&c)) return slider->isSelfMove ? "shuttle" : "slider";
   if (dynamic_cast<const Pull_trigget_wall*>(&c)) return "wallPin";
   if (dynamic_cast<const Spaw_tube*>(&c)) return "tube";
-  if (auto* source = dynamic_cast<const WaterManager*>(&c))
-    return source->Color == WaterManager::ID_Color::oild ? "oil" : nullptr;
   if (dynamic_cast<const Oild_infect*>(&c)) return "oil";
+  if (dynamic_cast<const Lava_harden*>(&c)) return "lava";
+  if (dynamic_cast<const Liquid_mix*>(&c)) return "mix";
   if (dynamic_cast<const Fire_object*>(&c)) return "fire";
   if (dynamic_cast<const Laser*>(&c)) return "laser";
   if (dynamic_cast<const Tele_hole*>(&c)) return "teleport";
@@ -51,9 +53,17 @@ const char* ElementKind(const sluice::Component& c) {
 }
 
 void CollectKinds(const sluice::GameObject& object, std::vector<std::string>& kinds) {
-  for (const auto& c : object.components())
-    if (const char* kind = ElementKind(*c); kind && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
-      kinds.emplace_back(kind);
+  auto add = [&](const char* kind) {
+    if (kind && std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.emplace_back(kind);
+  };
+  for (const auto& c : object.components()) {
+    add(ElementKind(*c));
+    if (auto* source = dynamic_cast<const WaterManager*>(c.get())) {
+      if (source->Color == WaterManager::ID_Color::oild) add("oil");
+      if (source->Color == WaterManager::ID_Color::lava) add("lava");
+      if (source->weight != 1) add("heavy");
+    }
+  }
   for (const sluice::Transform* child : object.transform().children()) CollectKinds(child->gameObject(), kinds);
 }
 }  // namespace
@@ -142,7 +152,6 @@ nlohmann::json LevelSnapshot() {
           {"sources", sources},
           {"pins", pins},
           {"strayParticles", level->StrayParticles()},
-
           {"figures", figures},
           {"seesaws", seesaws},
           {"buckets", buckets},

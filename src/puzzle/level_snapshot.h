@@ -13,5 +13,6 @@ class GameObject;
 // Null when no level is loaded.
 nlohmann::json LevelSnapshot();
 
-// The kinds of element below `root` by their content names ("pin", "slider", "fire", ...), each once, sorted.
+// The kinds of element below `root` by their content names ("pin", "slider", "fire", "lava", ...), each once,
+// sorted.
 std::vector<std::string> LevelElementKinds(const sluice::GameObject& root);

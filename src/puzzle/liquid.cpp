@@ -1,5 +1,9 @@
 #include "puzzle/liquid.h"
 
+bool IsWater(LiquidId id) {
+  return id == LiquidId::red || id == LiquidId::blue || id == LiquidId::green || id == LiquidId::purple;
+}
+
 LiquidId LiquidOf(const sluice::GameObject& particle) {
   const Liquid* liquid = particle.GetComponent<Liquid>();
   return liquid ? liquid->id : LiquidId::none;

@@ -14,6 +14,8 @@
 #include "puzzle/laser.h"
 #include "puzzle/laser_fx.h"
 #include "puzzle/level_manager.h"
+#include "puzzle/liquid_reaction.h"
+#include "puzzle/liquid_symbol.h"
 #include "puzzle/oild_infect.h"
 #include "puzzle/path_creator.h"
 #include "puzzle/pipe_ground_color_change.h"
@@ -24,6 +26,7 @@
 #include "puzzle/rotate_effect.h"
 #include "puzzle/seesaw.h"
 #include "puzzle/spaw_tube.h"
+#include "puzzle/steam_puff.h"
 #include "puzzle/spaw_tube_gauge.h"
 #include "puzzle/tele_hole.h"
 #include "puzzle/tele_link.h"
@@ -59,6 +62,11 @@ void RegisterPuzzleComponents(sluice::ComponentRegistry& r) {
   r.Register<PipeGroundColorChange>("PipeGroundColorChange");
   r.Register<Fire_object>("Fire_object");
   r.Register<Oild_infect>("Oild_infect");
+  r.Register<Lava_harden>("Lava_harden");
+  r.Register<Liquid_mix>("Liquid_mix");
+  r.Register<Liquid_mixing>("Liquid_mixing");
+  r.Register<LiquidSymbol>("LiquidSymbol");
+  r.Register<SteamPuff>("SteamPuff");
   r.Register<Laser>("Laser");
   r.Register<LaserFx>("LaserFx");
   r.Register<Tele_hole>("Tele_hole");

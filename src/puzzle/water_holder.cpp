@@ -36,7 +36,9 @@ void Water_holder::Start() {
   randomIndexAnimation = sluice::Random::Effects().Range(1, 4);
   isDone = false;
   const int color = static_cast<int>(_Color);
+  // Purple is mixed in play (liquid 5), after oil's id.
   if (color >= 0 && color <= 2) IDWater = color + 1;
+  else if (_Color == ID_Color::Purple) IDWater = static_cast<int>(LiquidId::purple);
   if (auto* label = Percent_text.Get())
     if (auto* cam = engine().mainCamera()) label->transform().SetPosition(
         {sluice::ScreenToReference(engine(), cam->WorldToScreenPoint(transform().position())), 0});
@@ -133,7 +135,7 @@ void Water_holder::Deserialize(sluice::FieldReader& r) {
   r.Field("Partical_win", Partical_win);
   r.Field("Partical_Grow", Partical_Grow);
   r.Field("Color_list", Color_list);
-  r.Field("_Color", _Color, {"Red", "Blue", "Green"});
+  r.Field("_Color", _Color, {"Red", "Blue", "Green", "Purple"});
   r.Field("Percent_text", Percent_text);
   r.Field("Anim", Anim);
   ReadThreshold(r, "fullLevel", fullLevel, false);

@@ -18,7 +18,7 @@ class UIText;
 
 class Water_holder : public sluice::Component {
  public:
-  enum class ID_Color : int32_t { Red = 0, Blue = 1, Green = 2 };
+  enum class ID_Color : int32_t { Red = 0, Blue = 1, Green = 2, Purple = 3 };
 
   int IDWater = 1;
   float percent_config = 0;

@@ -7,9 +7,10 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
 #include "puzzle/liquid.h"
+#include "puzzle/liquid_symbol.h"
 
 namespace {
-const char* const kColorNames[] = {"red", "blue", "green", "oild"};
+const char* const kColorNames[] = {"red", "blue", "green", "oild", "purple", "lava"};
 
 sluice::LiquidSpawner* SpawnerOf(const sluice::Component& source) {
   sluice::Transform* first = source.transform().GetChild(0);
@@ -20,6 +21,8 @@ void TakeParticle(WaterManager& source, sluice::GameObject& particle) {
   SetLiquid(particle, source.liquid());
   particle.name = std::to_string(source._IDWater);
   if (auto* sprite = particle.GetComponent<sluice::SpriteRenderer>()) sprite->color = source.GetColor();
+  if (source.weight != 1)
+    if (auto* body = particle.GetComponent<sluice::LiquidParticle>()) body->SetGravityScale(source.weight);
   source.Waters.emplace_back(&particle);
 }
 }  // namespace
@@ -31,13 +34,19 @@ void WaterManager::Awake() {
 
 void WaterManager::Start() {
   const int color = static_cast<int>(Color);
-  if (color >= 0 && color <= 3) _IDWater = color + 1;
+  if (color >= 0 && color <= 5) _IDWater = color + 1;
   sluice::Transform* spawnerObject = transform().GetChild(0);
   if (auto* spawner = SpawnerOf(*this)) {
     spawner->fillColor = GetColor();
-    spawner->outlineColor = {1, 1, 1, 0.76f};
+    // Lava glows at its rim, so it never reads as an orange water; a heavy liquid has a dark one.
+    spawner->outlineColor = liquid() == LiquidId::lava ? sluice::Color{1, 0.93f, 0.3f, 0.95f}
+                            : weight > 1               ? sluice::Color{0.1f, 0.16f, 0.12f, 0.9f}
+                                                       : sluice::Color{1, 1, 1, 0.76f};
     spawner->alphaCutoff = 0.6f;
     spawner->outlineStrength = 3.5f;
+    auto* pattern = spawner->gameObject().AddComponent<LiquidPattern>();
+    pattern->liquid = liquid();
+    pattern->sortingOrder = spawner->sortingOrder + 1;
   } else {
     sluice::LogWarning("source '" + gameObject().name + "' has no liquid spawner as its first child");
   }
@@ -112,12 +121,17 @@ float WaterManager::LostRatio() const {
 }
 
 bool WaterManager::IsGameOver() const {
-  if (DelayEndGame || Waters.empty()) return false;
+  if (DelayEndGame) return false;
+  if (Waters.empty()) return fedByReaction;
   return LostRatio() > 0.95f;
 }
 
 void WaterManager::Deserialize(sluice::FieldReader& r) {
   r.Field("Color_list", Color_list);
-  r.Field("Color", Color, {kColorNames[0], kColorNames[1], kColorNames[2], kColorNames[3]});
+  r.Field("Color", Color, {kColorNames[0], kColorNames[1], kColorNames[2], kColorNames[3], kColorNames[4], kColorNames[5]});
   r.Field("DelayEndGame", DelayEndGame);
+  float w = weight;
+  r.Field("weight", w);
+  if (w > 0 && w <= 10) weight = w;
+  else r.Bad("weight", "must be above 0 and at most 10, got " + std::to_string(w));
 }

@@ -12,13 +12,18 @@
 
 class WaterManager : public sluice::Component {
  public:
-  enum class ID_Color : int32_t { red = 0, blue = 1, green = 2, oild = 3 };
+  enum class ID_Color : int32_t { red = 0, blue = 1, green = 2, oild = 3, purple = 4, lava = 5 };
 
   int _IDWater = 1;
   std::vector<sluice::Ref<sluice::GameObject>> Waters;
   std::vector<sluice::Color> Color_list;
   ID_Color Color = ID_Color::red;
   bool DelayEndGame = false;
+  // Its liquid is only made in play (a mix): with nothing made yet it has nothing to give and counts as spent.
+  bool fedByReaction = false;
+  // How heavy its liquid is: its particles fall with this gravity scale, so in one tank a heavier liquid sinks
+  // below a lighter one (content; above 0).
+  float weight = 1;
 
   LiquidId liquid() const { return static_cast<LiquidId>(_IDWater); }
   bool isGameOver() const { return IsGameOver(); }

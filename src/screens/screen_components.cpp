@@ -2,6 +2,7 @@
 
 #include "engine/scene/registry.h"
 #include "screens/button_sound.h"
+#include "screens/color_blind_button.h"
 #include "screens/mute_button.h"
 #include "screens/skin_reveal.h"
 #include "screens/test_level_hotkey.h"
@@ -18,6 +19,7 @@
 
 void RegisterScreenComponents(sluice::ComponentRegistry& r) {
   r.Register<MuteButton>("MuteButton");
+  r.Register<ColorBlindButton>("ColorBlindButton");
   r.Register<ButtonSound>("ButtonSound");
   r.Register<UI_LobbyController>("UI_LobbyController");
   r.Register<UI_InGame>("UI_InGame");

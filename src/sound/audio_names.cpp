@@ -5,11 +5,12 @@
 namespace {
 
 constexpr std::array<const char*, 4> kMusicNames = {"None", "Menu", "Level_Select", "Game_Play"};
-constexpr std::array<const char*, 21> kSoundNames = {"NONE",    "UI_Touch",      "WATER_DROP", "MONEY_COLLECT",
+constexpr std::array<const char*, 24> kSoundNames = {"NONE",    "UI_Touch",      "WATER_DROP", "MONEY_COLLECT",
                                                      "LETS_GO", "BOX_EXPLOSION", "LOSE",       "WIN",
                                                      "GROW_UP", "BALL_CRUSH",    "BALL_HIT",   "BALL_TOUCH_GROUND",
                                                      "SHOOT",   "PIN_PULL",      "CUP_FILL",   "CUP_FULL",
-                                                     "WRONG_COLOUR", "SOAKED",   "MARK_REACHED", "TIP",        "WHOOSH"};
+                                                     "WRONG_COLOUR", "SOAKED",   "MARK_REACHED", "TIP",        "WHOOSH",
+                                                     "STONE_HISS", "MIX_BLOOP", "STEAM_HISS"};
 
 template <class E, size_t N>
 std::string Name(const std::array<const char*, N>& names, E value) {

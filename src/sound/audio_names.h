@@ -35,6 +35,9 @@ enum class NameSound : int32_t {
   MARK_REACHED = 18,  // a measuring cup's fill enters the band around its mark
   TIP = 19,  // a seesaw tips or a bucket sinks under the liquid's weight
   WHOOSH = 20,  // a fan's stream catches liquid
+  STONE_HISS = 21,  // lava hardening where it meets water
+  MIX_BLOOP = 22,   // two liquids mixing into a third
+  STEAM_HISS = 23,  // water turning to steam on a fire
 };
 
 std::string ToString(NameMusic music);

@@ -172,7 +172,7 @@ TEST_F(AudioAssistantTest, StoredVolumesBecomeTheDefaultsUnlessExactlyZero) {
 
 TEST_F(AudioAssistantTest, EveryNamedSoundAndBothTunesHaveClips) {
   AudioAssistant& audio = Make();
-  for (int s = 1; s <= static_cast<int>(NameSound::WHOOSH); ++s) {
+  for (int s = 1; s <= static_cast<int>(NameSound::STEAM_HISS); ++s) {
     const Sound* sound = audio.audioData.GetSoundByName(static_cast<NameSound>(s));
     ASSERT_NE(sound, nullptr) << ToString(static_cast<NameSound>(s));
     EXPECT_FALSE(sound->clips.empty());

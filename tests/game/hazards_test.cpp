@@ -10,8 +10,10 @@
 #include "game_fixture.h"
 #include "puzzle/fire_object.h"
 #include "puzzle/laser.h"
+#include "puzzle/liquid.h"
 #include "puzzle/oild_infect.h"
 #include "puzzle/pull_trigger_point.h"
+#include "puzzle/steam_puff.h"
 #include "puzzle/tele_hole.h"
 #include "puzzle/throw_object.h"
 #include "puzzle/throw_trigger.h"
@@ -59,6 +61,37 @@ TEST_F(HazardTest, FireSwallowsEveryLiquidUntilPutOut) {
     EXPECT_EQ(f->numberWaterCount, c.config);
     EXPECT_FALSE(fire->activeSelf());
     EXPECT_FALSE(steam->GetComponent<sluice::ParticleEffect>()->looping);
+  }
+}
+
+TEST_F(HazardTest, WaterOnFireRisesAsSteamThatFadesAwayAndOtherLiquidsDoNot) {
+  struct Case {
+    const char* drop;
+    LiquidId liquid;
+    bool steams;
+  };
+  const Case cases[] = {{"Red", LiquidId::red, true},   {"Blue", LiquidId::blue, true}, {"Green", LiquidId::green, true},
+                        {"Red", LiquidId::purple, true}, {"Oil", LiquidId::oil, false},  {"Lava", LiquidId::lava, false}};
+  for (const Case& c : cases) {
+    GameObject* fire = Spawn({{"template", "Prefabs/Fire"}, {"position", {0, -8, 0}},
+                              {"components", {{{"type", "Fire_object"}, {"numberWater_config", 5}}}}});
+    Frames(1);
+    GameObject* d = Drop(c.drop, {0, -7.5});
+    SetLiquid(*d, c.liquid);  // as its source would
+    fire->GetComponent<Fire_object>()->OnTriggerEnter2D(ColliderOf(d));
+    Frames(1);
+    const auto puffs = engine().FindObjectsOfType<SteamPuff>();
+    ASSERT_EQ(puffs.size(), c.steams ? 1u : 0u) << c.drop;
+    if (c.steams) {
+      const float startY = puffs[0]->transform().position().y;
+      Seconds(0.5f);
+      ASSERT_EQ(engine().FindObjectsOfType<SteamPuff>().size(), 1u);
+      EXPECT_GT(puffs[0]->transform().position().y, startY + 0.5f) << "steam rises";
+      Seconds(1.0f);
+      EXPECT_TRUE(engine().FindObjectsOfType<SteamPuff>().empty()) << "and vanishes";
+    }
+    engine().Destroy(fire);
+    Frames(1);
   }
 }
 

@@ -226,7 +226,7 @@ TEST_F(LiquidTest, ContainerThresholdsOutOfRangeAreSkippedWithALogLine) {
 }
 
 TEST_F(LiquidTest, ColourIndicesOutsideTheirListsAreSkippedWithALogLine) {
-  const nlohmann::json values[] = {-4, 4, 99, -2147483648LL, 18446744073709551615ULL, 1e19, "Purple"};
+  const nlohmann::json values[] = {-4, 6, 99, -2147483648LL, 18446744073709551615ULL, 1e19, "Orange"};
   for (const nlohmann::json& value : values) {
     sluice::ClearRecentLogLines();
     GameObject* cup = Spawn({{"template", "Prefabs/Container"}, {"components", {{{"type", "Water_holder"}, {"_Color", value}}}}});
