@@ -225,6 +225,22 @@
   // touch or key arms it again should it be missing.
   ['pointerdown', 'keydown'].forEach(function (type) { window.addEventListener(type, arm, true); });
 
+  // The canvas has at most maxPixelRatio device pixels per CSS pixel: the game draws flat shapes that stay
+  // crisp at two, and a phone's third would triple the pixels to fill (SDL sizes the canvas by the page's
+  // devicePixelRatio, so the page reports the capped one).
+  var maxPixelRatio = 2;
+  (function capPixelRatio() {
+    var own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
+    var inherited = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(window), 'devicePixelRatio');
+    var real = own || inherited;
+    if (!real || !real.configurable && own) return;
+    var read = real.get ? function () { return real.get.call(window); } : function () { return real.value; };
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      get: function () { return Math.min(read() || 1, maxPixelRatio); },
+    });
+  })();
+
   // The screen's covered edges (a notch, rounded corners, the system's bars: CSS's safe-area insets, measured
   // on an element of the page padded by them) go to the game as shares of the page, which the canvas fills.
   var safeArea = '';

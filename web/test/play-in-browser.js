@@ -100,6 +100,15 @@ function scripts() {
     'offline.qa': ['# No server: the page and the game come from what the browser kept', ...solution.slice(play), 'wait 1s',
       'dump offline-won'],
     // Each "dump back-..." has the test go back in the browser's history; the game takes that as its back key.
+    'fps.qa': [
+      '# A level played on a phone-sized page while the page counts its frames',
+      'wait 90',
+      ...closeGift,
+      'play-level 12',
+      'wait 1s',
+      'dump count-frames',
+      'wait-real 4s',
+    ],
     'backs.qa': [
       '# The back gesture again and again on a phone: the layer stack decides, the page never leaves the game',
       'wait 90',
@@ -466,6 +475,31 @@ async function main() {
     await page.close();
     const offlineWin = offline.dumps['offline-won'];
     check(offlineWin && offlineWin.level && offlineWin.level.result === 'WIN', 'without a server the page loads and level 1 is won');
+
+    // The frame rate of a level on a phone-sized page at a pixel density of 3 (printed, not judged: the
+    // figure depends on the machine), and the canvas size the page draws at.
+    page = await newPage(browser, phone);
+    let rate = null;
+    await play(page, base, 'fps.qa', async (name) => {
+      if (name !== 'count-frames') return;
+      rate = await page.evaluate(() => new Promise((resolve) => {
+        let frames = 0;
+        const start = performance.now();
+        const canvas = document.getElementById('canvas');
+        const tick = (now) => {
+          if (now - start < 3000) {
+            frames++;
+            requestAnimationFrame(tick);
+          } else resolve({ fps: frames / ((now - start) / 1000), width: canvas.width, height: canvas.height });
+        };
+        requestAnimationFrame(tick);
+      }));
+    });
+    if (rate) console.log(`web: frame rate ${rate.fps.toFixed(1)} fps in level 12 at ${phone.width}x${phone.height}, ` +
+                          `pixel density ${phone.deviceScaleFactor} (canvas ${rate.width}x${rate.height})`);
+    check(rate && rate.width <= 2 * phone.width && rate.width >= 2 * phone.width - 2,
+      `the canvas draws at a pixel density of at most 2 on a density-3 phone (${rate && rate.width} px for ${phone.width} CSS px)`);
+    await page.close();
 
     // A phone held upright, touch only, its notch and home bar covering the screen's edges.
     page = await newPage(browser, phone);
