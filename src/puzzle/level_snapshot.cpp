@@ -4,6 +4,7 @@
 #include "puzzle/level_manager.h"
 #include "puzzle/pull_trigger_manager.h"
 #include "puzzle/pull_trigger_point.h"
+#include "puzzle/theme.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
 
@@ -71,7 +72,11 @@ nlohmann::json LevelSnapshot() {
     result = level->won() ? "WIN" : "LOSE";
     stars = level->score().stars;
   }
+  nlohmann::json theme = nullptr;
+  if (const auto* dress = level->engine().FindObjectOfType<LevelTheme>(); dress && !dress->current().empty())
+    theme = dress->current();
   return {{"state", states[static_cast<int>(level->_GameState())]},
+          {"theme", theme},
           {"result", result},
           {"stars", stars},
           {"containers", containers},
