@@ -6,7 +6,7 @@
 // pin ends either wholly in the picture or wholly out of it. Then the stage catalogue: every stage's level
 // exists, every level is a stage once, and the catalogue is the layout of `DataShopController.Test()`. Then the
 // mini-game's data: every ball, effect and shadow template it names builds and carries its component.
-// Prints every fault with the file and the object; exits 1 on any.
+// Prints every fault with the file and the object; exits 1 on any. A level's own `theme` must name a theme.
 //   sluice_validate [--content-dir DIR | DIR]   (the game's content folder when neither is given)
 #include <algorithm>
 #include <charconv>
@@ -44,6 +44,7 @@
 #include "puzzle/pull_trigger_slide.h"
 #include "puzzle/seesaw.h"
 #include "puzzle/spaw_tube.h"
+#include "puzzle/theme.h"
 #include "puzzle/throw_object.h"
 #include "puzzle/tutorial_manager.h"
 #include "puzzle/water_holder.h"
@@ -471,6 +472,10 @@ int main(int argc, char** argv) {
       report.Fault(nullptr, "not valid JSON");
     } else {
       CheckLevel(engine, path, report);
+      const auto json = engine.content().LoadJson(path);
+      const auto theme = json->find("theme");
+      const std::string fault = ThemeFieldFault(engine.content(), theme != json->end() ? &*theme : nullptr);
+      if (!fault.empty()) report.Fault(nullptr, fault);
     }
     faults += report.faults();
     ++levels;

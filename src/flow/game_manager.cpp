@@ -6,6 +6,7 @@
 #include "engine/scene/field_reader.h"
 #include "flow/data_manager.h"
 #include "puzzle/level_manager.h"
+#include "puzzle/theme.h"
 
 void GameManager::Awake() {
   instance = this;
@@ -27,6 +28,7 @@ void GameManager::LoadLevel() {
     return;
   }
   engine().Instantiate(path);
+  if (auto* theme = engine().FindObjectOfType<LevelTheme>()) theme->Dress(path);
   LevelManager* level = LevelManager::Instant();
   if (!level) return;
   for (auto& cam : Cams)

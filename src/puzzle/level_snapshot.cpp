@@ -18,6 +18,7 @@
 #include "puzzle/seesaw.h"
 #include "puzzle/spaw_tube.h"
 #include "puzzle/tele_hole.h"
+#include "puzzle/theme.h"
 #include "puzzle/throw_object.h"
 #include "puzzle/water_holder.h"
 #include "puzzle/water_manager.h"
@@ -145,7 +146,11 @@ nlohmann::json LevelSnapshot() {
     result = level->won() ? "WIN" : "LOSE";
     stars = level->score().stars;
   }
+  nlohmann::json theme = nullptr;
+  if (const auto* dress = level->engine().FindObjectOfType<LevelTheme>(); dress && !dress->current().empty())
+    theme = dress->current();
   return {{"state", states[static_cast<int>(level->_GameState())]},
+          {"theme", theme},
           {"result", result},
           {"stars", stars},
           {"containers", containers},

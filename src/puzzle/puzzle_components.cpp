@@ -30,6 +30,7 @@
 #include "puzzle/spaw_tube_gauge.h"
 #include "puzzle/tele_hole.h"
 #include "puzzle/tele_link.h"
+#include "puzzle/theme.h"
 #include "puzzle/throw_object.h"
 #include "puzzle/throw_trigger.h"
 #include "puzzle/tutorial_manager.h"
@@ -38,6 +39,8 @@
 
 void RegisterPuzzleComponents(sluice::ComponentRegistry& r) {
   r.Register<LevelManager>("LevelManager");
+  r.Register<LevelTheme>("LevelTheme");
+  r.Register<ThemeLook>("ThemeLook");
   r.Register<WaterManager>("WaterManager");
   r.Register<Water_holder>("Water_holder");
   r.Register<ContainerFill>("ContainerFill");
