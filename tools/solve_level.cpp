@@ -5,14 +5,18 @@
 //
 //   sluice_solve_level LEVEL [--content-dir DIR] [--budget PLAYS] [--jobs N] [--depth D] [--solutions K] [--beam B]
 //                      [--waits S,S,..] [--holds S,S,..] [--turns D,D,..] [--settle S] [--naive] [--check]
-//                      [--write-win FILE] [--write-lose FILE] [--seed FILE]
+//                      [--write-win FILE] [--write-lose FILE] [--seed FILE] [--known FILE] [--deep PLAYS]
+//                      [--deep-depth D]
 //
 // Plays are searched breadth first: plays of one action, then of two, ...; within one length the plays made
 // of the likelier waits go first, and once `--beam` of them stayed undecided the search moves on to the next
 // length with those. A play that loses before the next action would start is not extended; one that wins
-// is a solution. `--naive` also
-// plays every order of "each pin once, no waiting". `--check` exits 1 when from level 4 on pulling every pin
-// at once wins, pulling them in list order (one wait apart) wins, or no solution is found within the budget.
+// is a solution. When that finds none, `--deep` searches best first by the liquid's progress instead. Every
+// solution's waits and holds are then moved either way to measure the slack a player has.
+// `--naive` also plays every order of "each pin once, no waiting". `--check` exits 1 on a finding: from level
+// 4 on a thoughtless play wins (every pin at once, in list order a wait apart, or one after the other at a
+// hand's speed), no solution is found within the budget, or no solution leaves every wait and hold room to
+// move; `--known` lists the findings to accept instead, and a listed one that no longer holds fails too.
 // `--write-win` writes the first solution as a QA script that replays it to a win; `--write-lose` writes the
 // first naive play that loses as one that replays it to a loss. `--seed` plays a known solution's QA script
 // when the search found none, for a level whose solution lies outside the search's grid.
@@ -689,6 +693,12 @@ bool ReportSlack(const LevelActions& la, const Play& play, const std::vector<Ste
     }
     std::cout << "\n";
   }
+  // The least room any wait or hold leaves where it could have more (a wait of nothing cannot be earlier).
+  double least = kSlackCap;
+  for (const StepSlack& s : slack)
+    for (const SideSlack* side : {&s.earlier, &s.later, &s.shorter, &s.longer})
+      if (!side->offsets.empty() && side->limit >= kFairSlack) least = std::min(least, side->best());
+  std::cout << "  least slack " << Seconds(least) << "\n";
   return fair;
 }
 
