@@ -2,7 +2,8 @@
 #   level number | template shipped as it | extra options | known findings | exit | what the output must say
 # Level 1 (pull the one right pin) needs no thought, which only counts from level 4 on. HandSpeed (two tanks
 # under a laser) loses when both pins go at once or 1.5 s apart, and wins when they are tapped a few frames
-# apart a second in. TightHold (a seesaw) wins only when its first hold lasts 0.5 to 0.6 s.
+# apart a second in. TightHold (a seesaw) wins only when its first hold lasts 0.5 to 0.6 s: its known solution
+# (TightHold.win) is measured, so that no search is needed.
 file(REMOVE_RECURSE "${WORK}")
 file(COPY "${CONTENT}/" DESTINATION "${WORK}/content")
 file(WRITE "${WORK}/none.txt" "")
@@ -16,7 +17,7 @@ set(cases
   "4|HandSpeed|--budget 20|thoughtless4.txt|0|known finding 4 thoughtless"
   "1|Level/Level1.json|--budget 20|stale.txt|1|FAIL: the known finding '1 slack' no longer holds"
   "4|HandSpeed|--budget 20|malformed.txt|0|known finding 4 thoughtless"
-  "5|TightHold|--turns 30,60,90,120 --waits 1.5,0.3,2.5,0.5,2,5,8 --budget 400|none.txt|1|hold 0.5s -0s \\+0.1s \\(too tight\\).*FAIL: every winning play has a wait or hold that cannot move 0.5s either way")
+  "5|TightHold|--budget 1 --seed ${FIXTURES}/TightHold.win|none.txt|1|hold 0.5s -0s \\+0.1s \\(too tight\\).*FAIL: every winning play has a wait or hold that cannot move 0.5s either way")
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 level)

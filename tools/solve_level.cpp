@@ -704,7 +704,7 @@ bool ReportSlack(const LevelActions& la, const Play& play, const std::vector<Ste
 
 // The deep search, for levels the breadth-first grid does not solve: best first by the liquid's progress
 // (container fill, less poison), each play extended with waits read from how its liquid went (until it came
-// to rest, until a container filled or a source ran out) besides a short and a long one; a slider, wall pin
+// to rest, until a container filled or a source ran out) besides a short one; a slider, wall pin
 // or tube may be used three times. A play whose pins and liquid end as another's did (to a few percent) is
 // not extended again.
 double Progress(const Outcome& o) {
@@ -735,9 +735,11 @@ std::string StateKey(const LevelActions& la, const Play& play, const Outcome& o)
 
 std::vector<double> DeepWaits(const LevelActions& la, const Play& prefix, const Outcome& before) {
   const double start = NextStart(la, prefix, 0);
-  std::vector<double> waits{0.3, 1.5};
+  std::vector<double> waits{0.3};
   if (prefix.empty()) waits = {0, 2};
+  // Until the liquid rests, or a fixed longer wait when it did not come to rest.
   if (before.result == Result::Open && before.restAt > 0) waits.push_back(before.restAt - start + 0.2);
+  else if (!prefix.empty()) waits.push_back(1.5);
   for (int i = 0; i < before.containers; ++i)
     if (before.fullAt[i] > start) waits.push_back(before.fullAt[i] - start + 0.3);
   for (int i = 0; i < before.sources; ++i)
