@@ -44,7 +44,10 @@ def client_for(args):
     # Workers started apart (dask-worker) have no copy of this package: its functions travel by value.
     cloudpickle.register_pickle_by_value(prove)
     if args.scheduler:
-        return Client(args.scheduler), None
+        try:
+            return Client(args.scheduler, timeout="15s"), None
+        except (OSError, TimeoutError, ValueError) as e:
+            raise SystemExit("generate_levels: cannot reach the scheduler %s: %s" % (args.scheduler, e))
     cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True, dashboard_address=None)
     return Client(cluster), cluster
 
