@@ -302,11 +302,27 @@ class Forker {
     std::vector<Child> running;
     auto reap = [&](Child& c) {
       Outcome o;
-      if (read(c.fd, &o, sizeof o) == static_cast<ssize_t>(sizeof o)) outcomes[c.index] = o;
+      if (read(c.fd, &o, sizeof o) == static_cast<ssize_t>(sizeof o)) {
+        outcomes[c.index] = o;
+        known_[scripts[c.index]] = o;
+      }
       close(c.fd);
       waitpid(c.pid, nullptr, 0);
     };
+    // A play is deterministic: one played before (or twice in this batch) is answered without playing it.
+    std::vector<size_t> again;
+    std::map<std::string, size_t> first;
     for (size_t i = 0; i < scripts.size(); ++i) {
+      if (const auto k = known_.find(scripts[i]); k != known_.end()) {
+        outcomes[i] = k->second;
+        ++reused_;
+        continue;
+      }
+      if (!first.emplace(scripts[i], i).second) {
+        again.push_back(i);
+        ++reused_;
+        continue;
+      }
       if (static_cast<int>(running.size()) >= jobs_) {
         reap(running.front());
         running.erase(running.begin());
@@ -333,10 +349,12 @@ class Forker {
       running.push_back({pid, fds[0], i});
     }
     for (auto& c : running) reap(c);
+    for (size_t i : again) outcomes[i] = outcomes[first[scripts[i]]];
     played_ += static_cast<int>(scripts.size());
     return outcomes;
   }
   int played() const { return played_; }
+  int reused() const { return reused_; }
 
  private:
   Game& game_;
@@ -344,6 +362,8 @@ class Forker {
   double settle_;
   int jobs_;
   int played_ = 0;
+  int reused_ = 0;
+  std::map<std::string, Outcome> known_;
 };
 
 // The level as the player meets it: its pins and what can be done to each.
@@ -1210,6 +1230,7 @@ int main(int argc, char** argv) {
       }
     }
     if (!winners.empty()) std::cout << slackPlays << " plays measured the slack\n";
+    std::cout << forker.played() << " plays in all, " << forker.reused() << " of them known from an earlier play\n";
     if (options.check) {
       std::vector<std::pair<std::string, std::string>> findings;  // kind, why
       if (trivial) findings.push_back({"thoughtless", "the level needs no thought"});
