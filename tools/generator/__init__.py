@@ -1,0 +1,1 @@
+"""Composes pin-pulling levels from the shipped prefabs and keeps those the level solver proves."""
