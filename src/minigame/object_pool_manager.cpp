@@ -27,10 +27,11 @@ void ObjectPoolManager::Prewarm(const MiniGameLevelData& level) {
   // A ball of size k splits into 2^(k-j) balls of size j on its way down.
   // A triple gives three such balls of the next size (of its own at the smallest).
   std::array<int, kBallSizeCount> balls{};
-  int bombs = 0, powerUps = 0;
+  int bombs = 0, powerUps = 0, triples = 0;
   for (const BallDropData& d : level.listBallDrop) {
     const int top = static_cast<int>(d.ballSize);
     if (d.kind == BALL_KIND::TRIPLE) {
+      ++triples;
       balls[top] += 1;
       const int child = std::max(top - 1, 0);
       for (int size = child; size >= 0; --size) balls[size] += 3 << (child - size);
@@ -81,7 +82,8 @@ void ObjectPoolManager::Prewarm(const MiniGameLevelData& level) {
   for (int index = 0; index < kFxMiniConfigCount; ++index) {
     auto& pool = fxPools[index];
     if (!pool) pool.emplace();
-    const int wanted = resource->PrewarmEffects(static_cast<size_t>(index));
+    // A triple's three children burst close together, with their own children: two more of each burst.
+    const int wanted = resource->PrewarmEffects(static_cast<size_t>(index)) + (index > 0 ? 2 * triples : 0);
     pool->Reserve(static_cast<size_t>(wanted));
     for (int made = static_cast<int>(pool->Count()); made < wanted; ++made) {
       FxRecycleAfterTime* fx = MakeFX(index);

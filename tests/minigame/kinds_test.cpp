@@ -290,6 +290,9 @@ TEST_F(KindsTest, PrewarmBuildsEveryBallBombAndPowerUpANewKindCanNeed) {
   };
   for (Case c : {Case{S::LEVEL_3, 1}, Case{S::LEVEL_2, 4}, Case{S::LEVEL_1, 12}})
     EXPECT_GE(real.ballObstaclePools[static_cast<int>(c.size)]->Count(), c.atLeast) << ToString(c.size);
+  // Two triples: two more of every burst effect than the content asks for, as their children burst together.
+  for (int index = 1; index < kFxMiniConfigCount; ++index)
+    EXPECT_GE(real.fxPools[index]->Count(), static_cast<size_t>(real.resource->PrewarmEffects(index) + 4)) << index;
   EXPECT_GE(real.bombPool.Count(), static_cast<size_t>(ObjectPoolManager::kBombsPerBomber));
   EXPECT_GE(real.powerUpPool.Count(), 1u);
 }
