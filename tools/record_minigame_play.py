@@ -33,6 +33,11 @@ def run(sluice, lines, work):
 RADIUS = {"LEVEL_1": 0.42, "LEVEL_2": 0.62, "LEVEL_3": 0.86, "LEVEL_4": 1.12}
 
 
+def blocked(x, y, game):
+    """Whether a block stands between the character at x and a ball at height y."""
+    return any(abs(x - o["x"]) < o["width"] / 2 + 0.2 and o["y"] < y for o in game.get("obstacles", []))
+
+
 def target(game, previous):
     """The finger's x: under a ball to shoot, away from the balls about to land on the character."""
     px = game["player"]["x"]
@@ -53,8 +58,11 @@ def target(game, previous):
             lo, hi = min(x, px) - r - 0.9, max(x, px) + r + 0.9
             if by - r < -3.2 and lo < bx < hi:
                 score -= 20 * (1 + (-3.2 - (by - r)))  # it is coming down on the way or there
-            elif gap < r * 0.7:
+            elif gap < r * 0.7 and not blocked(x, by, game):
                 score += 6 + 0.5 * (8 - by)  # in the line of fire; lower balls first
+        for bomb in game.get("bombs", []):
+            if abs(x - bomb["x"]) < 1.1 and bomb["y"] < -1:
+                score -= 30  # a bomb coming down there
         if best_score is None or score > best_score:
             best, best_score = x, score
     return best

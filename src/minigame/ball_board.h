@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include "engine/base/math.h"
+#include "minigame/ball_kind.h"
+
 class BallObstacle;
 class FxRecycleAfterTime;
 class ShadowObject;
@@ -22,6 +25,10 @@ class BallBoard {
   virtual void ReturnBall(int size, BallObstacle* ball) = 0;
   virtual ShadowObject* TakeShadow() = 0;
   virtual FxRecycleAfterTime* TakeEffect(int index) = 0;
+
+  // A bomber's bomb falls from `at`; a burst ball's power-up drops from it.
+  virtual void DropBomb(sluice::Vec2 at) = 0;
+  virtual void DropPowerUp(POWER_UP powerUp, sluice::Vec2 at) = 0;
 
   virtual void AddLivingBall(BallObstacle* ball) = 0;
   virtual void RemoveLivingBall(BallObstacle* ball) = 0;

@@ -47,6 +47,7 @@ void BallObstacle::Init(BallBoard* board) {
   if (health) {
     damageSubscription_ = health->OnDamage.Add([this](int damage) { OnDamage(damage); });
     dieSubscription_ = health->OnDie.Add([this] { OnDie(); });
+    shieldSubscription_ = health->OnShieldHit.Add([this] { OnShieldHit(); });
   }
   groundLayer = 1u << sluice::Layers::Add(LAYER_GROUND);
   if (board_) {
@@ -77,6 +78,34 @@ void BallObstacle::SetHealth(int healthAmount) {
   if (TextShake* label = txtShake.Get()) label->SetValue(healthAmount);
 }
 
+void BallObstacle::SetKind(BALL_KIND ballKind, int shieldHits, POWER_UP leaves) {
+  kind = ballKind;
+  powerUp = leaves;
+  shieldStart = std::max(shieldHits, 0);
+  if (health) health->shieldHits = shieldStart;
+  bombLeft_ = kFirstBomb;
+  if (sluice::GameObject* mark = tripleMark.Get()) mark->SetActive(kind == BALL_KIND::TRIPLE);
+  if (sluice::GameObject* mark = bomberMark.Get()) mark->SetActive(kind == BALL_KIND::BOMBER);
+  ShowShield();
+}
+
+int32_t BallObstacle::shieldLeft() const { return health ? health->shieldHits : 0; }
+
+// The ring thins out as it takes hits and is gone with the last.
+void BallObstacle::ShowShield() {
+  sluice::ShapeRenderer* ring = shieldRing.Get();
+  if (!ring) return;
+  const int left = shieldLeft();
+  ring->visible = left > 0;
+  if (left > 0 && shieldStart > 0) ring->outlineColor.a = 0.45f + 0.55f * static_cast<float>(left) / static_cast<float>(shieldStart);
+}
+
+void BallObstacle::OnShieldHit() {
+  ShowShield();
+  AudioAssistant::Shot(shieldLeft() > 0 ? NameSound::PIN_PULL : NameSound::CUP_FULL);
+  if (TextShake* label = txtShake.Get()) label->SetValue(health ? health->currentHealth : 0);
+}
+
 void BallObstacle::SetIndexSprite(int index) {
   indexSprite = index;
   sluice::ShapeRenderer* sprite = spriteRenderer.Get();
@@ -102,6 +131,14 @@ void BallObstacle::EnableObstacle(float delaytime) {
 }
 
 void BallObstacle::Update() {
+  if (isStartWorking && kind == BALL_KIND::BOMBER && board_) {
+    bombLeft_ -= engine().time.deltaTime;
+    if (bombLeft_ <= 0) {
+      bombLeft_ = kBombInterval;
+      const sluice::Vec3 p = transform().position();
+      board_->DropBomb({p.x, p.y - GetRadius()});
+    }
+  }
   if (glideLeft_ < 0) return;
   glideLeft_ -= engine().time.deltaTime;
   if (glideLeft_ <= 0) StartWorking();
@@ -168,6 +205,12 @@ void BallObstacle::OnDamage(int) {
 }
 
 void BallObstacle::OnDie() {
+  if (powerUp != POWER_UP::NONE && board_) {
+    const sluice::Vec3 p = transform().position();
+    board_->DropPowerUp(powerUp, p.xy());
+    powerUp = POWER_UP::NONE;
+  }
+  if (kind == BALL_KIND::TRIPLE) AudioAssistant::Shot(NameSound::GROW_UP);
   SpawChildBall();
   AudioAssistant::Shot(NameSound::BALL_CRUSH);
   // The big balls burst with the big effect below, and with a boom under the crack.
@@ -189,22 +232,37 @@ void BallObstacle::OnDie() {
 }
 
 void BallObstacle::SpawChildBall() {
-  if (sizeLevel != BALL_SIZE_LEVEL::LEVEL_1 && board_) {
+  // A triple splits in three, down to the smallest size, which splits into three of its own size.
+  const bool triple = kind == BALL_KIND::TRIPLE;
+  if ((sizeLevel != BALL_SIZE_LEVEL::LEVEL_1 || triple) && board_) {
     const int s = health ? health->startHealth : 1;
-    const int low = s / 3, high = s / 2;
-    const int r = high > low ? sluice::Random::Gameplay().Range(low, high) : low;
+    int shares[3] = {0, 0, 0};
+    int count = 2;
+    if (triple) {
+      count = 3;
+      shares[0] = shares[1] = s / 3;
+      shares[2] = s - 2 * (s / 3);
+    } else {
+      const int low = s / 3, high = s / 2;
+      const int r = high > low ? sluice::Random::Gameplay().Range(low, high) : low;
+      shares[0] = r;
+      shares[1] = s - r;
+    }
+    static constexpr float kSpeeds[2][3] = {{2.0f, -2.0f, 0}, {-2.4f, 2.4f, 0.9f}};
+    const int childSize = std::max(static_cast<int>(sizeLevel) - 1, 0);
     const sluice::Vec3 p = transform().position();
-    for (int i = 0; i < 2; ++i) {
-      BallObstacle* child = board_->TakeBall(static_cast<int>(sizeLevel) - 1);
+    for (int i = 0; i < count; ++i) {
+      BallObstacle* child = board_->TakeBall(childSize);
       if (!child) continue;
       child->transform().SetPosition({p.x, p.y, p.z});
-      child->SetHealth(i == 0 ? r : s - r);
+      child->SetHealth(shares[i]);
+      child->SetKind(BALL_KIND::CLASSIC, 0, POWER_UP::NONE);
       child->gameObject().SetActive(true);
-      const float speed = i == 0 ? 2.0f : -2.0f;
+      const float speed = kSpeeds[triple ? 1 : 0][i];
       child->SetDirection(speed, BALL_DIRECTION::LEFT, 0.7f);
       child->SetIndexSprite(indexSprite);
       child->velocity = {speed, velocity.y};
-      if (child->rig2D) child->rig2D->AddForce({0, 20}, sluice::ForceMode2D::Force);
+      if (child->rig2D) child->rig2D->AddForce({0, triple && i == 2 ? 60.0f : 20.0f}, sluice::ForceMode2D::Force);
       board_->AddLivingBall(child);
     }
   }
@@ -222,6 +280,7 @@ void BallObstacle::OnDestroy() {
   if (!health) return;
   health->OnDamage.Remove(damageSubscription_);
   health->OnDie.Remove(dieSubscription_);
+  health->OnShieldHit.Remove(shieldSubscription_);
 }
 
 void BallObstacle::Deserialize(sluice::FieldReader& r) {
@@ -229,4 +288,7 @@ void BallObstacle::Deserialize(sluice::FieldReader& r) {
   r.Field("spriteRenderer", spriteRenderer);
   r.Field("txtShake", txtShake);
   r.Field("rotation", rotation);
+  r.Field("shieldRing", shieldRing);
+  r.Field("tripleMark", tripleMark);
+  r.Field("bomberMark", bomberMark);
 }

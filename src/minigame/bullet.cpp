@@ -18,7 +18,22 @@ void Bullet::UpdateMove(float deltaTime) {
   // The first step out of the muzzle is the moment of the shot.
   if (timeSinceShot() <= deltaTime) AudioAssistant::Shot(NameSound::SHOOT);
   BulletBase::UpdateMove(deltaTime);
-  if (timeSinceShot() >= lifeTime) Deactivate();
+  if (timeSinceShot() >= lifeTime) {
+    Deactivate();
+    return;
+  }
+  MiniGameManager* manager = MiniGameManager::instance;
+  if (!manager || !manager->BlocksBullet(transform().position().xy())) return;
+  // A block stops it at once, so nothing beyond the block is hit.
+  if (manager->objectPoolManager)
+    if (FxRecycleAfterTime* fx = manager->objectPoolManager->GetFX(static_cast<int>(FX_MINI_CONFIG::fx_hit))) {
+      const sluice::Vec3 p = transform().position();
+      fx->transform().SetPosition({p.x, p.y, 0});
+      fx->PlayFX(nullptr);
+    }
+  AudioAssistant::Shot(NameSound::BALL_HIT);
+  deactivateFrame_ = -1;
+  Deactivate();
 }
 
 void Bullet::OnDamageTarget(sluice::Transform* target) {

@@ -1,5 +1,6 @@
 // The character's bullet: damages the first balls it touches through its contact damager, leaves a hit
-// effect on each, and vanishes the frame after its first hit, or when its life time is over.
+// effect on each, and vanishes the frame after its first hit, at once on a level's block, or when its life
+// time is over.
 #pragma once
 
 #include "engine/shot/bullet_base.h"

@@ -13,6 +13,11 @@ void Health::ResetHealth() {
 }
 
 void Health::TakeDamage(int32_t damage) {
+  if (shieldHits > 0) {
+    --shieldHits;
+    OnShieldHit.Invoke();
+    return;
+  }
   currentHealth -= damage;
   OnDamage.Invoke(damage);
   if (currentHealth <= 0 && !isdead) {

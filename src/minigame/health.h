@@ -11,7 +11,10 @@ class Health : public sluice::Component {
   int32_t startHealth = 100;
   int32_t currentHealth = 0;
   bool isdead = false;
+  // Hits a shield takes whole before damage reaches the health; each raises OnShieldHit instead of OnDamage.
+  int32_t shieldHits = 0;
   Multicast<int32_t> OnDamage;
+  Multicast<> OnShieldHit;
   Multicast<> OnDie;
 
   int32_t _currentHealth() const { return currentHealth; }

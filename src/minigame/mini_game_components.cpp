@@ -5,11 +5,14 @@
 #include "engine/shot/shot_controller.h"
 #include "minigame/animation_handle.h"
 #include "minigame/ball_obstacle.h"
+#include "minigame/block_obstacle.h"
 #include "minigame/bullet.h"
 #include "minigame/character_movement_controller.h"
 #include "minigame/damage_on_touch.h"
+#include "minigame/falling_drop.h"
 #include "minigame/fx_recycle_after_time.h"
 #include "minigame/health.h"
+#include "minigame/mini_game_bars.h"
 #include "minigame/mini_game_manager.h"
 #include "minigame/object_pool_manager.h"
 #include "minigame/partical_controll.h"
@@ -35,4 +38,7 @@ void RegisterMiniGameComponents(sluice::ComponentRegistry& r) {
   r.Register<TextShake>("TextShake");
   r.Register<RotationRigidbody2D>("RotationRigidbody2D");
   r.Register<ParticalControll>("ParticalControll");
+  r.Register<FallingDrop>("FallingDrop");
+  r.Register<BlockObstacle>("BlockObstacle");
+  r.Register<MiniGameBars>("MiniGameBars");
 }

@@ -12,6 +12,9 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
 #include "minigame/ball_obstacle.h"
+#include "minigame/block_obstacle.h"
+#include "minigame/falling_drop.h"
+#include "minigame/health.h"
 #include "minigame/object_pool_manager.h"
 #include "minigame/player_shooter.h"
 #include "sound/audio_assistant.h"
@@ -35,7 +38,11 @@ void MiniGameManager::Awake() {
 // The entry points and the HUD need the scene's references and camera, which are ready by the first frame.
 void MiniGameManager::Start() {
   SetSpawnPositionByCameraWidth();
-  if (objectPoolManager && !resource.listLevels.empty()) objectPoolManager->Prewarm(resource.listLevels[LevelIndex()]);
+  if (!resource.listLevels.empty()) {
+    const MiniGameLevelData& level = resource.listLevels[LevelIndex()];
+    scheduleHealth_ = ScheduleHealth(level);
+    if (objectPoolManager) objectPoolManager->Prewarm(level);
+  }
   StartCoroutine(I_StartBoard());
 }
 
@@ -129,11 +136,15 @@ sluice::Routine MiniGameManager::I_BeginLevel() {
     co_return;
   }
   const MiniGameLevelData& level = resource.listLevels[LevelIndex()];
+  scheduleHealth_ = ScheduleHealth(level);
+  playing_ = &level;
+  released_ = 0;
   for (size_t step = 0; step < level.listBallDrop.size(); ++step) {
     const BallDropData& d = level.listBallDrop[step];
     if (BallObstacle* ball = objectPoolManager ? objectPoolManager->GetBallObstacle(static_cast<int>(d.ballSize)) : nullptr) {
       listLivingObjstacle.push_back(ball);
       ball->SetHealth(d.ballHealth);
+      ball->SetKind(d.kind, d.ShieldHits(), d.powerUp);
       auto& random = sluice::Random::Gameplay();
       const int side = random.Range(0, 2);
       const float radius = ball->GetRadius();
@@ -143,6 +154,7 @@ sluice::Routine MiniGameManager::I_BeginLevel() {
       ball->SetIndexSprite(random.Range(0, static_cast<int>(resource.listSpriteBall.size())));
       ball->SetDirection(side == 0 ? speed : -speed, static_cast<BALL_DIRECTION>(side), d.delayBeforeActive);
     }
+    released_ = step + 1;
     co_await sluice::WaitForSeconds{d.delayTime};
   }
   isOutOfEnemy = true;
@@ -161,6 +173,39 @@ ShadowObject* MiniGameManager::TakeShadow() { return objectPoolManager ? objectP
 
 FxRecycleAfterTime* MiniGameManager::TakeEffect(int index) {
   return objectPoolManager ? objectPoolManager->GetFX(index) : nullptr;
+}
+
+void MiniGameManager::DropBomb(sluice::Vec2 at) {
+  FallingDrop* bomb = objectPoolManager ? objectPoolManager->GetBomb() : nullptr;
+  if (!bomb) return;
+  AudioAssistant::Shot(NameSound::WATER_DROP);
+  bomb->Drop(at, POWER_UP::NONE);
+}
+
+void MiniGameManager::DropPowerUp(POWER_UP powerUp, sluice::Vec2 at) {
+  if (FallingDrop* drop = objectPoolManager ? objectPoolManager->GetPowerUp() : nullptr) drop->Drop(at, powerUp);
+}
+
+bool MiniGameManager::BlocksBullet(sluice::Vec2 point) const {
+  if (!objectPoolManager) return false;
+  for (const BlockObstacle* block : objectPoolManager->obstacles)
+    if (block->Contains(point)) return true;
+  return false;
+}
+
+float MiniGameManager::Progress() const {
+  if (!playing_) return ProgressShare(scheduleHealth_, scheduleHealth_);
+  int64_t left = 0;
+  for (size_t step = released_; step < playing_->listBallDrop.size(); ++step) {
+    const BallDropData& d = playing_->listBallDrop[step];
+    left += static_cast<int64_t>(std::max(d.ballHealth, 1)) * (SplitsLeft(d.kind, d.ballSize) + 1);
+  }
+  for (const BallObstacle* ball : listLivingObjstacle) {
+    if (!ball->health) continue;
+    left += std::max(ball->health->currentHealth, 0) +
+            static_cast<int64_t>(ball->health->startHealth) * SplitsLeft(ball->kind, ball->sizeLevel);
+  }
+  return ProgressShare(scheduleHealth_, left);
 }
 
 void MiniGameManager::RemoveLivingBall(BallObstacle* ball) {

@@ -56,6 +56,13 @@ class MiniGameManager : public sluice::Component, public BallBoard {
   ShadowObject* TakeShadow() override;
   FxRecycleAfterTime* TakeEffect(int index) override;
   void AddLivingBall(BallObstacle* ball) override { listLivingObjstacle.push_back(ball); }
+  void DropBomb(sluice::Vec2 at) override;
+  void DropPowerUp(POWER_UP powerUp, sluice::Vec2 at) override;
+
+  // Whether a bullet at `point` has run into one of the level's blocks.
+  bool BlocksBullet(sluice::Vec2 point) const;
+  // The share of the schedule's health destroyed so far, 0..1.
+  float Progress() const;
 
   // Set once the game-over delay has begun: the result the layer will show.
   const GameOverState* result() const { return hasResult_ ? &result_ : nullptr; }
@@ -77,6 +84,9 @@ class MiniGameManager : public sluice::Component, public BallBoard {
   int upSubscription_ = 0;
   sluice::Ref<PlayerShooter> listenedPlayer_;
   int diedSubscription_ = 0;
+  int64_t scheduleHealth_ = 0;
+  const MiniGameLevelData* playing_ = nullptr;  // the schedule running, once it runs
+  size_t released_ = 0;  // its steps whose ball is out
   bool hasResult_ = false;
   GameOverState result_{};
 };

@@ -1,5 +1,6 @@
 #include "minigame/mini_game_resource.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
@@ -16,6 +17,42 @@ const char* ToString(BALL_SIZE_LEVEL size) {
     case BALL_SIZE_LEVEL::LEVEL_4: return "LEVEL_4";
   }
   return "?";
+}
+
+const char* ToString(BALL_KIND kind) {
+  switch (kind) {
+    case BALL_KIND::CLASSIC: return "CLASSIC";
+    case BALL_KIND::TRIPLE: return "TRIPLE";
+    case BALL_KIND::SHIELDED: return "SHIELDED";
+    case BALL_KIND::BOMBER: return "BOMBER";
+  }
+  return "?";
+}
+
+const char* ToString(POWER_UP powerUp) {
+  switch (powerUp) {
+    case POWER_UP::NONE: return "NONE";
+    case POWER_UP::SHIELD: return "SHIELD";
+  }
+  return "?";
+}
+
+int SplitsLeft(BALL_KIND kind, BALL_SIZE_LEVEL size) {
+  const int k = static_cast<int>(size);
+  return kind == BALL_KIND::TRIPLE && k == 0 ? 1 : k;
+}
+
+int64_t ScheduleHealth(const MiniGameLevelData& level) {
+  int64_t total = 0;
+  for (const BallDropData& d : level.listBallDrop)
+    total += static_cast<int64_t>(std::max(d.ballHealth, 1)) * (SplitsLeft(d.kind, d.ballSize) + 1);
+  return total;
+}
+
+float ProgressShare(int64_t total, int64_t left) {
+  if (total <= 0) return 1;
+  const double share = 1.0 - static_cast<double>(std::max<int64_t>(left, 0)) / static_cast<double>(total);
+  return static_cast<float>(std::clamp(share, 0.0, 1.0));
 }
 
 sluice::Color MiniGameResource::GetColorByScore(int score) const {
@@ -95,8 +132,29 @@ MiniGameResource MiniGameResource::FromJson(const json& j, const std::string& wh
           f.Field("ballHealth", d.ballHealth);
           f.Field("delayBeforeActive", d.delayBeforeActive);
           f.Field("delayTime", d.delayTime);
+          f.Field("kind", d.kind, {"CLASSIC", "TRIPLE", "SHIELDED", "BOMBER"});
+          f.Field("shield", d.shield);
+          f.Field("powerUp", d.powerUp, {"NONE", "SHIELD"});
         });
         if (good) level.listBallDrop.push_back(d);
+      }
+      static const json kNoObstacles = json::array();  // a level may have none
+      const json& blocks = levels[i].contains("obstacles") ? List(levels[i], "obstacles", at) : kNoObstacles;
+      for (size_t k = 0; k < blocks.size(); ++k) {
+        ObstacleData o;
+        const bool good = ReadRecord(blocks[k], at + ".obstacles[" + std::to_string(k) + "]", [&](sluice::FieldReader& f) {
+          f.Field("x", o.x);
+          f.Field("y", o.y);
+          f.Field("width", o.width);
+          f.Field("height", o.height);
+          f.Field("range", o.range);
+          f.Field("speed", o.speed);
+        });
+        if (good && (o.width <= 0 || o.height <= 0)) {
+          LogWarning(at + ".obstacles[" + std::to_string(k) + "]: width and height must be above 0; left out");
+          continue;
+        }
+        if (good) level.obstacles.push_back(o);
       }
     } else {
       LogWarning(at + ": expected {\"listBallDrop\": [...]}; the level is empty");
@@ -123,6 +181,12 @@ MiniGameResource MiniGameResource::FromJson(const json& j, const std::string& wh
   r.prefabFX = Paths(j, "prefabFX", where);
   if (j.contains("shadowObject") && j["shadowObject"].is_string()) r.shadowObject = j["shadowObject"].get<std::string>();
   else LogWarning(where + ": no shadowObject template path");
+  // Only levels with bombers, power-ups or blocks need these; a missing one is logged when it is wanted.
+  for (auto [name, path] : {std::pair{"bomb", &r.bomb}, std::pair{"powerUp", &r.powerUp}, std::pair{"obstacle", &r.obstacle}}) {
+    if (!j.contains(name)) continue;
+    if (j[name].is_string()) *path = j[name].get<std::string>();
+    else LogWarning(where + ": '" + name + "' is not a template path");
+  }
   static const json kNone = json::array();  // the list is optional
   const json& prewarm = j.contains("prewarmEffects") ? List(j, "prewarmEffects", where) : kNone;
   for (size_t i = 0; i < prewarm.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "minigame/ball_kind.h"
 #include "minigame/ball_size_level.h"
 
 struct BallDropData {
@@ -15,11 +16,35 @@ struct BallDropData {
   int32_t ballHealth = 1;
   float delayBeforeActive = 1;  // glide-in without gravity, seconds
   float delayTime = 1;          // wait before the next step, seconds
+  BALL_KIND kind = BALL_KIND::CLASSIC;
+  int32_t shield = 0;                // SHIELDED: hits its ring takes (below 1: kDefaultShield)
+  POWER_UP powerUp = POWER_UP::NONE;  // left behind when the ball itself bursts
+  static constexpr int32_t kDefaultShield = 4;
+  int32_t ShieldHits() const { return kind != BALL_KIND::SHIELDED ? 0 : shield > 0 ? shield : kDefaultShield; }
+};
+
+// A block that stops bullets (balls pass it), sliding `range` either side of x at `speed` units a second.
+struct ObstacleData {
+  float x = 0;
+  float y = 0;
+  float width = 1;
+  float height = 0.4f;
+  float range = 0;
+  float speed = 0;
 };
 
 struct MiniGameLevelData {
   std::vector<BallDropData> listBallDrop;
+  std::vector<ObstacleData> obstacles;
 };
+
+// How many generations of children a ball still has: each split hands its starting health on to them, so a
+// ball is worth its health once more per generation (size k: k, a triple of the smallest size: 1).
+int SplitsLeft(BALL_KIND kind, BALL_SIZE_LEVEL size);
+// The health a level's schedule puts on the board in all, children included.
+int64_t ScheduleHealth(const MiniGameLevelData& level);
+// The part of `total` destroyed while `left` remains, 0..1 (an empty schedule is all done).
+float ProgressShare(int64_t total, int64_t left);
 
 // A ball's look: the fill of its disc and the colour of its rim.
 struct BallSprite {
@@ -45,6 +70,9 @@ class MiniGameResource {
   std::vector<std::string> prefabBallObstacle;  // template paths, indexed by BALL_SIZE_LEVEL
   std::vector<std::string> prefabFX;            // template paths, indexed by FX_MINI_CONFIG
   std::string shadowObject;                     // template path
+  std::string bomb;                             // template path of a bomber's bomb
+  std::string powerUp;                          // template path of a dropped power-up
+  std::string obstacle;                         // template path of a level's block
   // How many of each effect (by prefabFX index) a stage builds before play: the most that show at once.
   std::vector<int> prewarmEffects;
   static constexpr int kDefaultPrewarmEffects = 3;  // for an effect the list does not reach

@@ -4,6 +4,8 @@
 #include "engine/scene/engine.h"
 #include "minigame/animation_handle.h"
 #include "minigame/ball_obstacle.h"
+#include "minigame/block_obstacle.h"
+#include "minigame/falling_drop.h"
 #include "minigame/health.h"
 #include "minigame/mini_game_manager.h"
 #include "minigame/object_pool_manager.h"
@@ -16,6 +18,8 @@ nlohmann::json MiniGameSnapshot() {
   for (const BallObstacle* ball : manager->listLivingObjstacle) {
     const sluice::Vec3 p = ball->transform().position();
     balls.push_back({{"size", ToString(ball->sizeLevel)},
+                     {"kind", ToString(ball->kind)},
+                     {"shield", ball->shieldLeft()},
                      {"health", ball->health ? ball->health->currentHealth : 0},
                      {"x", p.x},
                      {"y", p.y}});
@@ -25,8 +29,29 @@ nlohmann::json MiniGameSnapshot() {
     const AnimationHandle* handle = shooter->animHandle.Get();
     player = {{"x", shooter->transform().position().x},
               {"health", shooter->health ? shooter->health->currentHealth : 0},
-              {"anim", handle ? ToString(handle->state) : "IDLE"}};
+              {"anim", handle ? ToString(handle->state) : "IDLE"},
+              {"powerUp", shooter->powerUp() == POWER_UP::NONE ? nlohmann::json(nullptr) : nlohmann::json(ToString(shooter->powerUp()))},
+              {"shield", shooter->health ? shooter->health->shieldHits : 0}};
   }
+  nlohmann::json powerUps = nlohmann::json::array();
+  nlohmann::json bombs = nlohmann::json::array();
+  nlohmann::json obstacles = nlohmann::json::array();
+  if (const ObjectPoolManager* p = manager->objectPoolManager) {
+    for (const BlockObstacle* block : p->obstacles) {
+      const sluice::Vec3 at = block->transform().position();
+      obstacles.push_back({{"x", at.x}, {"y", at.y}, {"width", block->data.width}, {"height", block->data.height}});
+    }
+  }
+  // Drops in the air or on the ground are the active children of the pool manager's object.
+  if (manager->objectPoolManager)
+    for (const sluice::Transform* child : manager->objectPoolManager->transform().children()) {
+      if (!child->gameObject().activeSelf()) continue;
+      const FallingDrop* drop = child->gameObject().GetComponent<FallingDrop>();
+      if (!drop) continue;
+      const sluice::Vec3 at = drop->transform().position();
+      if (drop->isBomb) bombs.push_back({{"x", at.x}, {"y", at.y}});
+      else powerUps.push_back({{"kind", ToString(drop->powerUp)}, {"x", at.x}, {"y", at.y}, {"onGround", drop->onGround()}});
+    }
   nlohmann::json pools = nlohmann::json::object();
   if (const ObjectPoolManager* p = manager->objectPoolManager) {
     for (int size = 0; size < kBallSizeCount; ++size)
@@ -42,7 +67,11 @@ nlohmann::json MiniGameSnapshot() {
   return {{"state", state},
           {"result", result ? nlohmann::json(*result == GameOverState::WIN ? "WIN" : "LOSE") : nlohmann::json(nullptr)},
           {"isOutOfEnemy", manager->isOutOfEnemy},
+          {"progress", manager->Progress()},
           {"balls", balls},
+          {"bombs", bombs},
+          {"powerUps", powerUps},
+          {"obstacles", obstacles},
           {"player", player},
           {"pools", pools}};
 }

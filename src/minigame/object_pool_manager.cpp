@@ -1,10 +1,14 @@
 #include "minigame/object_pool_manager.h"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "engine/base/log.h"
 #include "engine/scene/engine.h"
 #include "minigame/ball_obstacle.h"
+#include "minigame/block_obstacle.h"
+#include "minigame/falling_drop.h"
 #include "minigame/mini_game_resource.h"
 #include "minigame/shadow_object.h"
 
@@ -21,10 +25,40 @@ sluice::GameObject* ObjectPoolManager::Make(const std::string& path, const char*
 void ObjectPoolManager::Prewarm(const MiniGameLevelData& level) {
   if (!resource) return;
   // A ball of size k splits into 2^(k-j) balls of size j on its way down.
+  // A triple gives three such balls of the next size (of its own at the smallest).
   std::array<int, kBallSizeCount> balls{};
-  for (const BallDropData& d : level.listBallDrop)
-    for (int size = static_cast<int>(d.ballSize); size >= 0; --size)
-      balls[size] += 1 << (static_cast<int>(d.ballSize) - size);
+  int bombs = 0, powerUps = 0, triples = 0;
+  for (const BallDropData& d : level.listBallDrop) {
+    const int top = static_cast<int>(d.ballSize);
+    if (d.kind == BALL_KIND::TRIPLE) {
+      ++triples;
+      balls[top] += 1;
+      const int child = std::max(top - 1, 0);
+      for (int size = child; size >= 0; --size) balls[size] += 3 << (child - size);
+    } else {
+      for (int size = top; size >= 0; --size) balls[size] += 1 << (top - size);
+    }
+    if (d.kind == BALL_KIND::BOMBER) bombs += kBombsPerBomber;
+    if (d.powerUp != POWER_UP::NONE) ++powerUps;
+  }
+  for (auto [pool, wanted, bomb] : {std::tuple{&bombPool, bombs, true}, std::tuple{&powerUpPool, powerUps, false}}) {
+    pool->Reserve(pool->Count() + static_cast<size_t>(wanted));
+    for (int i = 0; i < wanted; ++i) {
+      FallingDrop* drop = MakeDrop(bomb);
+      if (!drop) break;
+      pool->Store(drop);
+    }
+  }
+  for (const ObstacleData& o : level.obstacles) {
+    sluice::GameObject* object = Make(resource->obstacle, "block");
+    BlockObstacle* block = object ? object->GetComponent<BlockObstacle>() : nullptr;
+    if (!block) {
+      if (object) engine().Destroy(object);
+      break;
+    }
+    block->Place(o);
+    obstacles.push_back(block);
+  }
   int shadows = 0;
   for (int size = 0; size < kBallSizeCount; ++size) {
     auto& pool = ballObstaclePools[size];
@@ -48,7 +82,8 @@ void ObjectPoolManager::Prewarm(const MiniGameLevelData& level) {
   for (int index = 0; index < kFxMiniConfigCount; ++index) {
     auto& pool = fxPools[index];
     if (!pool) pool.emplace();
-    const int wanted = resource->PrewarmEffects(static_cast<size_t>(index));
+    // A triple's three children burst close together, with their own children: two more of each burst.
+    const int wanted = resource->PrewarmEffects(static_cast<size_t>(index)) + (index > 0 ? 2 * triples : 0);
     pool->Reserve(static_cast<size_t>(wanted));
     for (int made = static_cast<int>(pool->Count()); made < wanted; ++made) {
       FxRecycleAfterTime* fx = MakeFX(index);
@@ -111,6 +146,31 @@ void ObjectPoolManager::RecycleFX(int index, FxRecycleAfterTime* fx) {
   if (index < 0 || index >= kFxMiniConfigCount || !fx) return;
   if (!fxPools[index]) fxPools[index].emplace();
   fxPools[index]->Store(fx);
+}
+
+FallingDrop* ObjectPoolManager::MakeDrop(bool bomb) {
+  sluice::GameObject* object = Make(bomb ? resource->bomb : resource->powerUp, bomb ? "bomb" : "power-up");
+  FallingDrop* drop = object ? object->GetComponent<FallingDrop>() : nullptr;
+  if (!drop) {
+    if (object) engine().Destroy(object);
+    return nullptr;
+  }
+  object->SetActive(false);
+  return drop;
+}
+
+FallingDrop* ObjectPoolManager::GetBomb() {
+  if (FallingDrop* drop = bombPool.New()) return drop;
+  return resource ? MakeDrop(true) : nullptr;
+}
+
+FallingDrop* ObjectPoolManager::GetPowerUp() {
+  if (FallingDrop* drop = powerUpPool.New()) return drop;
+  return resource ? MakeDrop(false) : nullptr;
+}
+
+void ObjectPoolManager::RecycleDrop(FallingDrop* drop) {
+  if (drop) (drop->isBomb ? bombPool : powerUpPool).Store(drop);
 }
 
 ShadowObject* ObjectPoolManager::MakeShadow() {

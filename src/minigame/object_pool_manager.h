@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "engine/pool/object_pooling.h"
 #include "engine/scene/game_object.h"
@@ -12,6 +13,8 @@
 #include "minigame/fx_recycle_after_time.h"
 
 class BallBoard;
+class BlockObstacle;
+class FallingDrop;
 class BallObstacle;
 class MiniGameResource;
 struct MiniGameLevelData;
@@ -23,6 +26,12 @@ class ObjectPoolManager : public sluice::Component {
   std::array<std::optional<sluice::ObjectPooling<BallObstacle>>, kBallSizeCount> ballObstaclePools;
   std::array<std::optional<sluice::ObjectPooling<FxRecycleAfterTime>>, kFxMiniConfigCount> fxPools;
   sluice::ObjectPooling<ShadowObject> shadowObjectPool;
+  sluice::ObjectPooling<FallingDrop> bombPool;
+  sluice::ObjectPooling<FallingDrop> powerUpPool;
+  // The level's blocks, made by Prewarm; they stay for the scene.
+  std::vector<BlockObstacle*> obstacles;
+  // Bombs one bomber can have in the air at once: it drops one every 2.4 s and a bomb falls for under 4 s.
+  static constexpr int kBombsPerBomber = 2;
   BallBoard* board = nullptr;
   const MiniGameResource* resource = nullptr;  // names the templates; nothing is made without it
 
@@ -31,7 +40,8 @@ class ObjectPoolManager : public sluice::Component {
     resource = data;
   }
   // Fills the pools before `level` is played with what it can need: every ball its schedule can split
-  // into, a shadow for each, and the resource's `prewarmEffects` of each effect. Play then makes nothing.
+  // into, a shadow for each, the resource's `prewarmEffects` of each effect, the bombers' bombs and the
+  // power-ups; and places the level's blocks. Play then makes nothing.
   void Prewarm(const MiniGameLevelData& level);
   // Active; null only when the size has no usable template.
   BallObstacle* GetBallObstacle(int ballLevelSize);
@@ -39,6 +49,10 @@ class ObjectPoolManager : public sluice::Component {
   // Not yet active (PlayFX shows it); null only when the index has no usable template.
   FxRecycleAfterTime* GetFX(int indexConfig);
   void RecycleFX(int indexConfig, FxRecycleAfterTime* fxToRecycle);
+  // Inactive until dropped; null only when there is no usable template.
+  FallingDrop* GetBomb();
+  FallingDrop* GetPowerUp();
+  void RecycleDrop(FallingDrop* drop);
   // In whatever active state it was stored.
   ShadowObject* GetShadow();
   void RecycleShadow(ShadowObject* sdObject);
@@ -48,4 +62,5 @@ class ObjectPoolManager : public sluice::Component {
   BallObstacle* MakeBall(int size);
   FxRecycleAfterTime* MakeFX(int index);
   ShadowObject* MakeShadow();
+  FallingDrop* MakeDrop(bool bomb);
 };

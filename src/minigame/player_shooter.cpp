@@ -5,12 +5,12 @@
 
 #include "core/game_services.h"
 #include "core/user_profile_controller.h"
-#include "core/user_profile_controller.h"
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
 #include "minigame/animation_handle.h"
 #include "minigame/health.h"
+#include "sound/audio_assistant.h"
 
 void PlayerShooter::Init() {
   rig2D = GetComponent<sluice::Rigidbody2D>();
@@ -21,12 +21,34 @@ void PlayerShooter::Init() {
     handle->SetSkin(profile ? profile->dataPlayer.currentChooseSkinIndex : 0);
   }
   health = GetComponent<Health>();
-  if (health) dieSubscription_ = health->OnDie.Add([this] { OnDie(); });
+  if (health) {
+    dieSubscription_ = health->OnDie.Add([this] { OnDie(); });
+    shieldSubscription_ = health->OnShieldHit.Add([this] {
+      AudioAssistant::Shot(NameSound::PIN_PULL);
+      ShowShield();
+    });
+  }
   isDie = false;
+  ShowShield();
 }
 
 void PlayerShooter::OnDestroy() {
-  if (health) health->OnDie.Remove(dieSubscription_);
+  if (!health) return;
+  health->OnDie.Remove(dieSubscription_);
+  health->OnShieldHit.Remove(shieldSubscription_);
+}
+
+void PlayerShooter::GivePowerUp(POWER_UP powerUp) {
+  if (powerUp == POWER_UP::SHIELD && health && !isDie) health->shieldHits = kShieldHits;
+  ShowShield();
+}
+
+POWER_UP PlayerShooter::powerUp() const {
+  return health && health->shieldHits > 0 ? POWER_UP::SHIELD : POWER_UP::NONE;
+}
+
+void PlayerShooter::ShowShield() {
+  if (sluice::ShapeRenderer* ring = shieldRing.Get()) ring->visible = powerUp() == POWER_UP::SHIELD;
 }
 
 void PlayerShooter::SetShootState(bool isShoot) {
@@ -85,4 +107,5 @@ void PlayerShooter::Deserialize(sluice::FieldReader& r) {
   r.Field("shotController", shotController);
   r.Field("animHandle", animHandle);
   r.Field("idleThreshold", idleThreshold);
+  r.Field("shieldRing", shieldRing);
 }

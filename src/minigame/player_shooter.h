@@ -4,7 +4,9 @@
 
 #include "core/event_manager.h"
 #include "engine/physics/physics.h"
+#include "engine/render/shape_renderer.h"
 #include "engine/shot/shot_controller.h"
+#include "minigame/ball_kind.h"
 
 class AnimationHandle;
 class Health;
@@ -23,6 +25,9 @@ class PlayerShooter : public sluice::Component {
   bool isFacingRight = false;
   float idleThreshold = 0.1f;
   bool isDie = false;
+  // A SHIELD power-up: a ring that takes this many hits.
+  static constexpr int kShieldHits = 3;
+  sluice::Ref<sluice::ShapeRenderer> shieldRing;
   // The character has died: the stage is lost. Raised before the death animation starts.
   Multicast<> OnDied;
 
@@ -31,6 +36,10 @@ class PlayerShooter : public sluice::Component {
   void WinAction();
   void MoveFollowMouseClick();
   void OnDie();
+  // Taken from the ground: a SHIELD sets the ring's hits anew (a second one does not add up).
+  void GivePowerUp(POWER_UP powerUp);
+  // The power-up at work now, NONE when the ring is spent.
+  POWER_UP powerUp() const;
 
   void Start() override { Init(); }
   void FixedUpdate() override { MoveFollowMouseClick(); }
@@ -38,5 +47,7 @@ class PlayerShooter : public sluice::Component {
   void Deserialize(sluice::FieldReader& reader) override;
 
  private:
+  void ShowShield();
   int dieSubscription_ = 0;
+  int shieldSubscription_ = 0;
 };

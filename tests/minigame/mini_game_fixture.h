@@ -26,7 +26,7 @@ class MiniGameFixture : public GameFixture {
   PlayerShooter& player() { return *manager().player.Get(); }
   // Makes the scene play one level with these drops: {size, health, glide-in, wait after}.
   void PlayLevel(const std::vector<BallDropData>& drops) {
-    manager().resource.listLevels = {MiniGameLevelData{drops}};
+    manager().resource.listLevels = {MiniGameLevelData{drops, {}}};
   }
   // A ball of this size from the pools, released from the left with a glide-in.
   BallObstacle* Release(BALL_SIZE_LEVEL size, int health, sluice::Vec2 at, float speed = 2, float glide = 0) {
@@ -34,6 +34,7 @@ class MiniGameFixture : public GameFixture {
     manager().listLivingObjstacle.push_back(ball);
     ball->transform().SetPosition({at.x, at.y, 0});
     ball->SetHealth(health);
+    ball->SetKind(BALL_KIND::CLASSIC, 0, POWER_UP::NONE);
     ball->SetIndexSprite(0);
     ball->SetDirection(speed, BALL_DIRECTION::LEFT, glide);
     return ball;
