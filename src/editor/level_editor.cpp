@@ -166,12 +166,12 @@ float CamSize(const LevelDocument& doc) {
 }
 
 sluice::GameObject* MakeMarker(sluice::Engine& engine, sluice::GameObject* parent, sluice::Vec2 at, float radius,
-                               const char* color, int order) {
+                               const std::string& color, int order, const std::string& fill = "#00000000") {
   const nlohmann::json marker = {
       {"name", "Marker"},
       {"position", {at.x, at.y, 0}},
       {"components", nlohmann::json::array({{{"type", "ShapeRenderer"}, {"shape", "Circle"}, {"radius", radius},
-                                              {"color", "#00000000"}, {"outlineColor", color}, {"outlineWidth", 0.14},
+                                              {"color", fill}, {"outlineColor", color}, {"outlineWidth", 0.14},
                                               {"sortingOrder", order}}})}};
   return engine.Instantiate(marker, parent, "editor marker");
 }
@@ -342,6 +342,16 @@ void LevelEditor::Refresh() {
                                                             {"color", "#00000000"}, {"outlineColor", "#1C2B3C80"},
                                                             {"outlineWidth", 0.06}, {"sortingOrder", 899}}})}},
       markers, "editor picture");
+  // A source's liquid stands still until the level plays: its place shows as a disc of its colour.
+  for (const std::string& name : doc.Elements())
+    if (sluice::GameObject* o = ElementObject(name))
+      if (auto* source = o->GetComponent<WaterManager>()) {
+        sluice::Color c = source->GetColor();
+        char fill[16];
+        std::snprintf(fill, sizeof fill, "#%02X%02X%02X99", static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
+                      static_cast<int>(c.b * 255));
+        MakeMarker(engine(), markers, o->transform().position().xy(), 0.9f, "#FFFFFFB0", 898, fill);
+      }
   for (const Finding& f : s.findings)
     if (sluice::GameObject* o = ElementObject(f.element)) MakeMarker(engine(), markers, o->transform().position().xy(), 0.55f, "#E53935", 900);
   if (sluice::GameObject* o = ElementObject(s.selected)) MakeMarker(engine(), markers, o->transform().position().xy(), 0.8f, "#FFC107", 901);
@@ -404,6 +414,8 @@ std::vector<LevelEditor::Field> LevelEditor::FieldsOf(const std::string& name) c
         at = json->contains("template") && (*json)["template"].is_string() ? (*json)["template"].get<std::string>() : "";
       }
     }
+    // A reference inside the template (a cup's own character) is not the author's to repoint.
+    if (value.is_object() && value.contains("ref") && !doc.Find(value.value("ref", ""))) continue;
     fields.push_back({component, field, value});
   }
   return fields;
@@ -727,7 +739,16 @@ nlohmann::json LevelEditor::Snapshot() {
   nlohmann::json findings = nlohmann::json::array();
   for (const Finding& f : s.findings)
     findings.push_back({{"element", f.element.empty() ? nlohmann::json(nullptr) : nlohmann::json(f.element)}, {"message", f.message}});
+  nlohmann::json field = nullptr;
+  if (LevelEditor* editor = sluice::Engine::Get().FindObjectOfType<LevelEditor>(); editor && !s.selected.empty()) {
+    const auto fields = editor->FieldsOf(s.selected);
+    if (!fields.empty()) {
+      const Field& f = fields[std::min(s.field, fields.size() - 1)];
+      field = {{"component", f.component}, {"field", f.field}, {"value", nlohmann::json::parse(f.value.dump())}};
+    }
+  }
   return {{"level", s.level},
+          {"field", field},
           {"elements", s.doc->Elements().size()},
           {"selected", s.selected.empty() ? nlohmann::json(nullptr) : nlohmann::json(s.selected)},
           {"placing", s.placing.empty() ? nlohmann::json(nullptr) : nlohmann::json(s.placing)},
