@@ -11,6 +11,7 @@
 #include "core/game_services.h"
 #include "core/scene_request.h"
 #include "editor/solver_run.h"
+#include "engine/base/app_config.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -606,8 +607,8 @@ void LevelEditor::Solve() {
   std::string why;
   if (s.doc->dirty() || !engine().content().Exists(LevelPath(s.level))) {
     s.solver = {"save the level before solving it"};
-  } else if (s.solverRun.Start(s.level, engine().content().root(), &why)) {
-    s.solver.clear();
+  } else if (s.solverRun.Start(s.level, engine().content().root(), sluice::AppConfig::headless, &why)) {
+    s.solver = s.solverRun.TakeResult();
   } else {
     s.solver = {why};
   }

@@ -45,10 +45,11 @@ SolverRun::~SolverRun() {
   if (worker_.joinable()) worker_.join();
 }
 
-bool SolverRun::Start(int level, const std::filesystem::path& contentDir, std::string* why) {
+bool SolverRun::Start(int level, const std::filesystem::path& contentDir, bool wait, std::string* why) {
 #ifdef __EMSCRIPTEN__
   (void)level;
   (void)contentDir;
+  (void)wait;
   *why = "solver not available in the browser";
   return false;
 #else
@@ -81,6 +82,7 @@ bool SolverRun::Start(int level, const std::filesystem::path& contentDir, std::s
     ready_ = true;
     running_ = false;
   });
+  if (wait) worker_.join();
   return true;
 #endif
 }

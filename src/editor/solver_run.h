@@ -17,8 +17,9 @@ std::vector<std::string> SolverSummary(const std::string& output);
 class SolverRun {
  public:
   ~SolverRun();
-  // Starts solving level `level` of the content folder; false (with `why`) when it cannot run here.
-  bool Start(int level, const std::filesystem::path& contentDir, std::string* why);
+  // Starts solving level `level` of the content folder; false (with `why`) when it cannot run here. With
+  // `wait` it returns once the run has ended (a headless run stays the same from frame to frame).
+  bool Start(int level, const std::filesystem::path& contentDir, bool wait, std::string* why);
   bool running() const { return running_; }
   // The summary once the run has ended (empty before).
   std::vector<std::string> TakeResult();

@@ -1,10 +1,12 @@
 #include "editor/level_document.h"
+#include "editor/solver_run.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using editor::ElementKind;
 using editor::Json;
@@ -146,6 +148,28 @@ TEST(EditorDocument, SnapSteps) {
     float value, step, snapped;
   } cases[] = {{0.13f, 0.25f, 0.25f}, {-0.13f, 0.25f, -0.25f}, {0.12f, 0.25f, 0}, {22, 15, 15}, {23, 15, 30}, {1.234f, 0, 1.234f}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(editor::Snap::To(c.value, c.step), c.snapped) << c.value << " by " << c.step;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorSolver, SummaryKeepsTheThoughtlessPlaysTheCountAndTheFirstSolution) {
+  struct Case {
+    const char* output;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"level 1: 2 pins, 2 actions\nevery pin at once: LOSE\npins in list order, 1.5s apart: WIN\nlength 1: 4 of 4 plays, 2 win\n"
+       "4 plays searched, 2 solutions\nsolution (won at 3.83s): tap Pin1\nsolution (won at 4.1s): tap Pin2\n",
+       {"every pin at once: LOSE", "pins in list order, 1.5s apart: WIN", "4 plays searched, 2 solutions",
+        "solution (won at 3.83s): tap Pin1"}},
+      {"every pin at once: WIN\npins in list order, 1.5s apart: WIN\n150 plays searched, 0 solutions\nFAIL: the level needs no thought\n",
+       {"every pin at once: WIN", "pins in list order, 1.5s apart: WIN", "150 plays searched, 0 solutions",
+        "FAIL: the level needs no thought"}},
+      {"", {"the solver printed no result"}},
+      {"sh: 1: sluice_solve_level: not found\n", {"the solver printed no result: sh: 1: sluice_solve_level: not found\n"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(editor::SolverSummary(c.output), c.shown) << c.output;
 }
 
 }  // namespace
