@@ -22,3 +22,14 @@ file(READ "${WORK}/content/scenes/Start.json" start)
 if(NOT start MATCHES "49[ \n]*\\]")
   message(FATAL_ERROR "the director's Levels do not end with the new level 49")
 endif()
+
+# A level file that is not a level opens as an empty level with the reason among the findings; the file stays.
+file(WRITE "${WORK}/content/Level/Level50.json" "{ not json")
+file(WRITE "${WORK}/broken.qa" "wait 30\nexpect editor.level == 50\nexpect editor.elements == 0\nexpect editor.findings[0].element == null\nexpect editor.findings[0].message == \"Level50.json is not a JSON object: editing an empty level, saving replaces the file\"\n")
+execute_process(COMMAND "${SLUICE}" --headless --seed 1 --data-dir "${WORK}/data" --content-dir "${WORK}/content" --edit 50
+                        --script "${WORK}/broken.qa"
+                WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc)
+file(READ "${WORK}/content/Level/Level50.json" broken)
+if(NOT rc EQUAL 0 OR NOT broken STREQUAL "{ not json")
+  message(FATAL_ERROR "the editor on a broken level file exited with ${rc}, the file now holds: ${broken}")
+endif()

@@ -50,6 +50,7 @@ struct Session {
   std::vector<Finding> findings;
   std::vector<std::string> solver;
   editor::SolverRun solverRun;
+  std::string loadProblem;  // why the level's file could not be edited, shown until it is saved over
   size_t field = 0;
   int palettePage = 0;
   bool open = false;  // the editor's scene is the current one
@@ -68,6 +69,7 @@ void Reset(Session& s, int level) {
   s.placing.clear();
   s.findings.clear();
   s.solver.clear();
+  s.loadProblem.clear();
   s.field = 0;
   s.palettePage = 0;
 }
@@ -203,7 +205,10 @@ void LevelEditor::Awake() {
       text << in.rdbuf();
       std::string why;
       s.doc = LevelDocument::Parse(text.str(), &why);
-      if (!s.doc) sluice::LogWarning("editor: " + file->string() + ": " + why + "; starting an empty level");
+      if (!s.doc) {
+        s.loadProblem = file->filename().string() + " is " + why + ": editing an empty level, saving replaces the file";
+        sluice::LogWarning("editor: " + file->string() + ": " + why + "; starting an empty level");
+      }
     }
     if (!s.doc) s.doc = LevelDocument::Empty(level);
   }
@@ -307,6 +312,7 @@ void LevelEditor::Rebuild() {
   const nlohmann::json level = nlohmann::json::parse(s.doc->Text());
   sluice::GameObject* root = engine().Instantiate(level, nullptr, LevelPath(s.level) + " (edited)");
   s.findings.clear();
+  if (!s.loadProblem.empty()) s.findings.push_back({"", s.loadProblem});
   const auto& lines = sluice::RecentLogLines();
   for (size_t i = logStart; i < lines.size(); ++i)
     if (lines[i].find("content:") != std::string::npos) s.findings.push_back({"", lines[i]});
@@ -550,6 +556,7 @@ void LevelEditor::Save() {
     return;
   }
   s.doc->MarkSaved();
+  s.loadProblem.clear();
   content.Forget(LevelPath(s.level));
   sluice::LogInfo("editor: saved " + file.string());
   std::vector<std::string> said{"saved " + file.filename().string()};
