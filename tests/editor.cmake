@@ -23,9 +23,10 @@ if(NOT start MATCHES "49[ \n]*\\]")
   message(FATAL_ERROR "the director's Levels do not end with the new level 49")
 endif()
 
-# A level file that is not a level opens as an empty level with the reason among the findings; the file stays.
+# A level file that is not a level opens as an empty level with the reason among the findings; the file stays
+# as it is when the editor is left unsaved for the lobby.
 file(WRITE "${WORK}/content/Level/Level50.json" "{ not json")
-file(WRITE "${WORK}/broken.qa" "wait 30\nexpect editor.level == 50\nexpect editor.elements == 0\nexpect editor.findings[0].element == null\nexpect editor.findings[0].message == \"Level50.json is not a JSON object: editing an empty level, saving replaces the file\"\n")
+file(WRITE "${WORK}/broken.qa" "wait 30\nexpect editor.level == 50\nexpect editor.elements == 0\nexpect editor.findings[0].element == null\nexpect editor.findings[0].message == \"Level50.json is not a JSON object: editing an empty level, saving replaces the file\"\nclick btnEditorBack\nwait 90\nexpect scene == Lobby\nexpect editor == null\n")
 execute_process(COMMAND "${SLUICE}" --headless --seed 1 --data-dir "${WORK}/data" --content-dir "${WORK}/content" --edit 50
                         --script "${WORK}/broken.qa"
                 WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc)

@@ -518,7 +518,10 @@ void LevelEditor::Update() {
     if (sluice::GameObject* o = ElementObject(dragName_)) {
       const float x = editor::Snap::To(dragStart_.x + at.x - pressWorld_.x, snap.grid);
       const float y = editor::Snap::To(dragStart_.y + at.y - pressWorld_.y, snap.grid);
-      o->transform().localPosition = {x, y, o->transform().localPosition.z};
+      if (x != o->transform().localPosition.x || y != o->transform().localPosition.y) {
+        o->transform().localPosition = {x, y, o->transform().localPosition.z};
+        Refresh();  // the rings go with it
+      }
     }
   } else if (dragging_ && input.pointerReleased()) {
     dragging_ = false;
