@@ -71,9 +71,8 @@ bool SolverRun::Start(int level, const std::filesystem::path& contentDir, bool w
     if (FILE* pipe = popen(command.c_str(), "r")) {
       char buffer[4096];
       for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-      const int status = pclose(pipe);
-      if (status != 0 && output.find(" plays searched, ") == std::string::npos && output.empty())
-        output = "the solver could not run (" + command + ")";
+      pclose(pipe);
+      if (output.empty()) output = "the solver could not run (" + command + ")";
     } else {
       output = "the solver could not start";
     }
