@@ -15,6 +15,7 @@
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"
+#include "editor/level_editor.h"
 #include "minigame/mini_game_snapshot.h"
 #include "puzzle/level_snapshot.h"
 #include "screens/ui_choose_skin.h"
@@ -171,6 +172,7 @@ nlohmann::json GameSnapshot(sluice::Engine& engine) {
           {"analyticsReady", DataManager::instance ? DataManager::instance->isAnalyticsReady : false},
           {"level", LevelSnapshot()},
           {"minigame", MiniGameSnapshot()},
+          {"editor", LevelEditor::Snapshot()},
           {"skins", UI_ChooseSkin::Snapshot()},
           {"audio", Audio()},
           {"ads", Ads()},

@@ -58,6 +58,7 @@ struct Options {
   std::string script;
   int level = -1;
   int stage = -1;
+  int edit = -1;
   int analyticsStatus = 0;
   std::string audioOut;
   int width = 540, height = 960;  // the window's (or headless surface's) pixels
@@ -68,8 +69,8 @@ struct Options {
 
 constexpr const char* kUsage =
     "usage: sluice [--headless] [--seed N] [--data-dir DIR] [--content-dir DIR] [--frames N]\n"
-    "              [--screenshot FILE.png] [--script FILE] [--level N] [--stage N] [--analytics-status N]\n"
-    "              [--audio-out FILE.wav] [--size WxH] [--ads-fill 0..1] [--ads-latency SECONDS]\n"
+    "              [--screenshot FILE.png] [--script FILE] [--level N] [--stage N] [--edit N]\n"
+    "              [--analytics-status N] [--audio-out FILE.wav] [--size WxH] [--ads-fill 0..1] [--ads-latency SECONDS]\n"
     "              [--profile] [--version]\n";
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -87,6 +88,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       .Text("--script", o.script)
       .Whole("--level", level, 0, 1000000)
       .Whole("--stage", o.stage, 0, 1000000)
+      .Whole("--edit", o.edit, 0, 1000000)
       .Whole("--analytics-status", analyticsStatus, INT_MIN, INT_MAX)
       .Text("--audio-out", o.audioOut)
       .Value("--size", [&](const std::string& v) { return sluice::ParsePixelSize(v, o.width, o.height); })
@@ -154,6 +156,12 @@ int main(int argc, char** argv) {
     play.kind = QaCommand::Kind::PlayStage;
     play.number = options.stage;
     commands.insert(commands.begin(), play);
+  }
+  if (options.edit >= 0) {
+    QaCommand edit{};
+    edit.kind = QaCommand::Kind::EditLevel;
+    edit.number = options.edit;
+    commands.insert(commands.begin(), edit);
   }
   if (options.level >= 0) {
     QaCommand play{};
@@ -229,7 +237,7 @@ int main(int argc, char** argv) {
       return false;
     };
     QaRunner runner(std::move(commands), screenshot);
-    const bool scripted = !options.script.empty() || options.level >= 0 || options.stage >= 0;
+    const bool scripted = !options.script.empty() || options.level >= 0 || options.stage >= 0 || options.edit >= 0;
 
     if (!engine.LoadScene("Start")) {
       std::cerr << "sluice: cannot load the start scene from " << contentDir->string() << "\n";

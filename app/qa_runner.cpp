@@ -244,6 +244,9 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
                           {.scene = "GamePlay_Tugline",
                            .firstLayer = UICanvasKey::INGAME,
                            .levelContent = "Level/Level" + std::to_string(static_cast<long>(c.number))});
+    case K::EditLevel:
+      if (RetryAfterStart(engine)) return false;
+      return OpenGameplay(c, engine, {.scene = "Editor", .levelContent = "Level/Level" + std::to_string(static_cast<long>(c.number))});
     case K::PlayMiniGame:
       if (RetryAfterStart(engine)) return false;
       return OpenGameplay(

@@ -178,11 +178,11 @@ std::optional<std::vector<QaCommand>> ParseQaScript(const std::string& source, s
         return fail("advance-clock takes seconds like 3600s, up to " + Upto(kMaxClockAdvance) + "s");
       c.kind = QaCommand::Kind::AdvanceClock;
       c.number = v;
-    } else if (verb == "play-level") {
+    } else if (verb == "play-level" || verb == "edit-level") {
       double v;
       if (!needArgs(1) || !ParseNumber(w[1], v) || v < 0 || v != std::floor(v) || v > kMaxLevelNumber)
-        return fail("play-level takes a level number from 0 to " + Upto(kMaxLevelNumber));
-      c.kind = QaCommand::Kind::PlayLevel;
+        return fail(verb + " takes a level number from 0 to " + Upto(kMaxLevelNumber));
+      c.kind = verb == "play-level" ? QaCommand::Kind::PlayLevel : QaCommand::Kind::EditLevel;
       c.number = v;
     } else if (verb == "focus-lost" || verb == "focus-gained") {
       if (!needArgs(0)) return fail(verb + " takes no argument");

@@ -12,7 +12,7 @@
 struct QaCommand {
   enum class Kind {
     WaitFrames, WaitSeconds, WaitReal, Tap, Press, Move, Release, TapWorld, PressWorld, MoveWorld,
-    KeyBack, KeyF2, KeyF3, KeyF12, Click, Dump, Screenshot, Expect, SetClock, AdvanceClock, PlayLevel, AddGems, FocusLost, FocusGained, PlayStage,
+    KeyBack, KeyF2, KeyF3, KeyF12, Click, Dump, Screenshot, Expect, SetClock, AdvanceClock, PlayLevel, EditLevel, AddGems, FocusLost, FocusGained, PlayStage,
     PlayMiniGame,
   };
   Kind kind;

@@ -3,7 +3,7 @@
 # below, never one above (so nothing below screens/ includes a screen, and only game/ sees every folder).
 # Every target shares one include root, so only this check keeps "engine/..." from reaching "core/...".
 # Run: cmake -DENGINE_DIR=<src/engine> -P layering.cmake
-set(game_folders core sound ads ui puzzle minigame flow screens game)
+set(game_folders core sound ads ui puzzle minigame flow screens editor game)
 list(JOIN game_folders "|" game_pattern)
 list(JOIN game_folders "/, " game_list)
 set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"]((${game_pattern})/[^>\"]*)[>\"]")

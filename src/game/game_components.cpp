@@ -2,6 +2,7 @@
 
 #include "ads/ads_components.h"
 #include "core/core_components.h"
+#include "editor/editor_components.h"
 #include "flow/flow_components.h"
 #include "minigame/mini_game_components.h"
 #include "puzzle/puzzle_components.h"
@@ -18,4 +19,5 @@ void RegisterGameComponents(sluice::ComponentRegistry& registry) {
   RegisterMiniGameComponents(registry);
   RegisterFlowComponents(registry);
   RegisterScreenComponents(registry);
+  RegisterEditorComponents(registry);
 }

@@ -29,6 +29,26 @@ void UI_TestLevel::StartLayer() {
   if (auto* close = btnClose.Get()) close->AddListener([this] { Close(); });
   if (auto* prev = btnPrev.Get()) prev->AddListener([this] { ShowPage(page_ - 1); });
   if (auto* next = btnNext.Get()) next->AddListener([this] { ShowPage(page_ + 1); });
+  if (auto* edit = btnEditLevel.Get()) edit->AddListener([this] { OpenEditor(false); });
+  if (auto* add = btnNewLevel.Get()) add->AddListener([this] { OpenEditor(true); });
+}
+
+void UI_TestLevel::OpenEditor(bool newLevel) {
+  AudioAssistant::Shot(NameSound::UI_Touch);
+  DataManager* director = dataGlobal;
+  if (!director) return;
+  std::string level;
+  if (newLevel) {
+    const auto last = std::max_element(director->Levels.begin(), director->Levels.end());
+    level = "Level/Level" + std::to_string(last == director->Levels.end() ? 1 : int64_t{*last} + 1);
+  } else {
+    level = services.profile ? director->GetLevelContentName() : std::string();
+    // A mini-game stage has no level of its own: the first level is edited instead.
+    if (level.empty() && !director->Levels.empty()) level = "Level/Level" + std::to_string(director->Levels.front());
+  }
+  if (level.empty()) return;
+  Close();
+  director->OpenScene({.scene = "Editor", .levelContent = level});
 }
 
 void UI_TestLevel::ShowLayer() {
@@ -109,6 +129,8 @@ void UI_TestLevel::Deserialize(sluice::FieldReader& r) {
   r.Field("btnPrev", btnPrev);
   r.Field("btnNext", btnNext);
   r.Field("txtPage", txtPage);
+  r.Field("btnEditLevel", btnEditLevel);
+  r.Field("btnNewLevel", btnNewLevel);
   r.Field("grid", grid);
   r.Field("cellTemplate", cellTemplate);
   r.Field("columns", columns);

@@ -15,6 +15,9 @@ class UI_TestLevel : public AbsUICanvas {
   sluice::Ref<sluice::UIButton> btnPrev;
   sluice::Ref<sluice::UIButton> btnNext;
   sluice::Ref<sluice::UIText> txtPage;
+  // The level editor on the stage in progress's level, or on a new level after the last.
+  sluice::Ref<sluice::UIButton> btnEditLevel;
+  sluice::Ref<sluice::UIButton> btnNewLevel;
   sluice::Ref<sluice::GameObject> grid;  // the cells are built below it, centred on it
   // A button with "Label" and "Kind" texts and a "Current" marker shown on the stage the director would pick.
   std::string cellTemplate = "UI/TestLevelCell";
@@ -32,6 +35,7 @@ class UI_TestLevel : public AbsUICanvas {
 
  private:
   void ShowPage(int page);
+  void OpenEditor(bool newLevel);
   int page_ = 0;
   std::vector<sluice::Ref<sluice::GameObject>> cells_;
 };

@@ -37,4 +37,25 @@ TEST_F(ContentTest, PathsTheFileSystemRefusesAreNotFound) {
   }
 }
 
+// A level played before it is saved, then saved: the override serves in place of the file (even one that
+// does not exist yet), and Forget makes the next load and the next instance read the rewritten file, not the
+// JSON or the expanded template cached from before.
+TEST_F(ContentTest, OverrideAndForget) {
+  WriteContent("Level/Level1", {{"name", "OnDisk"}});
+  sluice::Content& content = engine().content();
+  ASSERT_EQ(engine().Instantiate("Level/Level1")->name, "OnDisk");
+
+  content.Override("Level/Level1", {{"name", "Edited"}});
+  content.Override("Level/Level2", {{"name", "New"}});
+  EXPECT_TRUE(content.Exists("Level/Level2"));
+  EXPECT_EQ(engine().Instantiate("Level/Level1")->name, "Edited");
+  EXPECT_EQ(engine().Instantiate("Level/Level2")->name, "New");
+
+  WriteContent("Level/Level1", {{"name", "Saved"}});
+  for (const char* path : {"Level/Level1", "Level/Level2"}) content.Forget(path);
+  EXPECT_FALSE(content.Exists("Level/Level2"));
+  EXPECT_EQ(engine().Instantiate("Level/Level1")->name, "Saved");
+  EXPECT_EQ((*content.LoadJson("Level/Level1"))["name"], "Saved");
+}
+
 }  // namespace

@@ -50,12 +50,14 @@ std::optional<std::filesystem::path> Content::Resolve(std::string_view resourceP
 }
 
 bool Content::Exists(std::string_view resourcePath) const {
+  if (overrides_.contains(resourcePath)) return true;
   auto file = Resolve(resourcePath);
   std::error_code ec;
   return file && std::filesystem::is_regular_file(*file, ec);
 }
 
 std::shared_ptr<const nlohmann::json> Content::LoadJson(std::string_view resourcePath) {
+  if (auto it = overrides_.find(resourcePath); it != overrides_.end()) return it->second;
   if (auto it = cache_.find(resourcePath); it != cache_.end()) return it->second;
   auto file = Resolve(resourcePath);
   if (!file) {
@@ -86,6 +88,18 @@ std::shared_ptr<const nlohmann::json> Content::LoadJson(std::string_view resourc
   auto shared = std::make_shared<const nlohmann::json>(std::move(parsed));
   cache_.emplace(std::string(resourcePath), shared);
   return shared;
+}
+
+void Content::Override(std::string_view resourcePath, nlohmann::json json) {
+  Forget(resourcePath);
+  overrides_.emplace(std::string(resourcePath), std::make_shared<const nlohmann::json>(std::move(json)));
+}
+
+void Content::Forget(std::string_view resourcePath) {
+  if (auto it = cache_.find(resourcePath); it != cache_.end()) cache_.erase(it);
+  if (auto it = overrides_.find(resourcePath); it != overrides_.end()) overrides_.erase(it);
+  const std::string suffix = "\n" + std::string(resourcePath);
+  std::erase_if(assets_, [&suffix](const auto& entry) { return entry.first.ends_with(suffix); });
 }
 
 std::vector<std::string> Content::List(std::string_view folder) const {

@@ -43,6 +43,12 @@ class Content {
     if (asset) assets_.emplace(std::move(key), asset);
     return asset;
   }
+  // Serves `json` for a resource path in place of its file until Forget, as if the file held it (a level
+  // being edited, played before it is saved).
+  void Override(std::string_view resourcePath, nlohmann::json json);
+  // Drops what is cached for a resource path (its JSON, what was built from it, an override), so the next
+  // load reads the file again: after the file was rewritten.
+  void Forget(std::string_view resourcePath);
   // Resource paths of every JSON file directly in a folder, sorted ("Level" → "Level/Level1", ...).
   std::vector<std::string> List(std::string_view folder) const;
 
@@ -57,6 +63,7 @@ class Content {
   std::filesystem::path root_;
   std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> cache_;
   std::map<std::string, std::shared_ptr<const void>, std::less<>> assets_;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> overrides_;
   Counts counts_;
 };
 

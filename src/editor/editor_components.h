@@ -1,0 +1,7 @@
+#pragma once
+
+namespace sluice {
+class ComponentRegistry;
+}
+
+void RegisterEditorComponents(sluice::ComponentRegistry& registry);
