@@ -14,5 +14,8 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 # SDL's offscreen window driver loads the system's GL libraries, which leak and are unloaded before the
 # leak check can name them; only the window tests run without it.
 window_tests='WindowVideoTest|^qa\.window$'
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E "$window_tests"
+# The solver's search of every shipped level replays the same game code as the level plays, hundreds of times
+# over: under the sanitizers it would take most of the run, so only its fixtures run here.
+level_searches='^solve\.Level[0-9]+$'
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E "$window_tests|$level_searches"
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R "$window_tests"

@@ -8,12 +8,22 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
 #include "puzzle/liquid.h"
+#include "puzzle/steam_puff.h"
 #include "sound/audio_assistant.h"
 
 void Fire_object::Start() {
   if (sluice::GameObject* flames = Flames.Get()) flamesScale_ = flames->transform().localScale;
   if (sluice::GameObject* look = EndlessLook.Get()) look->SetActive(endless());
   ShowToll();
+  // Free objects, so the steam goes on rising after the fire is out; built now so a douse makes none.
+  if (!steamPuff.empty()) {
+    puffs_.reserve(kSteamPuffs);
+    for (int i = 0; i < kSteamPuffs; ++i)
+      if (sluice::GameObject* puff = engine().Instantiate(steamPuff)) {
+        puff->SetActive(false);
+        if (auto* p = puff->GetComponent<SteamPuff>()) puffs_.emplace_back(p);
+      }
+  }
   if (particalTemplate_.empty()) return;
   // A free object, so the steam can finish after the fire itself is switched off.
   sluice::GameObject* copy = engine().Instantiate(particalTemplate_);
@@ -23,12 +33,24 @@ void Fire_object::Start() {
   Partical.Reset(copy);
 }
 
+SteamPuff* Fire_object::FreePuff() {
+  for (const auto& ref : puffs_)
+    if (SteamPuff* puff = ref.Get(); puff && !puff->gameObject().activeSelf()) return puff;
+  sluice::GameObject* made = engine().Instantiate(steamPuff);
+  SteamPuff* puff = made ? made->GetComponent<SteamPuff>() : nullptr;
+  if (puff) puffs_.emplace_back(puff);
+  return puff;
+}
+
 void Fire_object::OnTriggerEnter2D(sluice::Collider2D& other) {
   if (other.gameObject().tag != "Metaball_liquid") return;
   AudioAssistant::Shot(NameSound::WATER_DROP);
   if (!steamPuff.empty() && IsWater(LiquidOf(other.gameObject()))) {
-    // A free object: the steam goes on rising after the fire is out.
-    if (sluice::GameObject* puff = engine().Instantiate(steamPuff)) puff->transform().SetPosition(other.gameObject().transform().position());
+    // A stream makes a puff every so often rather than one a drop: as much steam to see, a bounded pool.
+    if (engine().time.time - lastPuff_ >= kPuffInterval) {
+      lastPuff_ = engine().time.time;
+      if (SteamPuff* puff = FreePuff()) puff->Restart(other.gameObject().transform().position());
+    }
     if (engine().time.time - lastSteamSound_ >= 0.15f) {
       lastSteamSound_ = engine().time.time;
       AudioAssistant::Shot(NameSound::STEAM_HISS);

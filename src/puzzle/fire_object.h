@@ -4,9 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
+
+class SteamPuff;
 
 class Fire_object : public sluice::Component {
  public:
@@ -30,9 +33,15 @@ class Fire_object : public sluice::Component {
   void Deserialize(sluice::FieldReader& reader) override;
 
  private:
+  // A faded puff to rise again, or a new one when every puff is still rising (null without a template).
+  SteamPuff* FreePuff();
   void ShowToll();
 
   std::string particalTemplate_;
   sluice::Vec3 flamesScale_{1, 1, 1};
   float lastSteamSound_ = -1;
+  std::vector<sluice::Ref<SteamPuff>> puffs_;  // built with the level, reused once faded
+  float lastPuff_ = -1;
+  static constexpr float kPuffInterval = 0.08f;  // seconds between puffs of a fire taking a stream
+  static constexpr int kSteamPuffs = 18;         // more than rise at once: a puff lives 1.3 s
 };

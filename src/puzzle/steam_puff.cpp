@@ -8,16 +8,29 @@
 #include "engine/scene/field_reader.h"
 
 void SteamPuff::Start() {
+  if (started_) return;
+  started_ = true;
   shape_ = GetComponent<sluice::ShapeRenderer>();
   if (shape_) startAlpha_ = shape_->color.a;
   phase_ = sluice::Random::Effects().Range(0.0f, 6.28f);
   baseX_ = transform().position().x;
 }
 
+void SteamPuff::Restart(sluice::Vec3 at) {
+  Start();
+  age_ = 0;
+  phase_ = sluice::Random::Effects().Range(0.0f, 6.28f);
+  transform().SetPosition(at);
+  transform().localScale = {1, 1, 1};
+  baseX_ = at.x;
+  if (shape_) shape_->color.a = shape_->outlineColor.a = startAlpha_;
+  gameObject().SetActive(true);
+}
+
 void SteamPuff::Update() {
   age_ += engine().time.deltaTime;
   if (age_ >= life) {
-    engine().Destroy(&gameObject());
+    gameObject().SetActive(false);
     return;
   }
   const float t = age_ / life;

@@ -15,6 +15,8 @@ class SteamPuff : public sluice::Component {
   float life = 1.3f;   // seconds until it has faded away
   float grow = 2.2f;   // its size at the end, as a multiple of its size at the start
 
+  // Rises afresh from `at` (a puff is reused once it has faded: it switches itself off then).
+  void Restart(sluice::Vec3 at);
   void Start() override;
   void Update() override;
   void Deserialize(sluice::FieldReader& reader) override;
@@ -23,4 +25,5 @@ class SteamPuff : public sluice::Component {
  private:
   sluice::ShapeRenderer* shape_ = nullptr;
   float age_ = 0, startAlpha_ = 1, phase_ = 0, baseX_ = 0;
+  bool started_ = false;
 };

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/scratch.h"
+
 namespace sluice {
 namespace {
 
@@ -305,8 +307,8 @@ void ParticleWorld::Substep(float dt, b2Vec2 g, bool lastSubstep) {
   slotOf_.clear();
   float minX = b2_maxFloat, minY = b2_maxFloat, maxX = -b2_maxFloat, maxY = -b2_maxFloat;
   float boxMinX = b2_maxFloat, boxMinY = b2_maxFloat, boxMaxX = -b2_maxFloat, boxMaxY = -b2_maxFloat;
-  predX_.resize(slots);
-  predY_.resize(slots);
+  ResizeScratch(predX_, slots);
+  ResizeScratch(predY_, slots);
   for (int32_t i = 0; i < slots; ++i) {
     if (!alive_[i] || lost_[i]) continue;
     vx_[i] += dt * (g.x * gravityScale_[i] + fx_[i] * invMass_[i]);
@@ -429,22 +431,23 @@ void ParticleWorld::BuildGrid(float minX, float minY, float maxX, float maxY) {
   gridH_ = static_cast<int32_t>(spanY * invCell_) + 1;
   const int32_t cells = gridW_ * gridH_;
 
-  cellStart_.assign(cells + 1, 0);
+  RefillScratch(cellStart_, cells + 1, 0);
   std::vector<int32_t>& cellOfSlot = scratchCell_;
-  cellOfSlot.resize(n);
+  ResizeScratch(cellOfSlot, n);
   for (int32_t k = 0; k < n; ++k) {
     const int32_t s = slotOf_[k];
     cellOfSlot[k] = CellOf(predX_[s], predY_[s]);
     ++cellStart_[cellOfSlot[k] + 1];
   }
   for (int32_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  GrowScratch(cellFill_, static_cast<size_t>(cells));
   cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
 
   for (auto* v : {&ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &weightSum_, &pressure_, &nearPressure_, &held_, &resting_})
-    v->resize(n);
+    ResizeScratch(*v, n);
   // The contact search reads positions a lane group at a time, up to kLanes - 1 slots past the last particle.
-  for (auto* v : {&wx_, &wy_}) v->assign(n + kLanes, kPaddingPosition);
-  scratchSlot_.resize(n);
+  for (auto* v : {&wx_, &wy_}) RefillScratch(*v, n + kLanes, kPaddingPosition);
+  ResizeScratch(scratchSlot_, n);
   // A surface the liquid can rest on faces up, against gravity.
   const b2Vec2 g = world_->GetGravity();
   const float gLength = g.Length();
@@ -586,9 +589,9 @@ void ParticleWorld::FindContacts() {
               static_cast<size_t>(rowEnd - cellStart_[c] + upEnd - upBegin);
     }
   }
-  contacts_.resize(room);
-  closePairs_.resize(room);
-  contactStart_.resize(slotOf_.size() + 1);
+  ResizeScratch(contacts_, room);
+  ResizeScratch(closePairs_, room);
+  ResizeScratch(contactStart_, slotOf_.size() + 1);
   out = contacts_.data();
   close = closePairs_.data();
   for (int32_t cy = 0; cy < gridH_; ++cy) {
@@ -599,9 +602,9 @@ void ParticleWorld::FindContacts() {
       for (int32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) touch(i, {{i + 1, rowEnd}, {upBegin, upEnd}});
     }
   }
-  contacts_.resize(static_cast<size_t>(out - contacts_.data()));
+  ResizeScratch(contacts_, static_cast<size_t>(out - contacts_.data()));
   contactStart_.back() = static_cast<int32_t>(contacts_.size());
-  closePairs_.resize(static_cast<size_t>(close - closePairs_.data()));
+  ResizeScratch(closePairs_, static_cast<size_t>(close - closePairs_.data()));
 }
 
 // Double-density relaxation (Clavet et al. 2005): a density pressure toward the rest density plus an
@@ -637,7 +640,7 @@ void ParticleWorld::Relax() {
     const int32_t s = slotOf_[i];
     if (wallNx_[s] != 0.0f || wallNy_[s] != 0.0f) wallParticles_.push_back(i);
   }
-  wallWeight_.resize(wallParticles_.size());
+  ResizeScratch(wallWeight_, wallParticles_.size());
   WeighWalls();
   for (int32_t i = 0; i < n; ++i) {
     const float excess = rho_[i] - restDensity_;
@@ -765,13 +768,13 @@ void ParticleWorld::KeepCoresApart() {
   const float maxShift = CoreShiftLimit();
   float* x = wx_.data();
   float* y = wy_.data();
-  coreHeld_.assign(n, 0);
+  RefillScratch(coreHeld_, n, 0);
   if (closePairs_.empty()) return;
   // Each particle's shift is cleared as it is applied, ready for the next pass.
-  coreShiftX_.assign(n, 0.0f);
-  coreShiftY_.assign(n, 0.0f);
-  coreMoved_.assign(n, 0);
-  coreMovedList_.resize(n + 1);  // a slot past the last particle takes the writes of those already listed
+  RefillScratch(coreShiftX_, n, 0.0f);
+  RefillScratch(coreShiftY_, n, 0.0f);
+  RefillScratch(coreMoved_, n, 0);
+  ResizeScratch(coreMovedList_, n + 1);  // a slot past the last particle takes the writes of those already listed
   float* sx = coreShiftX_.data();
   float* sy = coreShiftY_.data();
   uint8_t* moved = coreMoved_.data();
@@ -846,8 +849,8 @@ void ParticleWorld::KeepCoresApart() {
 void ParticleWorld::ApplyViscosity() {
   const int32_t n = static_cast<int32_t>(slotOf_.size());
   const float sigma = settings_.viscosity, beta = settings_.quadraticViscosity;
-  velocity_.resize(n);
-  smooth_.assign(n, {0.0f, 0.0f});
+  ResizeScratch(velocity_, n);
+  RefillScratch(smooth_, n, {0.0f, 0.0f});
   for (int32_t i = 0; i < n; ++i) velocity_[i] = {wvx_[i], wvy_[i]};
   Pair* v = velocity_.data();
   Pair* sm = smooth_.data();
@@ -948,10 +951,10 @@ void ParticleWorld::GatherShapes(float minX, float minY, float maxX, float maxY)
   // Bin by AABB; cells clamp to the grid, so shapes and particles outside it meet in the border cells.
   const int32_t cells = gridW_ * gridH_;
   const int32_t count = static_cast<int32_t>(shapes_.size());
-  shapeCellStart_.assign(cells + 1, 0);
-  shapeStamp_.assign(count, -1);
+  RefillScratch(shapeCellStart_, cells + 1, 0);
+  RefillScratch(shapeStamp_, count, -1);
   std::vector<int32_t>& ranges = scratchRanges_;
-  ranges.resize(static_cast<size_t>(count) * 4);
+  ResizeScratch(ranges, static_cast<size_t>(count) * 4);
   const float pad = settings_.radius;
   for (int32_t k = 0; k < count; ++k) {
     ShapeProxy& s = shapes_[k];
@@ -974,8 +977,9 @@ void ParticleWorld::GatherShapes(float minX, float minY, float maxX, float maxY)
       for (int32_t cx = x0; cx <= x1; ++cx) ++shapeCellStart_[cy * gridW_ + cx + 1];
   }
   for (int32_t c = 0; c < cells; ++c) shapeCellStart_[c + 1] += shapeCellStart_[c];
-  shapeIndex_.resize(shapeCellStart_[cells]);
+  ResizeScratch(shapeIndex_, shapeCellStart_[cells]);
   std::vector<int32_t>& fill = scratchCell_;
+  GrowScratch(fill, static_cast<size_t>(cells));
   fill.assign(shapeCellStart_.begin(), shapeCellStart_.end() - 1);
   for (int32_t k = 0; k < count; ++k) {
     for (int32_t cy = ranges[k * 4 + 1]; cy <= ranges[k * 4 + 3]; ++cy)
@@ -984,7 +988,7 @@ void ParticleWorld::GatherShapes(float minX, float minY, float maxX, float maxY)
   // Cells no shape comes near: a centre there whose step is shorter than a radius stays clear of every shape
   // (see ShapeReach), and skips the search. Border cells also take the centres pushed off the grid, so they
   // always search.
-  shapesNear_.assign(cells, 0);
+  RefillScratch(shapesNear_, cells, 0);
   for (int32_t cy = 0; cy < gridH_; ++cy)
     for (int32_t cx = 0; cx < gridW_; ++cx)
       if (cx == 0 || cy == 0 || cx == gridW_ - 1 || cy == gridH_ - 1) shapesNear_[cy * gridW_ + cx] = 1;
@@ -1116,7 +1120,7 @@ void ParticleWorld::CollideShapes(bool recordEvents) {
     return;
   }
   const int32_t n = static_cast<int32_t>(slotOf_.size());
-  touches_.resize(n);
+  ResizeScratch(touches_, n);
   const float r = settings_.radius;
   const float particleMass = settings_.density * b2_pi * r * r;
   const float shortStep2 = r * r;

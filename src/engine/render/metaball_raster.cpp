@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/base/draw_list.h"
+#include "engine/base/scratch.h"
 
 namespace sluice {
 namespace {
@@ -93,6 +94,9 @@ void RasterizeLayer(const MetaballLayer& layer, int width, int height, std::vect
   // would thin a lone drop away.
   if (smoothing > 0) {
     thread_local std::vector<float> bare, scratch;
+    // Room for the whole picture: the liquid's bounds change every frame.
+    GrowScratch(bare, static_cast<size_t>(width) * height);
+    GrowScratch(scratch, static_cast<size_t>(std::max(width, height)));
     const int w = x1 - x0 + 1;
     bare.resize(static_cast<size_t>(w) * (y1 - y0 + 1));
     for (int y = y0; y <= y1; ++y) std::copy_n(&field[y * width + x0], w, &bare[static_cast<size_t>(y - y0) * w]);
@@ -153,10 +157,10 @@ void RasterizeLayer(const MetaballLayer& layer, int width, int height, std::vect
 void RasterizeMetaballs(std::span<const MetaballLayer> layers, int width, int height, std::vector<uint32_t>& pixels) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  pixels.assign(static_cast<size_t>(width) * height, 0u);
+  RefillScratch(pixels, static_cast<size_t>(width) * height, 0u);
   if (width == 0 || height == 0) return;
   thread_local std::vector<float> field;
-  if (field.size() < pixels.size()) field.resize(pixels.size());
+  if (field.size() < pixels.size()) ResizeScratch(field, pixels.size());
   for (const MetaballLayer& layer : layers) RasterizeLayer(layer, width, height, field, pixels);
 }
 
