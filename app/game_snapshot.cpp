@@ -6,6 +6,7 @@
 
 #include "ads/ad_manager.h"
 #include "core/game_services.h"
+#include "core/player_settings.h"
 #include "core/user_profile_controller.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/frame_time_overlay.h"
@@ -174,5 +175,8 @@ nlohmann::json GameSnapshot(sluice::Engine& engine) {
           {"audio", Audio()},
           {"ads", Ads()},
           {"ui", UiSnapshot(engine)},
+          {"settings", {{"language", PlayerSettings::Language()},
+                        {"largeText", PlayerSettings::LargeText()},
+                        {"reducedMotion", PlayerSettings::ReducedMotion()}}},
           {"frameOverlay", sluice::FrameTimeOverlay::Shared().visible()}};
 }

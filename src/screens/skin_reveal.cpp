@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/data_resource.h"
+#include "core/skin_name.h"
 #include "engine/anim/ease.h"
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/scene/engine.h"
@@ -26,7 +27,7 @@ void SkinReveal::Play(int index, const std::string& name, std::function<void()> 
   ++plays_;
   then_ = std::move(then);
   if (sluice::GameObject* s = stage.Get()) s->SetActive(true);
-  if (auto* label = txtRevealName.Get()) label->text = name;
+  if (auto* label = txtRevealName.Get()) label->text = SkinDisplayName(name);
   sluice::SkeletonGraphic* graphic = character.Get();
   if (!graphic) {
     sluice::LogWarning("skin reveal: no character to show");
