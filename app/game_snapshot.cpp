@@ -147,10 +147,13 @@ nlohmann::json UiSnapshot(sluice::Engine& engine) {
   nlohmann::json texts = nlohmann::json::object();
   for (const auto& [name, label] : labels) texts[name] = label.second;
   nlohmann::json elements = nlohmann::json::array();
-  for (const sluice::UIBox& box : sluice::VisibleUIBoxes(engine))
-    elements.push_back({{"kind", sluice::ToString(box.kind)},
-                        {"path", box.path},
-                        {"rect", {box.rect.x, box.rect.y, box.rect.w, box.rect.h}}});
+  for (const sluice::UIBox& box : sluice::VisibleUIBoxes(engine)) {
+    nlohmann::json element = {{"kind", sluice::ToString(box.kind)},
+                              {"path", box.path},
+                              {"rect", {box.rect.x, box.rect.y, box.rect.w, box.rect.h}}};
+    if (box.kind == sluice::UIBox::Kind::Text) element["ink"] = {box.ink.x, box.ink.y, box.ink.w, box.ink.h};
+    elements.push_back(std::move(element));
+  }
   return {{"stacks", stacks}, {"cached", cached}, {"buttons", buttons}, {"disabledButtons", disabled}, {"texts", texts}, {"counters", counters}, {"popup", popup},
           {"loading", loading}, {"gameOver", gameOver}, {"elements", elements}, {"layoutFaults", sluice::LayoutFaults(engine)}};
 }

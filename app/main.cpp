@@ -37,6 +37,7 @@
 #include "engine/scene/engine_components.h"
 #include "engine/scene/registry.h"
 #include "engine/text/localization.h"
+#include "engine/ui/text.h"
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"
@@ -67,13 +68,14 @@ struct Options {
   double adsLatency = 0.5;
   bool profile = false;
   std::string language;  // a shipped language's code; empty follows the stored choice or the system
+  bool largeText = false;  // for this run, whatever is stored
 };
 
 constexpr const char* kUsage =
     "usage: sluice [--headless] [--seed N] [--data-dir DIR] [--content-dir DIR] [--frames N]\n"
     "              [--screenshot FILE.png] [--script FILE] [--level N] [--stage N] [--analytics-status N]\n"
     "              [--audio-out FILE.wav] [--size WxH] [--ads-fill 0..1] [--ads-latency SECONDS]\n"
-    "              [--lang CODE] [--profile] [--version]\n"
+    "              [--lang CODE] [--large-text] [--profile] [--version]\n"
     "              CODE: en es pt-BR fr de it ru tr pl id\n";
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -83,6 +85,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   options.Flag("--headless", o.headless)
       .Flag("--version", o.version)
       .Flag("--profile", o.profile)
+      .Flag("--large-text", o.largeText)
       .Whole("--seed", seed, 0, LLONG_MAX)
       .Path("--data-dir", o.dataDir)
       .ContentDir(o.contentDir)
@@ -191,6 +194,7 @@ int main(int argc, char** argv) {
   sluice::PlayerPrefs::SetStore(store.get());
   sluice::Localization::Load(*contentDir / "Text");
   PlayerSettings::Apply(options.language);
+  if (options.largeText) sluice::UIText::textScale = PlayerSettings::kLargeTextScale;
   sluice::Random::Seed(options.seed);
   LocalAdsConfig& ads = LocalAdsSettings();
   ads.fillRate = options.adsFill;

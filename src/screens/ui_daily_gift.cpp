@@ -127,7 +127,7 @@ void UI_DailyGift::StartLayer() {
     const RewardData& reward = days[i].rewardData;
     const auto& avatars = dailyResource.listAvatarDailyGift;
     element->SetBaseData(sluice::Tr("daily.day", {std::to_string(i + 1)}), i < static_cast<int>(avatars.size()) ? avatars[i] : "",
-                         reward.rewardType == RewardType::CHARACTER ? "Random Character" : std::to_string(reward.amount));
+                         reward.rewardType == RewardType::CHARACTER ? sluice::Tr("daily.randomCharacter") : std::to_string(reward.amount));
     listDailyGift.push_back(element);
   }
   if (sluice::UIButton* claim = btnClaim.Get()) {

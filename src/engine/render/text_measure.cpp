@@ -69,7 +69,9 @@ TextExtent Measure(std::string_view text, float size, bool bold, float wrapWidth
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  const int height = TTF_FontLineSkip(font) * (lines - 1) + TTF_FontHeight(font);
+  // The last line counts its em, not the font's whole height: the room kept for accents and descenders
+  // may stand out of a tight box.
+  const int height = TTF_FontLineSkip(font) * (lines - 1) + std::clamp(static_cast<int>(std::lround(size)), 1, 1024);
   return {static_cast<float>(widest) + 2 * outline, static_cast<float>(height) + 2 * outline};
 }
 

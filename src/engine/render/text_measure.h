@@ -1,5 +1,5 @@
 // The UI kit's text measure over SDL_ttf and the fonts the video draws with: lines broken as the text
-// cache breaks them, at the size rounded to whole pixels.
+// cache breaks them, at the size rounded to whole pixels; a block is as high as its lines' spacing and one em.
 #pragma once
 
 #include <filesystem>

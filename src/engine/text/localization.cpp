@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/base/log.h"
+#include "engine/scene/content_dir.h"
 
 namespace sluice {
 namespace {
@@ -24,6 +25,7 @@ struct Entry {
 using Table = std::unordered_map<std::string, Entry>;
 
 struct State {
+  bool loaded = false;
   std::unordered_map<std::string, Table> tables;
   std::string language = "en";
   uint64_t revision = 1;
@@ -91,6 +93,13 @@ Table ReadTable(const std::filesystem::path& file) {
 
 const Entry* Find(std::string_view id) {
   State& s = Current();
+  // Code that runs without the program's start (tools, tests) reads the tables of the default content.
+  if (!s.loaded) {
+    std::string error;
+    if (auto dir = FindContentDir({}, &error)) Localization::Load(*dir / "Text");
+    else LogWarning("text tables: " + error);
+    s.loaded = true;
+  }
   for (const std::string& language : {s.language, std::string("en")}) {
     auto table = s.tables.find(language);
     if (table == s.tables.end()) continue;
@@ -191,6 +200,7 @@ std::string FormatText(std::string_view pattern, std::initializer_list<std::stri
 
 void Localization::Load(const std::filesystem::path& textDir) {
   State& s = Current();
+  s.loaded = true;
   s.tables.clear();
   for (const char* language : kLanguages) s.tables[language] = ReadTable(textDir / (std::string(language) + ".json"));
   ++s.revision;
@@ -222,6 +232,15 @@ std::string Localization::Plural(std::string_view id, int64_t n, std::string_vie
 }
 
 bool Localization::Has(std::string_view id) { return Find(id) != nullptr; }
+
+std::string Localization::English(std::string_view id) {
+  Find(id);  // loads the tables on first use
+  const State& s = Current();
+  auto table = s.tables.find("en");
+  if (table == s.tables.end()) return "";
+  auto it = table->second.find(std::string(id));
+  return it == table->second.end() ? "" : it->second.text;
+}
 
 std::string Tr(std::string_view id, std::initializer_list<std::string_view> args) {
   return FormatText(Localization::Text(id, id), args);

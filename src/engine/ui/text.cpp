@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/draw_context.h"
@@ -8,11 +9,21 @@
 #include "engine/ui/paint.h"
 
 namespace sluice {
+namespace {
+
+size_t GlyphCount(const std::string& s) {
+  return static_cast<size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
 
 void UIText::Localize() {
   if (textId.empty() || revision_ == Localization::Revision()) return;
   revision_ = Localization::Revision();
-  text = Localization::Text(textId, english_);
+  // A template's instance that writes its own English over an inherited id ("" on a kit button) means that
+  // text, not the id's.
+  text = english_ == Localization::English(textId) ? Localization::Text(textId, english_) : english_;
 }
 
 const TextFit& UIText::Fitted() const {
@@ -35,8 +46,11 @@ const TextFit& UIText::Fitted() const {
   k.maxWidth = wrapAt;
   k.measured = CanMeasureText();
   TextFitRequest request;
-  request.text = text;
+  // A lone glyph is a drawing (a title's letter, a mark) sized by hand: it is drawn as written.
+  request.text = GlyphCount(text) > 1 ? std::string_view(text) : std::string_view();
   request.size = size;
+  // Larger text grows what has room and shrinks no further than the authored size would.
+  request.floor = fontSize * scale * kTextFitFloor;
   request.bold = bold;
   request.outline = outline;
   request.boxWidth = r.w;

@@ -1,7 +1,8 @@
 // A text label, drawn at the output's resolution. Long text wraps between words within the element's
 // width (or `maxWidth`), "\n" always breaks a line, and the block is centred on the element vertically.
 // Text too big for the element is fitted to it (text_fit.h). A label with a `textId` shows that text of the
-// player's language, `text` as written being its English fallback.
+// player's language, `text` as written being its English fallback; a `text` that differs from the id's
+// English is shown as written.
 // Labels take no pointer hits unless asked to, so a label over a button never swallows its taps.
 #pragma once
 

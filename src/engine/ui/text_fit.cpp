@@ -1,5 +1,6 @@
 #include "engine/ui/text_fit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sluice {
@@ -29,7 +30,7 @@ TextFit FitText(const TextFitRequest& q) {
   fit.extent = MeasureText(q.text, q.size, q.bold, asWritten, q.outline);
   if (Within(fit.extent, w, h)) return fit;
   // Steps of about 3 % from the label's size to the floor, the floor itself last.
-  const float floor = q.size * kTextFitFloor;
+  const float floor = std::min(q.size, q.floor > 0 ? q.floor : q.size * kTextFitFloor);
   constexpr int kSteps = 10;
   auto sizeAt = [&](int step) { return q.size - (q.size - floor) * static_cast<float>(step) / kSteps; };
   for (int step = 1; step <= kSteps; ++step) {

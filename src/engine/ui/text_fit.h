@@ -1,5 +1,6 @@
 // Fitting a label's text into its box: the text keeps its size when it fits as written; otherwise it shrinks
-// on one line down to a floor, and failing that wraps between words at the box's width (when the label
+// on one line down to a floor (70 % of its authored size, so larger text never ends smaller than the
+// normal size would), and failing that wraps between words at the box's width (when the label
 // wraps) at the largest size from its own down to the floor whose lines fit the box's height. What is still
 // too big is drawn at the floor and reported by the layout check. Measuring needs the fonts, which the
 // video back end provides (SetTextMeasure); with none set, text is drawn as written.
@@ -21,7 +22,7 @@ void SetTextMeasure(TextMeasureFn measure);
 bool CanMeasureText();
 TextExtent MeasureText(std::string_view text, float size, bool bold, float wrapWidth, float outline);
 
-inline constexpr float kTextFitFloor = 0.7f;  // of the label's own size
+inline constexpr float kTextFitFloor = 0.7f;  // of the label's size as authored
 
 struct TextFit {
   float size = 0;
@@ -33,6 +34,7 @@ struct TextFit {
 struct TextFitRequest {
   std::string_view text;
   float size = 0;
+  float floor = 0;  // the smallest size to shrink to; 0 for kTextFitFloor of `size`
   bool bold = true;
   float outline = 0;
   float boxWidth = 0, boxHeight = 0;
