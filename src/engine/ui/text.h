@@ -39,6 +39,8 @@ class UIText : public UIElement {
   const TextFit& Fitted() const;
   Rect InkRect() const;
 
+  // Frames are not always drawn (headless runs): the text follows the language every frame.
+  void Update() override { Localize(); }
   bool IsRenderer() const override { return true; }
   void Draw(DrawContext& context) override;
   void Deserialize(FieldReader& reader) override;
