@@ -231,8 +231,6 @@ std::string Localization::Plural(std::string_view id, int64_t n, std::string_vie
   return FormatText(it != entry->forms.end() ? it->second : entry->text, {count});
 }
 
-bool Localization::Has(std::string_view id) { return Find(id) != nullptr; }
-
 std::string Localization::English(std::string_view id) {
   Find(id);  // loads the tables on first use
   const State& s = Current();

@@ -51,7 +51,6 @@ class Localization {
   static std::string Text(std::string_view id, std::string_view fallback = {});
   // The plural form of `id` for `n`, with "{0}" set to n; a plain text entry serves every count.
   static std::string Plural(std::string_view id, int64_t n, std::string_view fallback = {});
-  static bool Has(std::string_view id);
   // The English table's text for `id` ("" when it has none), whatever the current language.
   static std::string English(std::string_view id);
 };
