@@ -108,3 +108,14 @@ TEST(TextFitWithoutFontsTest, TextIsDrawnAsWritten) {
 
 }  // namespace
 }  // namespace sluice
+
+namespace sluice {
+namespace {
+
+TEST(GlyphCountTest, CountsCharactersNotBytes) {
+  const std::pair<const char*, size_t> cases[] = {{"", 0}, {"S", 1}, {"\u2713", 1}, {"Żółw", 4}, {"Привет", 6}, {"a b", 3}};
+  for (const auto& [text, count] : cases) EXPECT_EQ(GlyphCount(text), count) << text;
+}
+
+}  // namespace
+}  // namespace sluice

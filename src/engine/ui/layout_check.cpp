@@ -166,10 +166,7 @@ std::vector<const Found*> ShowingThrough(const Found& label, const std::vector<F
 // boxes touch where their letters do not: two labels clash when their blocks share a quarter of the smaller
 // one. A one-glyph label is a decoration (a title's letters) set close to its neighbours on purpose.
 bool TextsClash(const Found& a, const Found& b) {
-  auto glyphs = [](const std::string& s) {
-    return std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-  };
-  if (glyphs(a.text) <= 1 || glyphs(b.text) <= 1) return false;
+  if (GlyphCount(a.text) <= 1 || GlyphCount(b.text) <= 1) return false;
   const Rect &p = a.box.ink, &q = b.box.ink;
   const float w = std::min(p.x + p.w, q.x + q.w) - std::max(p.x, q.x);
   const float h = std::min(p.y + p.h, q.y + q.h) - std::max(p.y, q.y);

@@ -1,6 +1,5 @@
 #include "engine/ui/text.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/render/draw_context.h"
@@ -9,14 +8,6 @@
 #include "engine/ui/paint.h"
 
 namespace sluice {
-namespace {
-
-size_t GlyphCount(const std::string& s) {
-  return static_cast<size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-}  // namespace
 
 void UIText::Localize() {
   if (textId.empty() || revision_ == Localization::Revision()) return;

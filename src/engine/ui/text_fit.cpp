@@ -16,6 +16,11 @@ bool Within(const TextExtent& e, float w, float h) { return e.width <= w + kSlac
 }  // namespace
 
 void SetTextMeasure(TextMeasureFn measure) { g_measure = measure; }
+
+size_t GlyphCount(std::string_view text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
 bool CanMeasureText() { return g_measure != nullptr; }
 
 TextExtent MeasureText(std::string_view text, float size, bool bold, float wrapWidth, float outline) {

@@ -6,6 +6,7 @@
 // video back end provides (SetTextMeasure); with none set, text is drawn as written.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace sluice {
@@ -43,5 +44,8 @@ struct TextFitRequest {
 };
 
 TextFit FitText(const TextFitRequest& request);
+
+// The characters of UTF-8 text (what a lone-glyph decoration is told apart by).
+size_t GlyphCount(std::string_view text);
 
 }  // namespace sluice
