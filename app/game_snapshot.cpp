@@ -7,6 +7,7 @@
 #include "ads/ad_manager.h"
 #include "core/color_blind.h"
 #include "core/game_services.h"
+#include "core/player_settings.h"
 #include "core/user_profile_controller.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/frame_time_overlay.h"
@@ -148,10 +149,13 @@ nlohmann::json UiSnapshot(sluice::Engine& engine) {
   nlohmann::json texts = nlohmann::json::object();
   for (const auto& [name, label] : labels) texts[name] = label.second;
   nlohmann::json elements = nlohmann::json::array();
-  for (const sluice::UIBox& box : sluice::VisibleUIBoxes(engine))
-    elements.push_back({{"kind", sluice::ToString(box.kind)},
-                        {"path", box.path},
-                        {"rect", {box.rect.x, box.rect.y, box.rect.w, box.rect.h}}});
+  for (const sluice::UIBox& box : sluice::VisibleUIBoxes(engine)) {
+    nlohmann::json element = {{"kind", sluice::ToString(box.kind)},
+                              {"path", box.path},
+                              {"rect", {box.rect.x, box.rect.y, box.rect.w, box.rect.h}}};
+    if (box.kind == sluice::UIBox::Kind::Text) element["ink"] = {box.ink.x, box.ink.y, box.ink.w, box.ink.h};
+    elements.push_back(std::move(element));
+  }
   return {{"stacks", stacks}, {"cached", cached}, {"buttons", buttons}, {"disabledButtons", disabled}, {"texts", texts}, {"counters", counters}, {"popup", popup},
           {"loading", loading}, {"gameOver", gameOver}, {"elements", elements}, {"layoutFaults", sluice::LayoutFaults(engine)}};
 }
@@ -177,6 +181,9 @@ nlohmann::json GameSnapshot(sluice::Engine& engine) {
           {"audio", Audio()},
           {"ads", Ads()},
           {"ui", UiSnapshot(engine)},
-          {"frameOverlay", sluice::FrameTimeOverlay::Shared().visible()},
-          {"settings", {{"colorBlind", ColorBlind::On()}}}};
+          {"settings", {{"colorBlind", ColorBlind::On()},
+                        {"language", PlayerSettings::Language()},
+                        {"largeText", PlayerSettings::LargeText()},
+                        {"reducedMotion", PlayerSettings::ReducedMotion()}}},
+          {"frameOverlay", sluice::FrameTimeOverlay::Shared().visible()}};
 }

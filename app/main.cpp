@@ -14,6 +14,7 @@
 #include "ads/ad_manager.h"
 #include "ads/ads_settings.h"
 #include "core/game_services.h"
+#include "core/player_settings.h"
 #include "core/user_profile_controller.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/mixer.h"
@@ -35,6 +36,8 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
 #include "engine/scene/registry.h"
+#include "engine/text/localization.h"
+#include "engine/ui/text.h"
 #include "flow/analytic_helper.h"
 #include "flow/analytics_service.h"
 #include "flow/data_manager.h"
@@ -65,13 +68,16 @@ struct Options {
   double adsFill = 1.0;
   double adsLatency = 0.5;
   bool profile = false;
+  std::string language;  // a shipped language's code; empty follows the stored choice or the system
+  bool largeText = false;  // for this run, whatever is stored
 };
 
 constexpr const char* kUsage =
     "usage: sluice [--headless] [--seed N] [--data-dir DIR] [--content-dir DIR] [--frames N]\n"
     "              [--screenshot FILE.png] [--script FILE] [--level N] [--stage N] [--edit N]\n"
     "              [--analytics-status N] [--audio-out FILE.wav] [--size WxH] [--ads-fill 0..1] [--ads-latency SECONDS]\n"
-    "              [--profile] [--version]\n";
+    "              [--lang CODE] [--large-text] [--profile] [--version]\n"
+    "              CODE: en es pt-BR fr de it ru tr pl id\n";
 
 bool ParseOptions(int argc, char** argv, Options& o) {
   // A level number as play-level takes it, and a status an int holds: nothing wraps onto another value.
@@ -80,6 +86,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   options.Flag("--headless", o.headless)
       .Flag("--version", o.version)
       .Flag("--profile", o.profile)
+      .Flag("--large-text", o.largeText)
       .Whole("--seed", seed, 0, LLONG_MAX)
       .Path("--data-dir", o.dataDir)
       .ContentDir(o.contentDir)
@@ -93,7 +100,11 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       .Text("--audio-out", o.audioOut)
       .Value("--size", [&](const std::string& v) { return sluice::ParsePixelSize(v, o.width, o.height); })
       .Fraction("--ads-fill", o.adsFill, 1)
-      .Fraction("--ads-latency", o.adsLatency, 3600);
+      .Fraction("--ads-latency", o.adsLatency, 3600)
+      .Value("--lang", [&](const std::string& v) {
+        o.language = v;
+        return sluice::IsShippedLanguage(v);
+      });
   std::string bad;
   if (!options.Parse(argc, argv, &bad)) {
     std::cerr << "sluice: bad option or value: " << bad << "\n" << kUsage;
@@ -110,8 +121,9 @@ void DrawPlayAgain(sluice::Video& video) {
   const sluice::Vec2 screen = video.LogicalSize();
   sluice::DrawList farewell;
   const sluice::Color text{0.91f, 0.945f, 1, 1};
-  farewell.AddText({"Thanks for playing!", {screen.x * 0.5f, screen.y * 0.45f}, 72, text, sluice::TextAlign::Center, true});
-  farewell.AddText({"Tap to play again.", {screen.x * 0.5f, screen.y * 0.45f + 110}, 56, text});
+  farewell.AddText({sluice::Tr("farewell.thanks"), {screen.x * 0.5f, screen.y * 0.45f}, 72, text,
+                    sluice::TextAlign::Center, true});
+  farewell.AddText({sluice::Tr("farewell.again"), {screen.x * 0.5f, screen.y * 0.45f + 110}, 56, text});
   video.Draw(farewell, {0x10 / 255.0f, 0x24 / 255.0f, 0x3a / 255.0f, 1});
 }
 
@@ -188,6 +200,9 @@ int main(int argc, char** argv) {
   sluice::AppConfig::headless = options.headless;
   auto store = sluice::PrefStore::Open(dataDir / "prefs.sqlite3", [](const std::string& m) { sluice::LogWarning(m); });
   sluice::PlayerPrefs::SetStore(store.get());
+  sluice::Localization::Load(*contentDir / "Text");
+  PlayerSettings::Apply(options.language);
+  if (options.largeText) sluice::UIText::textScale = PlayerSettings::kLargeTextScale;
   sluice::Random::Seed(options.seed);
   LocalAdsConfig& ads = LocalAdsSettings();
   ads.fillRate = options.adsFill;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/engine.h"
+#include "engine/text/localization.h"
 #include "engine/scene/field_reader.h"
 
 void AdOverlay::Start() {
@@ -30,12 +31,10 @@ void AdOverlay::Update() {
 void AdOverlay::Refresh() {
   if (auto* label = txtCountdown.Get()) {
     if (watched_) {
-      label->text = doneText;
+      label->text = sluice::Localization::Text(doneTextId, doneText);
     } else {
       const int left = static_cast<int>(std::ceil(std::max(0.0f, duration - elapsed_)));
-      std::string text = countdownFormat;
-      if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(left));
-      label->text = text;
+      label->text = sluice::FormatText(sluice::Localization::Text(countdownFormatId, countdownFormat), {std::to_string(left)});
     }
   }
   if (auto* fill = progressFill.Get())
@@ -53,6 +52,8 @@ void AdOverlay::Deserialize(sluice::FieldReader& r) {
   r.Field("duration", duration);
   r.Field("countdownFormat", countdownFormat);
   r.Field("doneText", doneText);
+  r.Field("countdownFormatId", countdownFormatId);
+  r.Field("doneTextId", doneTextId);
   r.Field("txtCountdown", txtCountdown);
   r.Field("progressFill", progressFill);
   r.Field("btnCloseAd", btnCloseAd);

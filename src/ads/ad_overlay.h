@@ -16,6 +16,7 @@ class AdOverlay : public sluice::Component {
   float duration = 6;  // seconds until the ad has been watched
   std::string countdownFormat = "Reward in {0}";
   std::string doneText = "Reward earned!";
+  std::string countdownFormatId, doneTextId;  // their texts in the player's language; the two above are English
   sluice::Ref<sluice::UIText> txtCountdown;
   sluice::Ref<sluice::UIImage> progressFill;  // a horizontal fill: the share of the ad played
   sluice::Ref<sluice::UIButton> btnCloseAd;

@@ -16,8 +16,3 @@ struct DataConfig {
       {100, 0}, {101, 1}, {102, 2},  {103, 3},  {104, 4},  {105, 5},  {106, 6}, {107, 7},
       {108, 8}, {109, 9}, {110, 10}, {111, 11}, {112, 12}, {113, 13}, {114, 14}};
 };
-
-// Shared texts.
-struct StringHelper {
-  static inline const std::string CONTENT_USE_COIN = "100 coins";  // "{0} coins" with 100
-};

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <locale>
 #include <stdexcept>
+
+#include "engine/text/localization.h"
 
 namespace {
 std::string OneDecimal(double value, const char* suffix, char decimalPoint) {
@@ -20,22 +21,11 @@ std::string OneDecimal(double value, const char* suffix, char decimalPoint) {
   if (auto at = text.find('.'); at != std::string::npos) text[at] = decimalPoint;
   return text + suffix;
 }
-
-char DeviceDecimalPoint() {
-  static const char point = [] {
-    try {
-      return std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
-    } catch (const std::runtime_error& e) {
-      sluice::LogWarning(std::string("utils: the environment's locale is not installed (") + e.what() +
-                         "); numbers use '.'");
-      return '.';
-    }
-  }();
-  return point;
-}
 }  // namespace
 
-std::string Utils::RoundBigNumber(long long value) { return RoundBigNumber(value, DeviceDecimalPoint()); }
+std::string Utils::RoundBigNumber(long long value) {
+  return RoundBigNumber(value, sluice::DecimalSeparator(sluice::Localization::Language()));
+}
 
 std::string Utils::RoundBigNumber(long long value, char decimalPoint) {
   if (value >= 1000000000LL) return OneDecimal(value / 1e9, "b", decimalPoint);

@@ -11,7 +11,7 @@
 
 struct Utils {
   // Compact number for currency displays: 123456 → "123.5k", 2500000 → "2.5m", 1e9 → "1.0b", written with
-  // the decimal point of the environment's locale (read once; "." when it names no installed locale).
+  // the decimal separator of the player's language ("," in most, "." in English).
   static std::string RoundBigNumber(long long value);
   // The same with a given decimal point.
   static std::string RoundBigNumber(long long value, char decimalPoint);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/json_fields.h"
+#include "engine/base/app_config.h"
 #include "engine/anim/particle_effect.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/base/log.h"
@@ -159,7 +160,8 @@ void FeedbackTarget::Update() {
     shrink = vanished_ < 0.3f ? 1 + vanished_ : std::max(0.0f, 1.3f * (1 - vanished_) / 0.7f);
   }
   t.visualScale = {(1 + wobble) * shrink, (1 - wobble) * shrink};
-  const float swing = cue_.shake * Decay(age_, cue_.shakeTime) * std::cos(age_ * 2 * kPi * 9);  // a kick at once
+  const float shake = sluice::AppConfig::reducedMotion ? 0 : cue_.shake;
+  const float swing = shake * Decay(age_, cue_.shakeTime) * std::cos(age_ * 2 * kPi * 9);  // a kick at once
   t.visualOffset = {swing, 0};
 
   if (auto* flash = flash_.Get()) {

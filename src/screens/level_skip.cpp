@@ -4,6 +4,7 @@
 #include "core/data_config.h"
 #include "core/user_profile_controller.h"
 #include "core/utils.h"
+#include "engine/text/localization.h"
 #include "flow/analytic_helper.h"
 #include "flow/data_manager.h"
 #include "flow/ledger.h"
@@ -11,9 +12,12 @@
 
 namespace LevelSkip {
 
+// The prompt names the real price, as its button, the balance test and the charge do.
 void OpenPrompt(UICanvasPopup::Result receiver, bool isShowCoin) {
-  UICanvasPopup::OpenPopup(kTitle, kMessage, StringHelper::CONTENT_USE_COIN, kWatchVideo, std::move(receiver), true,
-                           isShowCoin);
+  constexpr int price = DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL;
+  UICanvasPopup::OpenPopup(sluice::Tr("skip.title"), sluice::Tr("skip.message", {std::to_string(price)}),
+                           sluice::Localization::Plural("skip.coins", price), sluice::Tr("skip.watchVideo"),
+                           std::move(receiver), true, isShowCoin);
 }
 
 void Pay(const GameServices& services, const std::function<void()>& onPaid, UICanvasPopup::Result goShop) {
@@ -21,7 +25,8 @@ void Pay(const GameServices& services, const std::function<void()>& onPaid, UICa
     onPaid();
     return;
   }
-  UICanvasPopup::OpenPopup(kOops, kNotEnough, "YES", "NO", std::move(goShop), false, false);
+  UICanvasPopup::OpenPopup(sluice::Tr("common.oops"), sluice::Tr("skip.notEnough"), sluice::Tr("common.yes"),
+                           sluice::Tr("common.no"), std::move(goShop), false, false);
 }
 
 void WatchVideo(const GameServices& services, std::function<void()> onReward) {
@@ -31,7 +36,7 @@ void WatchVideo(const GameServices& services, std::function<void()> onReward) {
     ads->ShowReward();
     return;
   }
-  UICanvasPopup::OpenPopup(kOops, kNoVideo, true, false);
+  UICanvasPopup::OpenPopup(sluice::Tr("common.oops"), sluice::Tr("skip.noVideo"), true, false);
 }
 
 void GoShop(bool isTrue) {

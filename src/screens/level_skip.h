@@ -13,15 +13,6 @@
 
 namespace LevelSkip {
 
-// The prompt names the real price, as its button, the balance test and the charge do.
-inline const std::string kTitle = "Skip Level";
-inline const std::string kMessage =
-    "Watch a video or use " + std::to_string(DataConfig::AMOUNT_DIAMOND_TO_SKIP_LVL) + " coins to skip?";
-inline const std::string kWatchVideo = "Watch video";
-inline const std::string kOops = "Oops!";
-inline const std::string kNotEnough = "Not enough diamond\nplease buy more";
-inline const std::string kNoVideo = "There are no video to watch now";
-
 // The two-answer skip prompt: pay (true) or watch a video (false); its close button answers nothing.
 void OpenPrompt(UICanvasPopup::Result receiver, bool isShowCoin);
 // With enough gems: the ledger charges the price and steps the stage together, then `onPaid` runs. Otherwise

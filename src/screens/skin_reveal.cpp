@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "core/data_resource.h"
+#include "core/skin_name.h"
 #include "engine/anim/ease.h"
+#include "engine/base/app_config.h"
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
@@ -26,7 +28,7 @@ void SkinReveal::Play(int index, const std::string& name, std::function<void()> 
   ++plays_;
   then_ = std::move(then);
   if (sluice::GameObject* s = stage.Get()) s->SetActive(true);
-  if (auto* label = txtRevealName.Get()) label->text = name;
+  if (auto* label = txtRevealName.Get()) label->text = SkinDisplayName(name);
   sluice::SkeletonGraphic* graphic = character.Get();
   if (!graphic) {
     sluice::LogWarning("skin reveal: no character to show");
@@ -46,7 +48,8 @@ sluice::Routine SkinReveal::Run() {
   // A turn about the upright axis: the width follows the cosine of the angle, a negative width mirrors.
   for (float elapsed = 0; elapsed < spinSeconds; elapsed += engine().time.deltaTime) {
     const float k = elapsed / spinSeconds;
-    const float size = 0.3f + 0.7f * sluice::Evaluate(sluice::Ease::OutBack, k);
+    const float size =
+        0.3f + 0.7f * sluice::Evaluate(sluice::AppConfig::reducedMotion ? sluice::Ease::OutQuad : sluice::Ease::OutBack, k);
     const float angle = turns * 2 * sluice::kPi * sluice::Evaluate(sluice::Ease::OutCubic, k);
     if (sluice::SkeletonGraphic* graphic = character.Get()) graphic->transform().localScale = {size * std::cos(angle), size, 1};
     co_await sluice::NextFrame{};

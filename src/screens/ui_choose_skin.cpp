@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/skin_name.h"
 #include "core/user_profile_controller.h"
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/base/random.h"
@@ -29,7 +30,7 @@ void UI_SkinElement::SetUpdateData(int i, UI_ChooseSkin* owner, const std::strin
     if (sluice::TrackEntry* idle = graphic->state() ? graphic->state()->GetCurrent(0) : nullptr)
       idle->trackTime = 0.37f * static_cast<float>(i);
   }
-  if (auto* label = txtName.Get()) label->text = name;
+  if (auto* label = txtName.Get()) label->text = SkinDisplayName(name);
   if (auto* b = btnChoose.Get()) b->AddListener([this] { OnClickChooseIndex(); });
 }
 
@@ -119,7 +120,7 @@ void UI_ChooseSkin::OnClickBuyRandom() {
   const std::optional<int> price = Ledger::NextSkinPrice(services);
   if (!price) return;
   if (services.profile->dataPlayer.diamond < *price) {
-    UICanvasPopup::OpenPopup("Oops!", "Not enough diamond\nplease buy more", true, false);
+    UICanvasPopup::OpenPopup(sluice::Tr("common.oops"), sluice::Tr("skip.notEnough"), true, false);
     return;
   }
   const ShopDataSkin* won = Ledger::BuyRandomSkin(services);

@@ -5,12 +5,14 @@
 #include <tuple>
 
 #include "core/packed_date.h"
+#include "core/skin_name.h"
 #include "core/user_profile_controller.h"
 #include "engine/base/clock.h"
 #include "engine/base/random.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
+#include "engine/text/localization.h"
 #include "flow/data_manager.h"
 #include "flow/ledger.h"
 #include "screens/skin_reveal.h"
@@ -97,7 +99,7 @@ int64_t UI_DailyGift::SecondsToNextGift(const LocalDateTime& now, const LocalDat
 
 std::string UI_DailyGift::NextGiftText(int64_t seconds) {
   const int64_t minutes = (std::max<int64_t>(0, seconds) + 59) / 60;
-  return "Next gift in " + std::to_string(minutes / 60) + "h " + std::to_string(minutes % 60) + "m";
+  return sluice::Tr("daily.nextGift", {std::to_string(minutes / 60), std::to_string(minutes % 60)});
 }
 
 void UI_DailyGift::StartLayer() {
@@ -124,8 +126,8 @@ void UI_DailyGift::StartLayer() {
     object->transform().localPosition = {0, 0, 0};
     const RewardData& reward = days[i].rewardData;
     const auto& avatars = dailyResource.listAvatarDailyGift;
-    element->SetBaseData("Day " + std::to_string(i + 1), i < static_cast<int>(avatars.size()) ? avatars[i] : "",
-                         reward.rewardType == RewardType::CHARACTER ? "Random Character" : std::to_string(reward.amount));
+    element->SetBaseData(sluice::Tr("daily.day", {std::to_string(i + 1)}), i < static_cast<int>(avatars.size()) ? avatars[i] : "",
+                         reward.rewardType == RewardType::CHARACTER ? sluice::Tr("daily.randomCharacter") : std::to_string(reward.amount));
     listDailyGift.push_back(element);
   }
   if (sluice::UIButton* claim = btnClaim.Get()) {
@@ -195,7 +197,10 @@ void UI_DailyGift::OnClickClaim() {
   const std::optional<Ledger::GiftClaim> claim = Ledger::ClaimDailyGift(services, k, now, offset);
   if (claim && claim->skin) {
     const std::string name = claim->skin->nameItem;
-    auto prompt = [name] { UICanvasPopup::OpenPopup("New character!", "You got " + name + "!", true, false); };
+    auto prompt = [name] {
+      UICanvasPopup::OpenPopup(sluice::Tr("daily.newCharacter"), sluice::Tr("daily.youGot", {SkinDisplayName(name)}),
+                               true, false);
+    };
     if (SkinReveal* show = reveal.Get()) show->Play(profile->dataPlayer.currentChooseSkinIndex, name, prompt);
     else prompt();
   }

@@ -8,6 +8,7 @@
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/base/random.h"
 #include "engine/scene/field_reader.h"
+#include "engine/text/localization.h"
 #include "engine/ui/ui_particle_effect.h"
 #include "flow/data_manager.h"
 #include "flow/ledger.h"
@@ -21,9 +22,6 @@
 
 namespace {
 constexpr float kLastButtonDelay = 2.0f;
-// "So close" would mock a player whose cup took the wrong colour; that loss says what went wrong.
-constexpr const char* kOutOfLiquidCaption = "So close! Try again?";
-constexpr const char* kWrongColourCaption = "Wrong colour! Try again?";
 // The win's gems leave the reward caption as the intro pops it in.
 constexpr float kRewardFlightDelay = 0.3f;
 }  // namespace
@@ -86,8 +84,10 @@ void UI_GameOver::SetStateWinLose() {
     AudioAssistant::Shot(NameSound::WIN);
   } else {
     SetShown(btnReplay, false);
+    // "So close" would mock a player whose cup took the wrong colour; that loss says what went wrong.
     if (auto* caption = txtLoseCaption.Get(); caption && LevelResult::LastCause() != LoseCause::UNKNOWN)
-      caption->text = LevelResult::LastCause() == LoseCause::WRONG_COLOUR ? kWrongColourCaption : kOutOfLiquidCaption;
+      caption->text = sluice::Tr(LevelResult::LastCause() == LoseCause::WRONG_COLOUR ? "gameOver.lose.wrongColour"
+                                                                                    : "gameOver.lose.outOfLiquid");
     if (character) character->SetAnimation(strAnimLose(), true);
     AudioAssistant::Shot(NameSound::LOSE);
     if (clips) clips->Play("GameOverLose");

@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "engine/scene/field_reader.h"
+#include "engine/text/localization.h"
 #include "flow/data_manager.h"
 #include "flow/game_manager.h"
 #include "minigame/character_movement_controller.h"
@@ -17,8 +18,8 @@ namespace {
 std::string LevelCaption(const DataManager& director) {
   constexpr std::string_view kContent = "Level/Level";
   const std::string& content = director.sceneRequest().levelContent;
-  if (GameManager::instance && content.starts_with(kContent)) return "Level " + content.substr(kContent.size());
-  return "Level " + std::to_string(director.GetLevelToPlay() + 1);
+  if (GameManager::instance && content.starts_with(kContent)) return sluice::Tr("hud.level", {content.substr(kContent.size())});
+  return sluice::Tr("hud.level", {std::to_string(director.GetLevelToPlay() + 1)});
 }
 
 }  // namespace

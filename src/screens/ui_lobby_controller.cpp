@@ -6,6 +6,7 @@
 #include "engine/anim/tween.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
+#include "engine/text/localization.h"
 #include "flow/data_manager.h"
 #include "screens/ui_daily_gift.h"
 #include "sound/audio_assistant.h"
@@ -51,15 +52,19 @@ void UI_LobbyController::ShowLayer() {
     intro->SetEnabled(true);
     intro->Play("LobbyShow");
   }
-  if (auto* caption = txtLevelShow.Get(); caption && services.profile) {
-    const int amount = dataGlobal->amountLevel();
-    caption->text = services.profile->dataPlayer.lastLevelReached < amount
-                        ? "Level " + std::to_string(dataGlobal->GetLevelToPlay() + 1) + "/" + std::to_string(amount)
-                        : "Play Random";
-  }
+  RefreshLevelCaption();
   if (auto* fitter = fitterTittle.Get()) fitter->SetEnabled(false);
   OnUpdateSkin(USER_DATA_SIMPLE::CURRENT_SKIN_INDEX);
   if (services.ads) services.ads->ShowBanner();
+}
+
+void UI_LobbyController::RefreshLevelCaption() {
+  if (auto* caption = txtLevelShow.Get(); caption && services.profile && dataGlobal) {
+    const int amount = dataGlobal->amountLevel();
+    caption->text = services.profile->dataPlayer.lastLevelReached < amount
+                        ? sluice::Tr("lobby.levelOf", {std::to_string(dataGlobal->GetLevelToPlay() + 1), std::to_string(amount)})
+                        : sluice::Tr("lobby.playRandom");
+  }
 }
 
 void UI_LobbyController::OnUpdateSkin(USER_DATA_SIMPLE dataSimple) {
@@ -102,7 +107,7 @@ void UI_LobbyController::OnClickGoToPlay() {
 }
 
 void UI_LobbyController::ProcessBackButton() {
-  UICanvasPopup::OpenPopup("Oops!", "Are you sure to quit game?", "YES", "NO",
+  UICanvasPopup::OpenPopup(sluice::Tr("common.oops"), sluice::Tr("lobby.quit"), sluice::Tr("common.yes"), sluice::Tr("common.no"),
                            [this](bool yes) { OnClickPopUp(yes); }, false, false);
 }
 

@@ -34,6 +34,8 @@ class UI_LobbyController : public AbsUICanvas {
   void OnClickGoToDailyGift();
   void OnClickGoToPlay();
   void OnUpdateSkin(USER_DATA_SIMPLE dataSimple);
+  // The PLAY button's level caption, in the player's language.
+  void RefreshLevelCaption();
   void OnDoneAnimation();
   void OnClickPopUp(bool isYesAccept);
 

@@ -3,6 +3,7 @@
 #include "ads/ad_manager.h"
 #include "core/user_profile_controller.h"
 #include "engine/scene/field_reader.h"
+#include "engine/text/localization.h"
 #include "flow/data_manager.h"
 #include "flow/ledger.h"
 #include "sound/audio_assistant.h"
@@ -35,14 +36,14 @@ void UI_Shop::OnWatchVideoToHaveCoin() {
     ads->ShowReward();
     return;
   }
-  UICanvasPopup::OpenPopup("Oops!", "There are no video to watch now", true, false);
+  UICanvasPopup::OpenPopup(sluice::Tr("common.oops"), sluice::Tr("skip.noVideo"), true, false);
 }
 
 void UI_Shop::OnWatchVideoDone() {
   Ledger::PayVideoReward(services, kGemsPerVideo);
   if (auto* button = btnWatchVideoToGetCoin.Get())
     GemFlight::Launch(button->gameObject(), GemFlight::GemCounterOf(listBaseUserData), kGemsPerVideo);
-  UICanvasPopup::OpenPopup("Congratulation!", "You have " + std::to_string(kGemsPerVideo) + " gems", true, false);
+  UICanvasPopup::OpenPopup(sluice::Tr("shop.thanks"), sluice::Localization::Plural("shop.youHave", kGemsPerVideo), true, false);
 }
 
 void UI_Shop::Deserialize(sluice::FieldReader& r) {

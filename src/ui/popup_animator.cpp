@@ -1,6 +1,7 @@
 #include "ui/popup_animator.h"
 
 #include "engine/anim/animator.h"
+#include "engine/base/app_config.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui.h"
@@ -40,15 +41,18 @@ void PopupAnimator::SetDimAmount(float amount) {
 void PopupAnimator::Play(bool open) {
   motion_.Kill();
   sluice::TweenManager& tweens = engine().tweens();
-  const float seconds = open ? openSeconds : closeSeconds;
+  // Reduced motion: a short fade with no swell or bounce.
+  const bool calm = sluice::AppConfig::reducedMotion;
+  const float seconds = (open ? openSeconds : closeSeconds) * (calm ? 0.5f : 1.0f);
   motion_ = tweens.CreateSequence();
   GameObject* content = layer_ ? layer_->gContentAll.Get() : nullptr;
   if (content) {
     sluice::Transform* t = &content->transform();
-    if (open) t->localScale = {closedScale, closedScale, 1};
-    const float to = open ? 1.0f : closedScale;
+    const float from = calm ? 1.0f : closedScale;
+    if (open) t->localScale = {from, from, 1};
+    const float to = open ? 1.0f : from;
     motion_.Join(tweens.To([t] { return t->localScale; }, [t](Vec3 s) { t->localScale = s; }, Vec3{to, to, 1}, seconds)
-                     .SetEase(open ? Ease::OutBack : Ease::InBack)
+                     .SetEase(calm ? Ease::OutQuad : open ? Ease::OutBack : Ease::InBack)
                      .SetTarget(content->LifeToken()));
     if (auto* group = content->GetComponent<CanvasGroup>()) {
       if (open) group->alpha = 0;

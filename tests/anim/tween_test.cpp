@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/base/app_config.h"
 
 namespace sluice {
 namespace {
@@ -70,6 +73,34 @@ TEST_F(TweenTest, StartsFromTheGetterAfterTheDelayAndLandsOnTheEnd) {
   EXPECT_FLOAT_EQ(x, 10);
   EXPECT_TRUE(done);
   EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
+// Reduced motion: no tween overshoots or bounces past its end, and a punch keeps its time but does not move.
+TEST_F(TweenTest, ReducedMotionNeverOvershootsOrPunches) {
+  AppConfig::reducedMotion = true;
+  for (const Ease ease : kAllEases) {
+    SCOPED_TRACE(std::string(EaseName(ease)));
+    x = 0;
+    MoveX(10, 1).SetEase(ease);
+    float highest = 0;
+    for (int i = 0; i < 12; ++i) {
+      Step(1);
+      highest = std::max(highest, x);
+      EXPECT_GE(x, -1e-4f);
+    }
+    EXPECT_LE(highest, 10 + 1e-4f);
+    EXPECT_FLOAT_EQ(x, 10);
+  }
+  Vec3 scale{1, 1, 1};
+  bool done = false;
+  tweens.Punch([&] { return scale; }, [&](Vec3 s) { scale = s; }, {0.3f, 0.3f, 0}, 0.5f, 10, 1).OnComplete([&] { done = true; });
+  for (int i = 0; i < 3; ++i) {
+    Step(1);
+    EXPECT_FLOAT_EQ(scale.x, 1);
+  }
+  Step(3);
+  EXPECT_TRUE(done);
+  AppConfig::reducedMotion = false;
 }
 
 TEST_F(TweenTest, LoopTypesGiveTheirValuesPerCycle) {

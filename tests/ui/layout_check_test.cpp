@@ -179,3 +179,64 @@ TEST_F(LayoutCheckTest, ALabelShowsThroughOnlyWhatLetsItBeSeen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each glyph half the size wide, a line one size high; no wrapping (the cases' texts have no spaces).
+sluice::TextExtent HalfWidthGlyphs(std::string_view text, float size, bool, float, float outline) {
+  return {static_cast<float>(text.size()) * size * 0.5f + 2 * outline, size + 2 * outline};
+}
+
+class TextFitLayoutTest : public LayoutCheckTest {
+ public:
+  void SetUp() override {
+    LayoutCheckTest::SetUp();
+    sluice::SetTextMeasure(&HalfWidthGlyphs);
+  }
+  void TearDown() override {
+    sluice::SetTextMeasure(nullptr);
+    LayoutCheckTest::TearDown();
+  }
+};
+
+TEST_F(TextFitLayoutTest, ATextThatCannotShrinkIntoItsBoxOrCoversAnotherIsAFault) {
+  struct Case {
+    const char* what;
+    const char* first;   // 400x100 box at (540, 900), size 80: fits 10 glyphs as written, 14 at the floor
+    const char* second;  // the same box `below` px lower, or none
+    float below;
+    std::vector<const char*> expected;
+  };
+  const Case cases[] = {
+      {"a text that fits as written", "abcdefghij", nullptr, 0, {}},
+      {"a text that fits once shrunk", "abcdefghijklm", nullptr, 0, {}},
+      {"a text too long for the floor", "abcdefghijklmnopqrst", nullptr, 0,
+       {"Layer/First (340,850 400x100) overflows its box with \"abcdefghijklmnopqrst\" (560x56)"}},
+      {"two lines one above the other", "abcdefghij", "abcdefghij", 90, {}},
+      {"two lines that cross by half their height", "abcdefghij", "abcdefghij", 40,
+       {"Layer/First (340,850 400x100) overlaps the text of text Layer/Second"}},
+      {"lines whose boxes graze", "abcdefghij", "abcdefghij", 70, {}},
+      {"a one-glyph decoration over a line", "abcdefghij", "S", 40, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* first = Label("First", layer_, {540, 900}, {400, 100});
+    first->text = c.first;
+    first->fontSize = 80;
+    sluice::UIText* second = nullptr;
+    if (c.second) {
+      second = Label("Second", layer_, {540, 900 + c.below}, {400, 100});
+      second->text = c.second;
+      second->fontSize = 80;
+    }
+    Frames(1);
+    const std::vector<std::string> faults = Faults();
+    EXPECT_EQ(faults.size(), c.expected.size()) << ::testing::PrintToString(faults);
+    for (const char* part : c.expected) EXPECT_TRUE(AnyHas(faults, part)) << part << " in " << ::testing::PrintToString(faults);
+    engine().Destroy(&first->gameObject());
+    if (second) engine().Destroy(&second->gameObject());
+    Frames(1);
+  }
+}
+
+}  // namespace

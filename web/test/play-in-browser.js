@@ -177,6 +177,7 @@ function scripts() {
       'wait 10',
     ],
     'after-close.qa': ['# What the page before this one wrote as it closed', 'wait 10', 'dump after-close'],
+    'german.qa': ['# A browser set to German', 'wait 90', 'dump german'],
   };
 }
 
@@ -225,14 +226,14 @@ function serve(files) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, state })));
 }
 
-function launch(profile) {
+function launch(profile, extraArgs = []) {
   return puppeteer.launch({
     executablePath: chromium,
     headless: true,
     userDataDir: profile,
     // Root has no sandbox; WebGL runs on the software renderer of a machine without a GPU; a container's
     // small /dev/shm would crash the renderer.
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage', '--window-size=540,960'],
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage', '--window-size=540,960', ...extraArgs],
   });
 }
 
@@ -548,6 +549,17 @@ async function main() {
     const closed = await play(left, base, 'after-close.qa');
     const played = closed.dumps['after-close'] && closed.dumps['after-close'].prefs.keyDataUserTIME_PLAY_SAVED;
     check(played >= 1, `a page left while playing keeps its play time (${played} s)`);
+
+    // A fresh browser whose language is German: the game starts in German (the page's LANG follows
+    // navigator.languages).
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+    browser = await launch(profile, ['--lang=de', '--accept-lang=de']);
+    page = await newPage(browser);
+    const german = (await play(page, base, 'german.qa')).dumps.german;
+    check(german && german.settings.language === 'de' && german.ui.texts.btnGoToDailyGiftCaption === 'Geschenk',
+      `a browser set to German starts the game in German (${german && JSON.stringify(german.settings)})`);
+    await page.close();
 
     checkSiteFolder();
     checkFontsCover();

@@ -82,4 +82,15 @@ std::string_view EaseName(Ease ease) {
   return i < kNames.size() ? kNames[i] : kNames[0];
 }
 
+Ease Calm(Ease ease) {
+  switch (ease) {
+    case Ease::InBack: return Ease::InQuad;
+    case Ease::InOutBack: return Ease::InOutQuad;
+    case Ease::OutBack:
+    case Ease::OutBounce:
+    case Ease::OutElastic: return Ease::OutQuad;
+    default: return ease;
+  }
+}
+
 }  // namespace sluice

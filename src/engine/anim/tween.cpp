@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/app_config.h"
+
 namespace sluice {
 
 // One playable item: a value tween or a sequence. Time runs in cycles of CycleDuration(); the item renders
@@ -267,7 +269,7 @@ void TweenHandle::Kill(bool complete) {
 }
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
-  if (const auto core = Lock()) core->ease = ease;
+  if (const auto core = Lock()) core->ease = AppConfig::reducedMotion ? Calm(ease) : ease;
   return *this;
 }
 
@@ -364,6 +366,8 @@ TweenHandle TweenManager::To(std::function<Vec3()> getter, std::function<void(Ve
 
 TweenHandle TweenManager::Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch,
                                 float duration, int vibrato, float elasticity) {
+  // Reduced motion: the punch keeps its time (what waits on it still waits) but does not move.
+  if (AppConfig::reducedMotion) punch = {0, 0, 0};
   return Add(std::make_shared<PunchTween>(std::move(getter), std::move(setter), punch, duration, vibrato, elasticity));
 }
 

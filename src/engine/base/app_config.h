@@ -9,6 +9,7 @@ struct AppConfig {
   static inline std::filesystem::path dataDir;  // empty: nothing is written (unit tests)
   static inline int analyticsDependencyStatus = 0;  // what the local analytics check reports; 0 = available
   static inline bool headless = false;
+  static inline bool reducedMotion = false;  // the player asked for no shaking, bouncing or long motion
 };
 
 }  // namespace sluice

@@ -12,6 +12,7 @@
 #include "engine/render/draw_command_hash.h"
 #include "engine/render/software_raster.h"
 #include "engine/render/text_cache.h"
+#include "engine/render/text_measure.h"
 
 namespace sluice {
 namespace {
@@ -106,10 +107,12 @@ bool Video::Init(std::string* error) {
   EnsureImageInit();
   text_ = std::make_unique<TextCache>(renderer_);
   text_->SetFonts(kRegularFontPath, kBoldFontPath);
+  StartTextMeasure(kRegularFontPath, kBoldFontPath);
   return true;
 }
 
 Video::~Video() {
+  if (ttfInit_) StopTextMeasure();
   text_.reset();
   for (ImageSlot& slot : images_) SDL_DestroyTexture(slot.texture);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -121,6 +124,7 @@ Video::~Video() {
 
 void Video::SetFonts(const std::filesystem::path& regular, const std::filesystem::path& bold) {
   text_->SetFonts(regular, bold);
+  StartTextMeasure(regular, bold);
 }
 
 Vec2 Video::OutputPixels() const {

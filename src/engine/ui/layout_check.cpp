@@ -32,6 +32,7 @@ struct Found {
   Rect covered;             // an opaque image's box less its rounded corners
   bool seeThrough = false;  // an image that lets what lies under it show
   std::string text;
+  const UIText* label = nullptr;
 };
 
 bool Shown(const UIElement& element) {
@@ -95,6 +96,8 @@ void Collect(const GameObject& object, const Context& context, std::vector<Found
     if (auto it = context.drawn.find(element); it != context.drawn.end()) found.drawn = it->second;
     if (auto* text = dynamic_cast<const UIText*>(element); text && *kind == UIBox::Kind::Text) {
       found.text = text->text;
+      found.label = text;
+      found.box.ink = text->InkRect();
       if (const UIImage* panel = PanelOf(object)) {
         found.panel = &panel->gameObject();
         found.panelRect = panel->ScreenRect();
@@ -159,6 +162,18 @@ std::vector<const Found*> ShowingThrough(const Found& label, const std::vector<F
   return through;
 }
 
+// A line's box holds the font's whole height, accents and descenders included, so neighbouring lines'
+// boxes touch where their letters do not: two labels clash when their blocks share a quarter of the smaller
+// one. A one-glyph label is a decoration (a title's letters) set close to its neighbours on purpose.
+bool TextsClash(const Found& a, const Found& b) {
+  if (GlyphCount(a.text) <= 1 || GlyphCount(b.text) <= 1) return false;
+  const Rect &p = a.box.ink, &q = b.box.ink;
+  const float w = std::min(p.x + p.w, q.x + q.w) - std::max(p.x, q.x);
+  const float h = std::min(p.y + p.h, q.y + q.h) - std::max(p.y, q.y);
+  if (w <= kSlack || h <= kSlack) return false;
+  return w * h > 0.25f * std::min(p.w * p.h, q.w * q.h);
+}
+
 std::string Describe(const UIBox& box) {
   char rect[96];
   std::snprintf(rect, sizeof rect, " (%.0f,%.0f %.0fx%.0f)", box.rect.x, box.rect.y, box.rect.w, box.rect.h);
@@ -212,7 +227,19 @@ std::vector<std::string> LayoutFaults(Engine& engine) {
         faults.push_back(Describe(t.box) + " lies under " + Describe(b->box));
     for (const Found* s : ShowingThrough(t, all, screen))
       faults.push_back(Describe(t.box) + " shows through " + Describe(s->box));
+    if (t.label && !t.label->Fitted().fits) {
+      char needs[64];
+      std::snprintf(needs, sizeof needs, " (%.0fx%.0f)", t.box.ink.w, t.box.ink.h);
+      faults.push_back(Describe(t.box) + " overflows its box with \"" + t.text + "\"" + needs);
+    }
   }
+  for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      const Found& a = *texts[i];
+      const Found& b = *texts[j];
+      if (a.layer == b.layer && TextsClash(a, b))
+        faults.push_back(Describe(a.box) + " overlaps the text of " + Describe(b.box));
+    }
   return faults;
 }
 

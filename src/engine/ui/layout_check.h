@@ -1,7 +1,8 @@
 // The boxes of the layers' UI on screen now (elements under a canvas), and the rules a composed screen keeps
 // over them: every button a tap reaches is a fingertip wide, lies on the screen and overlaps no other such
 // button; every label lies on the screen, inside the drawn box it is written on, not partly under a button of
-// its layer, and not showing through a see-through box of a layer above (a screen-wide dim aside). QA runs
+// its layer, and not showing through a see-through box of a layer above (a screen-wide dim aside); its text
+// fits its box (text_fit.h) and overlaps no other label's text in its layer. QA runs
 // read both (the snapshot's `ui.elements` and `ui.layoutFaults`).
 #pragma once
 
@@ -22,6 +23,7 @@ struct UIBox {
   Kind kind;
   std::string path;  // object names from the layer's root, joined by '/'
   Rect rect;         // logical screen pixels
+  Rect ink;          // a label's: the block its text fills as drawn (empty when the fonts are not loaded)
 };
 
 const char* ToString(UIBox::Kind kind);
