@@ -5,8 +5,15 @@
 #include "engine/base/draw_list.h"
 #include "engine/render/draw_context.h"
 #include "engine/scene/field_reader.h"
+#include "engine/text/localization.h"
 
 namespace sluice {
+
+void TextRenderer::Localize() {
+  if (textId.empty() || revision_ == Localization::Revision()) return;
+  revision_ = Localization::Revision();
+  text = Localization::Text(textId, english_);
+}
 
 void TextRenderer::Draw(DrawContext& ctx) {
   const Affine2 m = ctx.worldToScreen * transform().DrawToWorld();
@@ -27,6 +34,8 @@ void TextRenderer::Draw(DrawContext& ctx) {
 
 void TextRenderer::Deserialize(FieldReader& r) {
   r.Field("text", text);
+  r.Field("textId", textId);
+  english_ = text;
   r.Field("fontSize", fontSize);
   r.Field("color", color);
   r.Field("bold", bold);

@@ -2,6 +2,7 @@
 // scaled with the object, so it follows, grows and shrinks with what carries it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/game_object.h"
@@ -11,6 +12,7 @@ namespace sluice {
 class TextRenderer : public Component {
  public:
   std::string text;
+  std::string textId;     // the string table's text in the player's language, `text` the English fallback
   float fontSize = 0.5f;  // world units, before the object's scale
   Color color{1, 1, 1, 1};
   bool bold = true;
@@ -21,7 +23,13 @@ class TextRenderer : public Component {
   bool IsRenderer() const override { return !text.empty(); }
   int SortingOrder() const override { return sortingOrder; }
   void Draw(DrawContext& context) override;
+  void Update() override { Localize(); }
   void Deserialize(FieldReader& reader) override;
+
+ private:
+  void Localize();
+  std::string english_;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace sluice
