@@ -14,8 +14,9 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 # SDL's offscreen window driver loads the system's GL libraries, which leak and are unloaded before the
 # leak check can name them; only the window tests run without it.
 window_tests='WindowVideoTest|^qa\.window$'
-# The solver's search of every shipped level replays the same game code as the level plays, hundreds of times
-# over: under the sanitizers it would take most of the run, so only its fixtures run here.
-level_searches='^solve\.Level[0-9]+$'
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E "$window_tests|$level_searches"
+# The solver's search of every shipped level, and the level generator that runs such searches on candidates,
+# replay the same game code as the level plays hundreds of times over: under the sanitizers they would take most
+# of the run (or pass their time limit), so only the solver's fixtures run here.
+searches='^solve\.Level[0-9]+$|^tools\.generate_levels$'
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E "$window_tests|$searches"
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R "$window_tests"
