@@ -40,7 +40,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Register<UIButton>("UIButton");
   r.Register<UIParticleEffect>("UIParticleEffect");
   r.Register<RatioFitter>("RatioFitter");
-  r.Register<AspectSwitch>("AspectSwitch");
+  r.Register<WidePlacement>("WidePlacement");
   r.Register<Animator>("Animator");
   r.Register<ClipAnimation>("ClipAnimation");
   r.Register<LoopMotion>("LoopMotion");

@@ -2,7 +2,7 @@
 // buttons and pointer routing.
 #pragma once
 
-#include "engine/ui/aspect_switch.h"
+#include "engine/ui/wide_placement.h"
 #include "engine/ui/ratio_fitter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

@@ -11,9 +11,9 @@
 
 namespace sluice {
 
-class AspectSwitch : public Component {
+class WidePlacement : public Component {
  public:
-  float minAspect = 1.4f;  // logical width / height from which the wide placement holds
+  float minWidthRatio = 1.4f;  // logical width / height from which the wide placement holds
   bool placeWhenWide = false;  // set by giving widePosition
   Vec2 widePosition;  // reference pixels, as the transform's position
   Vec2 wideAnchorMin{0.5f, 0.5f};

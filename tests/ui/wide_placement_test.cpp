@@ -8,16 +8,16 @@ namespace {
 using sluice::Rect;
 using sluice::Vec2;
 
-using AspectSwitchTest = UIFixture;
+using WidePlacementTest = UIFixture;
 
-TEST_F(AspectSwitchTest, ElementsMoveAndBackdropsShowOnlyOnWideScreens) {
+TEST_F(WidePlacementTest, ElementsMoveAndBackdropsShowOnlyOnWideScreens) {
   // The level caption, top-centre by design, and a backdrop that only a wide screen shows.
   sluice::GameObject* hud = Canvas("Hud");
   auto* pill = Element("LevelPill", hud, {540, 135}, {330, 116});
   pill->anchorMin = pill->anchorMax = {0.5f, 0};
   auto* backdrop = engine().CreateObject("Backdrop", hud);
-  auto* place = pill->gameObject().AddComponent<sluice::AspectSwitch>();
-  place->minAspect = 1.4f;
+  auto* place = pill->gameObject().AddComponent<sluice::WidePlacement>();
+  place->minWidthRatio = 1.4f;
   place->placeWhenWide = true;
   place->widePosition = {0, 135};
   place->wideAnchorMin = place->wideAnchorMax = {0.25f, 0};

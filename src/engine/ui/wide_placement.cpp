@@ -1,4 +1,4 @@
-#include "engine/ui/aspect_switch.h"
+#include "engine/ui/wide_placement.h"
 
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
@@ -6,19 +6,19 @@
 
 namespace sluice {
 
-bool AspectSwitch::IsWide() const {
+bool WidePlacement::IsWide() const {
   const Vec2 screen = engine().logicalSize();
-  return screen.y > 0 && screen.x / screen.y >= minAspect;
+  return screen.y > 0 && screen.x / screen.y >= minWidthRatio;
 }
 
-void AspectSwitch::Awake() {
+void WidePlacement::Awake() {
   authoredPosition_ = transform().localPosition.xy();
   for (auto& c : gameObject().components())
     if (auto* element = dynamic_cast<UIElement*>(c.get()))
       authoredAnchors_.emplace_back(element->anchorMin, element->anchorMax);
 }
 
-void AspectSwitch::Apply() {
+void WidePlacement::Apply() {
   const bool wide = IsWide();
   if (applied_ == static_cast<int>(wide)) return;
   applied_ = wide;
@@ -38,8 +38,8 @@ void AspectSwitch::Apply() {
     if (GameObject* o = shown.Get()) o->SetActive(wide);
 }
 
-void AspectSwitch::Deserialize(FieldReader& r) {
-  r.Field("minAspect", minAspect);
+void WidePlacement::Deserialize(FieldReader& r) {
+  r.Field("minWidthRatio", minWidthRatio);
   if (r.Has("widePosition")) {
     r.Field("widePosition", widePosition);
     placeWhenWide = true;
