@@ -9,7 +9,6 @@ namespace {
 constexpr const char* kPins = "Pins";
 constexpr size_t kMaxUndo = 200;
 
-bool IsObject(const Json& j, const char* key) { return j.contains(key) && j[key].is_object(); }
 bool IsArray(const Json& j, const char* key) { return j.is_object() && j.contains(key) && j[key].is_array(); }
 
 bool HasComponent(const Json& object, const char* type) {

@@ -12,14 +12,22 @@
 #include "minigame/mini_game_resource.h"
 #include "minigame/shadow_object.h"
 
-sluice::GameObject* ObjectPoolManager::Make(const std::string& path, const char* what) {
+// The part made from `path` as a child of this object, or null (and nothing left behind) when the template is
+// missing or does not carry a T.
+template <class T>
+T* ObjectPoolManager::Make(const std::string& path, const char* what) {
   if (path.empty()) {
     sluice::LogWarning(std::string("mini-game: no template for ") + what);
     return nullptr;
   }
   sluice::GameObject* object = engine().Instantiate(path, &gameObject());
-  if (!object) sluice::LogWarning(std::string("mini-game: the ") + what + " template '" + path + "' could not be made");
-  return object;
+  if (!object) {
+    sluice::LogWarning(std::string("mini-game: the ") + what + " template '" + path + "' could not be made");
+    return nullptr;
+  }
+  T* part = object->GetComponent<T>();
+  if (!part) engine().Destroy(object);
+  return part;
 }
 
 void ObjectPoolManager::Prewarm(const MiniGameLevelData& level) {
@@ -50,12 +58,8 @@ void ObjectPoolManager::Prewarm(const MiniGameLevelData& level) {
     }
   }
   for (const ObstacleData& o : level.obstacles) {
-    sluice::GameObject* object = Make(resource->obstacle, "block");
-    BlockObstacle* block = object ? object->GetComponent<BlockObstacle>() : nullptr;
-    if (!block) {
-      if (object) engine().Destroy(object);
-      break;
-    }
+    BlockObstacle* block = Make<BlockObstacle>(resource->obstacle, "block");
+    if (!block) break;
     block->Place(o);
     obstacles.push_back(block);
   }
@@ -95,12 +99,8 @@ void ObjectPoolManager::Prewarm(const MiniGameLevelData& level) {
 
 BallObstacle* ObjectPoolManager::MakeBall(int size) {
   const auto& templates = resource->prefabBallObstacle;
-  sluice::GameObject* object = Make(size < static_cast<int>(templates.size()) ? templates[size] : std::string(), "ball");
-  BallObstacle* ball = object ? object->GetComponent<BallObstacle>() : nullptr;
-  if (!ball) {
-    if (object) engine().Destroy(object);
-    return nullptr;
-  }
+  BallObstacle* ball = Make<BallObstacle>(size < static_cast<int>(templates.size()) ? templates[size] : std::string(), "ball");
+  if (!ball) return nullptr;
   ball->Init(board);
   return ball;
 }
@@ -123,13 +123,9 @@ void ObjectPoolManager::RecycleBall(int size, BallObstacle* ball) {
 
 FxRecycleAfterTime* ObjectPoolManager::MakeFX(int index) {
   const auto& templates = resource->prefabFX;
-  sluice::GameObject* object = Make(index < static_cast<int>(templates.size()) ? templates[index] : std::string(), "effect");
-  FxRecycleAfterTime* fx = object ? object->GetComponent<FxRecycleAfterTime>() : nullptr;
-  if (!fx) {
-    if (object) engine().Destroy(object);
-    return nullptr;
-  }
-  object->SetActive(false);
+  FxRecycleAfterTime* fx = Make<FxRecycleAfterTime>(index < static_cast<int>(templates.size()) ? templates[index] : std::string(), "effect");
+  if (!fx) return nullptr;
+  fx->gameObject().SetActive(false);
   fx->Init(index);
   return fx;
 }
@@ -149,13 +145,9 @@ void ObjectPoolManager::RecycleFX(int index, FxRecycleAfterTime* fx) {
 }
 
 FallingDrop* ObjectPoolManager::MakeDrop(bool bomb) {
-  sluice::GameObject* object = Make(bomb ? resource->bomb : resource->powerUp, bomb ? "bomb" : "power-up");
-  FallingDrop* drop = object ? object->GetComponent<FallingDrop>() : nullptr;
-  if (!drop) {
-    if (object) engine().Destroy(object);
-    return nullptr;
-  }
-  object->SetActive(false);
+  FallingDrop* drop = Make<FallingDrop>(bomb ? resource->bomb : resource->powerUp, bomb ? "bomb" : "power-up");
+  if (!drop) return nullptr;
+  drop->gameObject().SetActive(false);
   return drop;
 }
 
@@ -174,10 +166,7 @@ void ObjectPoolManager::RecycleDrop(FallingDrop* drop) {
 }
 
 ShadowObject* ObjectPoolManager::MakeShadow() {
-  sluice::GameObject* object = Make(resource->shadowObject, "shadow");
-  ShadowObject* shadow = object ? object->GetComponent<ShadowObject>() : nullptr;
-  if (!shadow && object) engine().Destroy(object);
-  return shadow;
+  return Make<ShadowObject>(resource->shadowObject, "shadow");
 }
 
 ShadowObject* ObjectPoolManager::GetShadow() {

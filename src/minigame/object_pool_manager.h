@@ -58,7 +58,8 @@ class ObjectPoolManager : public sluice::Component {
   void RecycleShadow(ShadowObject* sdObject);
 
  private:
-  sluice::GameObject* Make(const std::string& path, const char* what);
+  template <class T>
+  T* Make(const std::string& path, const char* what);
   BallObstacle* MakeBall(int size);
   FxRecycleAfterTime* MakeFX(int index);
   ShadowObject* MakeShadow();

@@ -11,7 +11,6 @@
 #include "sound/audio_assistant.h"
 
 namespace {
-constexpr float kPi = 3.14159265f;
 }
 
 void Bucket::Start() {
@@ -52,7 +51,7 @@ void Bucket::FixedUpdate() {
   sluice::Physics& physics = engine().physics();
   const float g = std::sqrt(physics.gravity().x * physics.gravity().x + physics.gravity().y * physics.gravity().y);
   const sluice::ParticleSettings& liquid = physics.particles().Settings();
-  const float drop = liquid.density * kPi * liquid.radius * liquid.radius;
+  const float drop = liquid.density * sluice::kPi * liquid.radius * liquid.radius;
   const float load = (GetComponent<sluice::Rigidbody2D>()->mass + drop * static_cast<float>(held_.size())) * g;
   depth_ = std::clamp(depth_ + (load > holdForce ? sinkSpeed : -riseSpeed) * dt, 0.0f, travel);
   GetComponent<sluice::Rigidbody2D>()->MovePosition(rest_ + axis_ * depth_);

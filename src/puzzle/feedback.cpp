@@ -5,10 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/json_fields.h"
-#include "engine/base/app_config.h"
 #include "engine/anim/particle_effect.h"
 #include "engine/anim/skeleton_animation.h"
+#include "engine/base/app_config.h"
 #include "engine/base/log.h"
+#include "engine/base/math.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"
@@ -24,7 +25,6 @@ constexpr std::array<const char*, kFeedbackEvents> kEventNames = {"PIN_PULL", "P
                                                                   "WALL_PULL", "CUP_FILL", "CUP_FULL",
                                                                   "WRONG_COLOUR"};
 constexpr int kReactionTrack = 1;  // over the character's own animation on track 0
-constexpr float kPi = 3.14159265f;
 
 float NonNegative(const nlohmann::json& o, std::string_view key, const std::string& path, float fallback) {
   const float v = jf::Number(o, key, path, fallback);
@@ -150,7 +150,7 @@ void FeedbackTarget::Update() {
   sluice::Transform& t = transform();
   // Squash and pop: wider and flatter, then taller, settling as it fades.
   const float wobble = cue_.squash * Decay(age_, cue_.squashTime) *
-                       std::cos(age_ / std::max(cue_.squashTime, 1e-3f) * 2.5f * kPi);
+                       std::cos(age_ / std::max(cue_.squashTime, 1e-3f) * 2.5f * sluice::kPi);
   float shrink = 1;
   if (cue_.vanishDelay >= 0 && age_ >= cue_.vanishDelay) {
     vanished_ = cue_.vanishTime > 0 ? std::min(1.0f, (age_ - cue_.vanishDelay) / cue_.vanishTime) : 1;
@@ -161,7 +161,7 @@ void FeedbackTarget::Update() {
   }
   t.visualScale = {(1 + wobble) * shrink, (1 - wobble) * shrink};
   const float shake = sluice::AppConfig::reducedMotion ? 0 : cue_.shake;
-  const float swing = shake * Decay(age_, cue_.shakeTime) * std::cos(age_ * 2 * kPi * 9);  // a kick at once
+  const float swing = shake * Decay(age_, cue_.shakeTime) * std::cos(age_ * 2 * sluice::kPi * 9);  // a kick at once
   t.visualOffset = {swing, 0};
 
   if (auto* flash = flash_.Get()) {

@@ -169,8 +169,7 @@ int LevelManager::StrayParticles() {
       reached.push_back(j);
     }
   }
-  const int stray = static_cast<int>(std::count(in.begin(), in.end(), 0));
-  return stray;
+  return static_cast<int>(std::count(in.begin(), in.end(), 0));
 }
 
 void LevelManager::Deserialize(sluice::FieldReader& r) {

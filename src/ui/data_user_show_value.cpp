@@ -74,9 +74,7 @@ void DataUserShowValue::OnDisable() {
 
 sluice::Vec2 DataUserShowValue::LandingPoint() const {
   const sluice::GameObject* target = flyTarget.Get();
-  if (!target) target = &gameObject();
-  if (const auto* element = target->GetComponent<sluice::UIElement>()) return element->ScreenRect().Center();
-  return sluice::ReferenceToScreen(engine(), target->transform().position().xy());
+  return sluice::ScreenCentre(target ? *target : gameObject());
 }
 
 void DataUserShowValue::Deserialize(sluice::FieldReader& r) {

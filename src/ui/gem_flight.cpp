@@ -6,16 +6,10 @@
 #include "engine/scene/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
-#include "engine/ui/ui_element.h"
 #include "sound/audio_assistant.h"
 #include "ui/data_user_show_value.h"
 
 namespace {
-
-sluice::Vec2 ScreenCentre(const sluice::GameObject& object) {
-  if (const auto* element = object.GetComponent<sluice::UIElement>()) return element->ScreenRect().Center();
-  return sluice::ReferenceToScreen(object.engine(), object.transform().position().xy());
-}
 
 sluice::Vec2 Bezier(sluice::Vec2 a, sluice::Vec2 b, sluice::Vec2 c, float t) {
   const float u = 1 - t;
@@ -52,7 +46,7 @@ void GemFlight::Launch(const sluice::GameObject& from, DataUserShowValue* counte
     flight->holding_.emplace_back(display);
   }
   const int count = std::clamp(amount / 5, 3, kMaxGems);
-  const sluice::Vec2 start = ScreenCentre(from);
+  const sluice::Vec2 start = sluice::ScreenCentre(from);
   auto& random = sluice::Random::Effects();
   for (int i = 0; i < count; ++i) {
     Gem gem;
@@ -86,7 +80,7 @@ void GemFlight::Update() {
     const sluice::Vec2 bend = (gem.start + end) * 0.5f + gem.bend;
     const sluice::Vec2 at = sluice::ScreenToReference(engine(), Bezier(gem.start, bend, end, eased));
     object->transform().SetPosition({at.x, at.y, 0});
-    const float scale = 0.7f + 0.5f * std::sin(3.14159265f * t) - 0.2f * t;
+    const float scale = 0.7f + 0.5f * std::sin(sluice::kPi * t) - 0.2f * t;
     object->transform().localScale = {scale, scale, 1};
   }
   if (!flying) engine().Destroy(&gameObject());

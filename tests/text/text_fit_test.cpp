@@ -65,7 +65,9 @@ TEST_F(TextFitTest, ShrinksOnOneLineThenWrapsThenGivesUpAtTheFloor) {
     EXPECT_NEAR(fit.size, c.size, 0.01f) << c.name;
     EXPECT_EQ(fit.wrapped, c.wrapped) << c.name;
     EXPECT_EQ(fit.fits, c.fits) << c.name;
-    if (c.fits) EXPECT_LE(fit.extent.width, c.boxW + 2) << c.name;
+    if (c.fits) {
+      EXPECT_LE(fit.extent.width, c.boxW + 2) << c.name;
+    }
   }
 }
 

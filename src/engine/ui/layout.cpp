@@ -75,6 +75,11 @@ Vec2 ReferenceOrigin(const Engine& engine) { return (engine.logicalSize() - kRef
 Vec2 ReferenceToScreen(const Engine& engine, Vec2 reference) { return reference + ReferenceOrigin(engine); }
 Vec2 ScreenToReference(const Engine& engine, Vec2 screen) { return screen - ReferenceOrigin(engine); }
 
+Vec2 ScreenCentre(const GameObject& object) {
+  if (const auto* element = object.GetComponent<UIElement>()) return element->ScreenRect().Center();
+  return ReferenceToScreen(object.engine(), object.transform().position().xy());
+}
+
 Rect AnchoredRect(const GameObject& object, Vec2 size, Vec2 anchorMin, Vec2 anchorMax) {
   const AnchorFrame parent = ParentFrame(object);
   const AnchorFrame self = Place(parent, {anchorMin, anchorMax});

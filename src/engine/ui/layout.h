@@ -20,6 +20,8 @@ Vec2 ReferenceOrigin(const Engine& engine);
 // screen point (such as a camera's WorldToScreenPoint), set its position to ScreenToReference(point).
 Vec2 ReferenceToScreen(const Engine& engine, Vec2 reference);
 Vec2 ScreenToReference(const Engine& engine, Vec2 screen);
+// Where an object stands on the logical screen: its UI element's centre, else its position as a reference point.
+Vec2 ScreenCentre(const GameObject& object);
 
 // The logical-screen rectangle of a `size` element on `object` with these anchors.
 Rect AnchoredRect(const GameObject& object, Vec2 size, Vec2 anchorMin, Vec2 anchorMax);

@@ -90,7 +90,7 @@ void Collect(const GameObject& object, const Context& context, std::vector<Found
     }
     if (!kind) continue;
     Found found;
-    found.box = {*kind, PathOf(object), element->ScreenRect()};
+    found.box = {*kind, PathOf(object), element->ScreenRect(), {}};
     found.object = &object;
     found.layer = layer;
     if (auto it = context.drawn.find(element); it != context.drawn.end()) found.drawn = it->second;
