@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_settings.h"
 #include "core/user_profile_controller.h"
 #include "engine/audio/clip_bank.h"
 #include "engine/base/app_config.h"
@@ -940,6 +941,10 @@ int main(int argc, char** argv) {
   sluice::SetLogQuiet(true);
   sluice::AppConfig::dataDir = dataDir;
   sluice::AppConfig::headless = true;
+  // Every play is a fork of this process, and a fork keeps only the forking thread: a lock an ads worker thread
+  // held at that moment would stay locked in the copy for ever. The inline worker runs the same tasks at the
+  // same frames on the game's own thread.
+  LocalAdsSettings().useWorkerThread = false;
   int exitCode = 0;
   {
     auto store = sluice::PrefStore::Open(dataDir / "prefs.sqlite3", [](const std::string&) {});
