@@ -38,19 +38,25 @@ if(NOT at EQUAL -1)
   message(FATAL_ERROR "the validator faulted a pin that leaves the picture whole:\n${out}")
 endif()
 
-# A catalogue out of its layout, with a stage whose level does not exist.
+# A catalogue out of its layout, with a stage whose level does not exist, and a campaign order that names
+# levels twice or wrongly (the director's Levels then no longer follow it).
 file(REMOVE_RECURSE "${WORK}/content/Level/LevelBadGadgets.json" "${WORK}/content/Level/LevelBadLayout.json"
      "${WORK}/content/Level/LevelBadReactions.json")
 file(READ "${WORK}/content/Data/DataShop.json" shop)
 string(REGEX REPLACE "\"listDataStage\": \\[" "\"listDataStage\": [{\"stageType\": 0, \"indexLevelToLoad\": 99}, " shop "${shop}")
 file(WRITE "${WORK}/content/Data/DataShop.json" "${shop}")
+file(WRITE "${WORK}/content/Data/Campaign.json" "{\"order\": [2, 1, 1, 9999, \"x\"]}")
 execute_process(COMMAND "${VALIDATE}" "${WORK}/content" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "the validator exited with ${rc} on a faulty catalogue:\n${out}")
 endif()
 foreach(fault
     "stage 1 loads pin-pulling level index 99, which Levels does not have"
-    "stage 2 is not where the layout puts it")
+    "stage 2 is not where the layout puts it"
+    "Data/Campaign order[2] lists Level/Level1 again; skipped"
+    "Data/Campaign order[3] names Level/Level9999, which does not exist; skipped"
+    "Data/Campaign order[4] is not a level number; skipped"
+    "the director's Levels do not follow the campaign's order")
   string(FIND "${out}" "${fault}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the validator did not report '${fault}':\n${out}")
@@ -61,6 +67,7 @@ endforeach()
 # log that it "could not be made" while playing).
 # COPY_FILE always copies: file(COPY) skips a file whose time stamp matches, as a fresh checkout's often do.
 file(COPY_FILE "${CONTENT}/Data/DataShop.json" "${WORK}/content/Data/DataShop.json")
+file(COPY_FILE "${CONTENT}/Data/Campaign.json" "${WORK}/content/Data/Campaign.json")
 file(COPY_FILE "${FAULTS}/MiniGameResource.json" "${WORK}/content/Data/MiniGameResource.json")
 execute_process(COMMAND "${VALIDATE}" "${WORK}/content" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 1)

@@ -17,6 +17,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/engine_components.h"
 #include "engine/scene/registry.h"
+#include "flow/campaign_order.h"
 #include "minigame/ball_obstacle.h"
 #include "minigame/fx_recycle_after_time.h"
 #include "minigame/mini_game_resource.h"
@@ -329,7 +330,8 @@ const nlohmann::json* DirectorLevels(const nlohmann::json& node) {
 }  // namespace
 
 // The stage catalogue against the levels it names: every stage's level exists, every shipped level is one
-// stage's, and the stages are laid out as `DataShopController.Test()` lays them out.
+// stage's, the levels come in the campaign's order, and the stages are laid out as `DataShopController.Test()`
+// lays them out.
 int CheckCatalogue(sluice::Engine& engine, const std::string& contentDir, std::ostream& out) {
   Report report(contentDir + "/Data/DataShop.json", &out);
   const auto shopJson = engine.content().LoadJson("Data/DataShop");
@@ -349,6 +351,11 @@ int CheckCatalogue(sluice::Engine& engine, const std::string& contentDir, std::o
                          : -1;
   std::vector<int> numbers;
   for (const auto& n : *levels) numbers.push_back(n.is_number_integer() ? n.get<int>() : -1);
+  const CampaignOrder order = ReadCampaignOrder(engine.content());
+  for (const std::string& fault : order.faults) report.Fault(nullptr, fault);
+  if (!std::equal(numbers.begin(), numbers.end(), order.levels.begin(), order.levels.end()))
+    report.Fault(nullptr, "the director's Levels do not follow the campaign's order (Data/Campaign): run "
+                          "sluice_lay_out_stages");
   std::vector<int> stagesOf(numbers.size(), 0);
   for (size_t i = 0; i < shop.listDataStage.size(); ++i) {
     const StageData& stage = shop.listDataStage[i];

@@ -1,7 +1,5 @@
 #include "stage_layout.h"
 
-#include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -9,6 +7,8 @@
 #include <vector>
 
 #include "core/data_shop_controller.h"
+#include "engine/scene/content.h"
+#include "flow/campaign_order.h"
 
 namespace {
 
@@ -35,23 +35,6 @@ bool Write(const std::filesystem::path& file, const Json& json, std::ostream& er
   return static_cast<bool>(out);
 }
 
-// The numbers n of the files Level{n}.json in the level folder, ascending.
-std::vector<int> LevelNumbers(const std::filesystem::path& folder) {
-  std::vector<int> numbers;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with("Level") || !name.ends_with(".json")) continue;
-    const std::string digits = name.substr(5, name.size() - 5 - 5);
-    int n = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) continue;
-    numbers.push_back(n);
-  }
-  std::sort(numbers.begin(), numbers.end());
-  return numbers;
-}
-
 // The director's component in the start scene: the object component that lists `Levels`.
 Json* DirectorOf(Json& node) {
   if (auto c = node.find("components"); c != node.end() && c->is_array())
@@ -69,7 +52,13 @@ Json* DirectorOf(Json& node) {
 }  // namespace
 
 int LayOutStages(const std::filesystem::path& content, std::ostream& out, std::ostream& err) {
-  const std::vector<int> levels = LevelNumbers(content / "Level");
+  sluice::Content files(content);
+  const CampaignOrder order = ReadCampaignOrder(files);
+  for (const std::string& fault : order.faults) err << "sluice_lay_out_stages: " << fault << "\n";
+  if (files.Exists("Data/Campaign"))
+    for (int32_t n : order.unlisted)
+      out << "Level/Level" << n << " is not in Data/Campaign's order: it plays after the levels listed there\n";
+  const std::vector<int32_t>& levels = order.levels;
   if (levels.empty()) {
     err << "sluice_lay_out_stages: no level templates in " << (content / "Level").string() << "\n";
     return 1;
@@ -105,5 +94,5 @@ int LayOutStages(const std::filesystem::path& content, std::ostream& out, std::o
       return 1;
     }
   }
-  return 0;
+  return order.faults.empty() ? 0 : 1;
 }

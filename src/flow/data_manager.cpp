@@ -1,8 +1,5 @@
 #include "flow/data_manager.h"
 
-#include <algorithm>
-#include <charconv>
-
 #include "ads/ad_manager.h"
 #include "core/event_manager.h"
 #include "core/user_profile_controller.h"
@@ -12,6 +9,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
 #include "flow/analytic_helper.h"
+#include "flow/campaign_order.h"
 #include "flow/analytics_service.h"
 #include "flow/ledger.h"
 #include "flow/loading_panel.h"
@@ -147,20 +145,9 @@ std::shared_ptr<const sluice::SkeletonData> DataManager::GetDataAssetSlimByColor
 }
 
 void DataManager::InitAllLevel() {
-  Levels.clear();
-  for (const auto& path : engine().content().List("Level")) {
-    std::string name = path.substr(path.find('/') + 1);
-    for (size_t at; (at = name.find("Level")) != std::string::npos;) name.erase(at, 5);
-    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-    int32_t number = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
-    if (error != std::errc{} || end != name.data() + name.size()) {
-      LogWarning("director: level content '" + path + "' has a number too large for a level; skipped");
-      continue;
-    }
-    Levels.push_back(number);
-  }
-  std::sort(Levels.begin(), Levels.end());
+  CampaignOrder order = ReadCampaignOrder(engine().content());
+  for (const std::string& fault : order.faults) LogWarning("director: " + fault);
+  Levels = std::move(order.levels);
 }
 
 sluice::Routine DataManager::I_InitAnalytics() {

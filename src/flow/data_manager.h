@@ -59,7 +59,8 @@ class DataManager : public sluice::Component {
   void GoNextLevelLogic();
   // The character data of a liquid colour, or null when that content does not exist.
   std::shared_ptr<const sluice::SkeletonData> GetDataAssetSlimByColor(ID_Color colorIndex);
-  // Rebuilds Levels from the level contents (an authoring step; nothing calls it while playing).
+  // Rebuilds Levels from the level contents in the campaign's order (an authoring step; nothing calls it while
+  // playing).
   void InitAllLevel();
 
   void Awake() override;

@@ -4,6 +4,7 @@
 #include "engine/scene/content.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
+#include "flow/campaign_order.h"
 #include "flow/data_manager.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/theme.h"
@@ -28,7 +29,8 @@ void GameManager::LoadLevel() {
     return;
   }
   engine().Instantiate(path);
-  if (auto* theme = engine().FindObjectOfType<LevelTheme>()) theme->Dress(path);
+  if (auto* theme = engine().FindObjectOfType<LevelTheme>())
+    theme->Dress(path, dataGlobal ? CampaignPlace(dataGlobal->Levels, LevelNumberOf(path)) : 0);
   LevelManager* level = LevelManager::Instant();
   if (!level) return;
   for (auto& cam : Cams)

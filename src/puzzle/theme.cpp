@@ -63,9 +63,9 @@ int LevelNumberOf(std::string_view levelContent) {
   return error == std::errc() && end == digits.data() + digits.size() ? number : -1;
 }
 
-std::string RotationTheme(const std::vector<std::string>& rotation, int levelNumber) {
+std::string RotationTheme(const std::vector<std::string>& rotation, int place) {
   if (rotation.empty()) return "";
-  const int block = levelNumber < 1 ? 0 : (levelNumber - 1) / kLevelsPerTheme;
+  const int block = place < 1 ? 0 : (place - 1) / kLevelsPerTheme;
   return rotation[static_cast<size_t>(block) % rotation.size()];
 }
 
@@ -91,25 +91,25 @@ std::string ThemeFieldFault(sluice::Content& content, const nlohmann::json* fiel
 }
 
 std::string ChooseTheme(sluice::Content& content, const std::vector<std::string>& rotation,
-                        const std::string& levelContent) {
+                        const std::string& levelContent, int place) {
   if (const auto level = content.LoadJson(levelContent); level && level->is_object()) {
     const auto field = level->find("theme");
     const nlohmann::json* own = field != level->end() ? &*field : nullptr;
     if (const std::string fault = ThemeFieldFault(content, own); !fault.empty())
-      sluice::LogWarning("theme: " + levelContent + ": " + fault + "; the level's number chooses it");
+      sluice::LogWarning("theme: " + levelContent + ": " + fault + "; its place in the campaign chooses it");
     else if (own)
       return own->get<std::string>();
   }
-  const std::string byNumber = RotationTheme(rotation, LevelNumberOf(levelContent));
-  if (byNumber.empty()) {
+  const std::string byPlace = RotationTheme(rotation, place > 0 ? place : LevelNumberOf(levelContent));
+  if (byPlace.empty()) {
     sluice::LogWarning("theme: no themes to choose from; the scene keeps its own look");
     return "";
   }
-  if (!ThemeExists(content, byNumber)) {
-    sluice::LogWarning("theme: the rotation names '" + byNumber + "', which does not exist; the scene keeps its own look");
+  if (!ThemeExists(content, byPlace)) {
+    sluice::LogWarning("theme: the rotation names '" + byPlace + "', which does not exist; the scene keeps its own look");
     return "";
   }
-  return byNumber;
+  return byPlace;
 }
 
 void LevelTheme::Deserialize(sluice::FieldReader& r) {
@@ -117,8 +117,8 @@ void LevelTheme::Deserialize(sluice::FieldReader& r) {
   r.Field("columns", columns);
 }
 
-void LevelTheme::Dress(const std::string& levelContent) {
-  const std::string name = ChooseTheme(engine().content(), themes, levelContent);
+void LevelTheme::Dress(const std::string& levelContent, int place) {
+  const std::string name = ChooseTheme(engine().content(), themes, levelContent, place);
   if (name.empty()) return;
   // A root object of its own: the backdrop is world art, and this object lives on a screen canvas.
   sluice::GameObject* backdrop = engine().Instantiate(ThemePath(name));

@@ -36,14 +36,16 @@ class ThemeLook : public sluice::Component {
 };
 
 // The theme a level wears: its own `theme` field when that names a theme, else the rotation's entry for its
-// number (ten levels a theme, wrapping past the last). Bad names are logged and the number's theme used.
+// place in the campaign (ten levels a theme, wrapping past the last), so the look changes every ten levels
+// played whatever the files' numbers. Bad names are logged and the place's theme used.
 class LevelTheme : public sluice::Component {
  public:
   std::vector<std::string> themes;                 // the rotation, in order
   std::vector<sluice::Ref<sluice::GameObject>> columns;  // the landscape side columns
 
-  // Dresses the level just created from `levelContent` ("Level/Level12"): sky, backdrop, ground, walls.
-  void Dress(const std::string& levelContent);
+  // Dresses the level just created from `levelContent` ("Level/Level12"), the `place`-th level of the campaign
+  // (0 when the campaign does not list it: its number stands in): sky, backdrop, ground, walls.
+  void Dress(const std::string& levelContent, int place);
   // The theme worn now; empty before Dress or when no theme could be loaded.
   const std::string& current() const { return current_; }
 
@@ -57,9 +59,9 @@ class LevelTheme : public sluice::Component {
 
 // The level number of a level content path ("Level/Level12" → 12), or -1 for any other path.
 int LevelNumberOf(std::string_view levelContent);
-// The rotation's theme for a level number: levels 1-10 the first, 11-20 the second, ...; numbers below 1
-// take the first. Empty for an empty rotation.
-std::string RotationTheme(const std::vector<std::string>& rotation, int levelNumber);
+// The rotation's theme for a place in the campaign: places 1-10 the first, 11-20 the second, ...; places below
+// 1 take the first. Empty for an empty rotation.
+std::string RotationTheme(const std::vector<std::string>& rotation, int place);
 // Whether `name` is a well-formed theme name (letters, digits, '_') whose template exists and carries a
 // ThemeLook at its root.
 bool ThemeExists(sluice::Content& content, std::string_view name);
@@ -68,4 +70,4 @@ bool ThemeExists(sluice::Content& content, std::string_view name);
 std::string ThemeFieldFault(sluice::Content& content, const nlohmann::json* field);
 // The theme a level wears, as LevelTheme::Dress chooses it; each bad name is logged.
 std::string ChooseTheme(sluice::Content& content, const std::vector<std::string>& rotation,
-                        const std::string& levelContent);
+                        const std::string& levelContent, int place);

@@ -9,6 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/scene/content.h"
 #include "flow/analytics_service.h"
+#include "flow/campaign_order.h"
 #include "flow/data_manager.h"
 #include "flow/loading_panel.h"
 #include "game_fixture.h"
@@ -75,7 +76,7 @@ TEST_F(DirectorTest, CatalogueLayoutContentPathsAndMiniGameStages) {
   EXPECT_EQ(d.IndexLevelBallBlast(), 1);
   d.InitAllLevel();
   EXPECT_FALSE(d.Levels.empty());
-  EXPECT_TRUE(std::is_sorted(d.Levels.begin(), d.Levels.end()));
+  EXPECT_EQ(d.Levels, ReadCampaignOrder(engine().content()).levels);
 }
 
 // A stage whose level index is far past the levels (the largest int, whose successor overflows): the
@@ -163,6 +164,35 @@ TEST_F(DirectorTest, LevelFilesWhoseNumberDoesNotFitAreSkipped) {
   const auto& log = sluice::RecentLogLines();
   auto skipped = [](const std::string& line) { return line.find("too large for a level") != std::string::npos; };
   EXPECT_EQ(std::count_if(log.begin(), log.end(), skipped), 2);
+  Frames(1);
+  AnalyticHelper::Service()->WaitForChecks();
+}
+
+// The campaign's order arranges the levels; what it names wrongly is logged and skipped, and a level it leaves
+// out (one just made in the editor) plays after the listed ones.
+TEST_F(DirectorTest, TheCampaignOrderArrangesTheLevels) {
+  const auto content = dir_ / "content";
+  std::filesystem::create_directories(content / "Level");
+  std::filesystem::create_directories(content / "Data");
+  for (const char* name : {"Level1", "Level2", "Level3", "Level5"})
+    std::ofstream(content / "Level" / (std::string(name) + ".json")) << "{}";
+  std::ofstream(content / "Data" / "Campaign.json") << R"({"order": [3, 1, 3, 9, "x", -2]})";
+  engine_.reset();
+  auto registry = std::make_shared<sluice::ComponentRegistry>();
+  sluice::RegisterEngineComponents(*registry);
+  RegisterGameComponents(*registry);
+  engine_ = std::make_unique<sluice::Engine>(content, registry);
+  auto* d = Spawn({{"name", "Director"}, {"components", {{{"type", "DataManager"}}}}})->GetComponent<DataManager>();
+  ASSERT_NE(d, nullptr);
+  sluice::ClearRecentLogLines();
+  d->InitAllLevel();
+  EXPECT_EQ(d->Levels, (std::vector<int32_t>{3, 1, 2, 5}));
+  for (const char* said : {"order[2] lists Level/Level3 again", "order[3] names Level/Level9, which does not exist",
+                           "order[4] is not a level number", "order[5] names Level/Level-2"})
+    EXPECT_TRUE(LogHas(said)) << said;
+  EXPECT_EQ(CampaignPlace(d->Levels, 3), 1);
+  EXPECT_EQ(CampaignPlace(d->Levels, 5), 4);
+  EXPECT_EQ(CampaignPlace(d->Levels, 4), 0);
   Frames(1);
   AnalyticHelper::Service()->WaitForChecks();
 }

@@ -40,9 +40,9 @@ class ThemeChoiceTest : public ::testing::Test {
   std::filesystem::path root_;
 };
 
-// By number: ten levels a theme, wrapping past the last; a level's own field names another, and a bad one is
-// logged and the number's theme worn.
-TEST_F(ThemeChoiceTest, ByNumberAndByTheLevelsOwnField) {
+// By place (here a level the campaign does not list, so its number stands in): ten levels a theme, wrapping
+// past the last; a level's own field names another, and a bad one is logged and the place's theme worn.
+TEST_F(ThemeChoiceTest, ByPlaceAndByTheLevelsOwnField) {
   const std::vector<std::string> rotation = {"Sand", "Rock", "Ice"};
   struct Case {
     std::string level;  // resource path
@@ -74,7 +74,7 @@ TEST_F(ThemeChoiceTest, ByNumberAndByTheLevelsOwnField) {
     Write(c.level, R"({"name": "L")" + fields + "}");
     sluice::Content content(root_);
     sluice::ClearRecentLogLines();
-    EXPECT_EQ(ChooseTheme(content, rotation, c.level), c.expected) << c.level << " " << c.field;
+    EXPECT_EQ(ChooseTheme(content, rotation, c.level, 0), c.expected) << c.level << " " << c.field;
     EXPECT_EQ(LogHas("theme: " + c.level), c.logged) << c.level << " " << c.field;
   }
 }
@@ -84,9 +84,19 @@ TEST_F(ThemeChoiceTest, ARotationThatNamesNoThemeKeepsTheScenesLook) {
   sluice::Content content(root_);
   for (const std::vector<std::string>& rotation : {std::vector<std::string>{}, std::vector<std::string>{"Gone"}}) {
     sluice::ClearRecentLogLines();
-    EXPECT_EQ(ChooseTheme(content, rotation, "Level/Level1"), "");
+    EXPECT_EQ(ChooseTheme(content, rotation, "Level/Level1", 0), "");
     EXPECT_TRUE(LogHas("scene keeps its own look"));
   }
+}
+
+// A level played as the campaign's 12th wears the second theme whatever its file's number.
+TEST_F(ThemeChoiceTest, ThePlaceInTheCampaignOutranksTheNumber) {
+  const std::vector<std::string> rotation = {"Sand", "Rock", "Ice"};
+  Write("Level/Level25", R"({"name": "L"})");
+  sluice::Content content(root_);
+  EXPECT_EQ(ChooseTheme(content, rotation, "Level/Level25", 12), "Rock");
+  EXPECT_EQ(ChooseTheme(content, rotation, "Level/Level25", 1), "Sand");
+  EXPECT_EQ(ChooseTheme(content, rotation, "Level/Level25", 0), "Ice");  // unlisted: its number, 25, stands in
 }
 
 TEST(LevelNumberOf, ReadsOnlyALevelsNumber) {
@@ -108,7 +118,7 @@ TEST_F(ThemeDressTest, TheLevelTakesItsThemesLook) {
   engine().Instantiate("Prefabs/GroundSlab");
   engine().Instantiate("Prefabs/WallPin");
   auto* theme = dresser->GetComponent<LevelTheme>();
-  theme->Dress("Level/Level11");
+  theme->Dress("Level/Level11", 11);
   EXPECT_EQ(theme->current(), "Beach");
 
   sluice::GameObject* backdrop = engine().Find("Beach");
