@@ -4,7 +4,7 @@
 build_packages=(build-essential cmake ninja-build pkg-config
                 libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsqlite3-dev nlohmann-json3-dev
                 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-                python3 python3-distributed strace)
+                python3 python3-distributed python3-matplotlib strace)
 
 require_packages() {
   local missing=() p
