@@ -7,8 +7,9 @@ with its neighbour, into a shared collector funnel over one cup. A shared collec
 - a decoy: the other tank carries oil or another colour, so a player who pulls every pin loses;
 - a toll: the same, but a fire under the collector's neck takes a toll larger than the decoy, which the decoy
   must spend before the good tank pours, or the fire eats so much of the good liquid that its cup stays short;
-A tank that pours into its own cup may have a laser across its fall, which the player has to time, or stand
-over a second storey: a lower tank with its own gate over the cup, which the upper tank pours into. The lower
+A tank that pours into its own cup may have a laser across its fall, which the player has to time; may hold
+a heavy green under a layer of red or blue, whose cup fills before the layer leaves, so that it must pour
+last; or stand over a second storey: a lower tank with its own gate over the cup, which the upper tank pours into. The lower
 tank holds the cup's colour and the upper one the rest of it, or the lower one starts empty under all of it
 (both gates are needed), or the upper one holds another colour, which mixes with the lower tank's liquid and
 poisons the cup unless it stays shut.
@@ -37,6 +38,7 @@ LOWER_TANK_Y = 0.7
 LOWER_FUNNEL_Y = -0.7
 LOWER_PIN_Y = -1.25
 LOWER_BLOB_Y = 0.9
+LAYER_Y = 6.5  # a small blob resting on a tank's medium one
 FIRE_Y = -2.1     # under a toll collector's neck, above its cup's brim
 SLIDER_SHARE = 0.25
 SLIDER_HALF = 1.2  # half the slider's bar
@@ -114,7 +116,7 @@ def compose(rng: random.Random, name: str):
             contents[good] = (colour, "M")
             contents[bad] = (decoy, "S" if decoy == "Oil" else rng.choice(["M", "S"]))
             cups.append((mid, colour, rng.choice([1.4, 1.6])))
-    lasers, storeys = [], {}
+    lasers, storeys, layers = [], {}, {}
     for i in range(tanks):
         if i in in_pair:
             continue
@@ -131,10 +133,17 @@ def compose(rng: random.Random, name: str):
                 contents[i], lower = (decoy, "S"), (colour, "M")
             storeys[i] = (kind, lower)
             cups.append((centres[i], colour, 1.4 if kind == "rest" else rng.choice([1.4, 1.6])))
+        elif roll < 0.55:
+            # Heavy green under a lighter colour: its cup fills before the layer leaves the tank, so it must
+            # pour last, when its cup is the only one not yet full; any earlier, the layer that follows
+            # poisons it. (Oil would do the same, but heavy green beside oil draws as dark as the oil.)
+            layers[i] = rng.choice(["Red", "Blue"])
+            contents[i] = ("GreenHeavy", "M")
+            cups.append((centres[i], "Green", rng.choice([1.4, 1.6])))
         else:
             contents[i] = (colour, "M")
             cups.append((centres[i], colour, rng.choice([1.4, 1.6])))
-            if roll > 0.7:
+            if roll > 0.75:
                 lasers.append(i)
 
     children = [{"name": "Pins", "components": [{"type": "Pull_trigger_manager"}], "children": []}]
@@ -148,6 +157,9 @@ def compose(rng: random.Random, name: str):
         blob = "Blob%d" % (i + 1)
         children.append(_blob(blob, *contents[i], c, 5.5))
         sources.append(blob)
+        if i in layers:
+            children.append(_blob(blob + "Layer", layers[i], "S", c, LAYER_Y))
+            sources.append(blob + "Layer")
         left = c < 0 or (c == 0 and rng.random() < 0.5)
         pins.append(_gate("Pin%d" % (i + 1), c, PIN_Y, left, reach, rng, sliders, slider=c == 0))
         if i in storeys:
@@ -202,6 +214,8 @@ def compose(rng: random.Random, name: str):
     parts.append("%d cups" % len(cups))
     if lasers:
         parts.append("laser over tank " + ",".join(str(i + 1) for i in lasers))
+    for i in sorted(layers):
+        parts.append("%s layer in tank %d" % (layers[i], i + 1))
     for i in sorted(storeys):
         parts.append("storey under tank %d %s" % (i + 1, storeys[i][0]))
     if sliders:
