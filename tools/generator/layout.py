@@ -31,15 +31,16 @@ TANK_Y = 6.3      # the walls' centre
 FUNNEL_Y = 3.8    # the tank's funnel, whose neck the pin closes
 PIN_Y = 3.25
 PIN_REACH = 2.45  # from a pin's origin (its knob) to the neck it closes
-COLLECTOR_Y = -0.4
-CUP_Y = -4.5
+COLLECTOR_Y = -2.0
+CUP_Y = -6.1
 # A second storey's tank, between the top row and the cups.
-LOWER_TANK_Y = 0.7
-LOWER_FUNNEL_Y = -0.7
-LOWER_PIN_Y = -1.25
-LOWER_BLOB_Y = 0.9
+LOWER_TANK_Y = -0.1
+LOWER_FUNNEL_Y = -1.5
+LOWER_PIN_Y = -2.05
+LOWER_BLOB_Y = 0.1
+LASER_Y = -0.6    # the beam across a lone tank's fall
 LAYER_Y = 6.5  # a small blob resting on a tank's medium one
-FIRE_Y = -2.1     # under a toll collector's neck, above its cup's brim
+FIRE_Y = -3.7     # under a toll collector's neck, above its cup's brim
 SLIDER_SHARE = 0.25
 SLIDER_HALF = 1.2  # half the slider's bar
 NECK_CLEAR = 0.6   # how far past the neck a dragged slider's end comes to rest
@@ -190,15 +191,15 @@ def compose(rng: random.Random, name: str):
         side = -1 if c < 0 else 1
         mount = c + side * (half + 0.1)
         children.append({"name": "Laser%dMount" % (i + 1), "position": [0, 0, 0],
-                         "components": _polygon([[mount - 0.25, 1.2], [mount + 0.25, 1.2], [mount + 0.25, 0.0],
-                                                 [mount - 0.25, 0.0]])})
+                         "components": _polygon([[mount - 0.25, LASER_Y + 0.6], [mount + 0.25, LASER_Y + 0.6],
+                                                 [mount + 0.25, LASER_Y - 0.6], [mount - 0.25, LASER_Y - 0.6]])})
         stop = c - side * (half * 0.6)
         children.append({"name": "Laser%dStop" % (i + 1), "position": [0, 0, 0],
-                         "components": _polygon([[stop - 0.2, 1.6], [stop + 0.2, 1.6], [stop + 0.2, -0.6],
-                                                 [stop - 0.2, -0.6]])})
+                         "components": _polygon([[stop - 0.2, LASER_Y + 1.0], [stop + 0.2, LASER_Y + 1.0],
+                                                 [stop + 0.2, LASER_Y - 1.2], [stop - 0.2, LASER_Y - 1.2]])})
         on = rng.choice([1.5, 2.0])
         children.append({"template": "Prefabs/Laser", "name": "Laser%d" % (i + 1),
-                         "position": [mount - side * 0.4, 0.6, 0], "rotation": [0, 0, 0 if side < 0 else 180],
+                         "position": [mount - side * 0.4, LASER_Y, 0], "rotation": [0, 0, 0 if side < 0 else 180],
                          "components": [{"type": "Laser", "LifeOn": on, "LifeOff": rng.choice([2.5, 3.0]),
                                          "IsOn": True}]})
     level = {
