@@ -2,6 +2,26 @@
 # in a copy of the content in place of a shipped level, passes the validator and replays its .win to a win
 # and its .lose to a loss.
 file(REMOVE_RECURSE "${WORK}")
+
+# A seed composes the same candidates in every process, whatever its string hash seed (a set or dict of strings
+# would follow it): interpreters under four hash seeds compose the first hundred candidates of a seed alike.
+get_filename_component(tools "${GENERATE}" DIRECTORY)
+set(compose "import json, random, sys; sys.dont_write_bytecode = True; sys.path.insert(0, sys.argv[1]); \
+from generator import layout; rng = random.Random(7); \
+print(json.dumps([layout.compose(rng, 'Level1') for _ in range(100)], sort_keys=True))")
+foreach(hash 1 2 3 4)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONHASHSEED=${hash} /usr/bin/python3 -c "${compose}" "${tools}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE composed ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "composing candidates failed (exit ${rc}):\n${err}")
+  endif()
+  if(hash EQUAL 1)
+    set(first "${composed}")
+  elseif(NOT composed STREQUAL first)
+    message(FATAL_ERROR "one seed composed other candidates under string hash seed ${hash} than under 1")
+  endif()
+endforeach()
+
 execute_process(COMMAND "${GENERATE}" --count 2 --out "${WORK}/out" --seed 3 --workers 2 --build-dir "${BUILD}"
                         --content-dir "${CONTENT}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -43,7 +43,7 @@ endif()
 file(REMOVE_RECURSE "${WORK}/content/Level/LevelBadGadgets.json" "${WORK}/content/Level/LevelBadLayout.json"
      "${WORK}/content/Level/LevelBadReactions.json")
 file(READ "${WORK}/content/Data/DataShop.json" shop)
-string(REGEX REPLACE "\"listDataStage\": \\[" "\"listDataStage\": [{\"stageType\": 0, \"indexLevelToLoad\": 99}, " shop "${shop}")
+string(REGEX REPLACE "\"listDataStage\": \\[" "\"listDataStage\": [{\"stageType\": 0, \"indexLevelToLoad\": 9999}, " shop "${shop}")
 file(WRITE "${WORK}/content/Data/DataShop.json" "${shop}")
 file(WRITE "${WORK}/content/Data/Campaign.json" "{\"order\": [2, 1, 1, 9999, \"x\"]}")
 execute_process(COMMAND "${VALIDATE}" "${WORK}/content" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
@@ -51,7 +51,7 @@ if(NOT rc EQUAL 1)
   message(FATAL_ERROR "the validator exited with ${rc} on a faulty catalogue:\n${out}")
 endif()
 foreach(fault
-    "stage 1 loads pin-pulling level index 99, which Levels does not have"
+    "stage 1 loads pin-pulling level index 9999, which Levels does not have"
     "stage 2 is not where the layout puts it"
     "Data/Campaign order[2] lists Level/Level1 again; skipped"
     "Data/Campaign order[3] names Level/Level9999, which does not exist; skipped"
@@ -68,7 +68,12 @@ endforeach()
 # COPY_FILE always copies: file(COPY) skips a file whose time stamp matches, as a fresh checkout's often do.
 file(COPY_FILE "${CONTENT}/Data/DataShop.json" "${WORK}/content/Data/DataShop.json")
 file(COPY_FILE "${CONTENT}/Data/Campaign.json" "${WORK}/content/Data/Campaign.json")
-file(COPY_FILE "${FAULTS}/MiniGameResource.json" "${WORK}/content/Data/MiniGameResource.json")
+# The shipped levels list, so that however many mini-game stages the catalogue holds, only the templates fault.
+file(READ "${FAULTS}/MiniGameResource.json" faulty)
+file(READ "${CONTENT}/Data/MiniGameResource.json" shipped)
+string(JSON levels GET "${shipped}" listLevels)
+string(JSON faulty SET "${faulty}" listLevels "${levels}")
+file(WRITE "${WORK}/content/Data/MiniGameResource.json" "${faulty}")
 execute_process(COMMAND "${VALIDATE}" "${WORK}/content" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "the validator exited with ${rc} on missing mini-game templates:\n${out}")

@@ -8,6 +8,7 @@ import subprocess
 import tempfile
 
 PROOF_LEVEL = 1000  # the number a candidate is proven under: past the tutorials, which the solver lets be easy
+MIN_ACTIONS = 2  # in the shortest solution the solver finds
 
 
 def _score(output):
@@ -66,7 +67,11 @@ def prove(job):
                 with open(lose) as f:
                     out["lose"] = f.read()
                 out.update(_score(solve.stdout))
-                out["accepted"] = True
+                # A level won by one tap is a decoy to avoid, not a plan to make.
+                if out["depth"] < MIN_ACTIONS:
+                    out["reason"] = "solved by %d action" % out["depth"]
+                else:
+                    out["accepted"] = True
     except (OSError, subprocess.SubprocessError) as e:
         out["reason"] = "%s: %s" % (type(e).__name__, e)
     finally:
