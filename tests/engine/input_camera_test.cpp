@@ -11,8 +11,13 @@ TEST(InputTest, EachPressAndReleaseGetsAFrameOfItsOwn) {
   in.QueuePointerDown({30, 40});  // a second tap in the same gap between frames waits for the next frame
   in.BeginFrame();
   EXPECT_TRUE(in.pointerPressed());
+  EXPECT_FALSE(in.pointerReleased());  // what the press starts this frame is held when its release comes
+  EXPECT_TRUE(in.pointerHeld());
+  in.BeginFrame();
+  EXPECT_FALSE(in.pointerPressed());
   EXPECT_TRUE(in.pointerReleased());
   EXPECT_FALSE(in.pointerHeld());
+  EXPECT_EQ(in.pointerScreen(), (sluice::Vec2{10, 20}));
   in.BeginFrame();
   EXPECT_TRUE(in.pointerPressed());
   EXPECT_FALSE(in.pointerReleased());

@@ -25,7 +25,9 @@ void Input::BeginFrame() {
       pressed_ = held_ = true;
       position_ = e.position;
     } else if (e.kind == Event::Kind::Up) {
-      if (released_) break;
+      // Not in its press's frame: a tube or slider updated before the pin manager took the press would
+      // never see it end.
+      if (released_ || pressed_) break;
       released_ = true;
       held_ = false;
       position_ = e.position;
