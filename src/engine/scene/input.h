@@ -17,6 +17,8 @@ class Input {
   void QueuePointerDown(Vec2 screen);
   void QueuePointerMove(Vec2 screen);
   void QueuePointerUp(Vec2 screen);
+  // Lets go where the pointer is once the events already queued have taken effect.
+  void QueuePointerUp();
   void QueueBack();
   void QueueKey(Key key);
 
