@@ -27,7 +27,7 @@ void QaRunner::Fail(const QaCommand& c, const std::string& message) {
 bool QaRunner::BeforeFrame(sluice::Engine& engine) {
   const long frame = engine.time.frameCount;
   if (releasePending_) {
-    engine.input.QueuePointerUp(engine.input.pointerScreen());
+    engine.input.QueuePointerUp();  // where the tap went down, even if its press still waits in the queue
     releasePending_ = false;
     return true;  // the release takes this frame
   }
@@ -166,7 +166,7 @@ bool QaRunner::Execute(const QaCommand& c, sluice::Engine& engine) {
       return true;
     case K::Move:
     case K::MoveWorld: engine.input.QueuePointerMove(point); return true;
-    case K::Release: engine.input.QueuePointerUp(engine.input.pointerScreen()); return true;
+    case K::Release: engine.input.QueuePointerUp(); return true;
     case K::KeyBack: engine.input.QueueBack(); return true;
     case K::KeyF2: engine.input.QueueKey(sluice::Key::F2); return true;
     case K::KeyF3: engine.input.QueueKey(sluice::Key::F3); return true;

@@ -11,8 +11,13 @@ TEST(InputTest, EachPressAndReleaseGetsAFrameOfItsOwn) {
   in.QueuePointerDown({30, 40});  // a second tap in the same gap between frames waits for the next frame
   in.BeginFrame();
   EXPECT_TRUE(in.pointerPressed());
+  EXPECT_FALSE(in.pointerReleased());  // what the press starts this frame is held when its release comes
+  EXPECT_TRUE(in.pointerHeld());
+  in.BeginFrame();
+  EXPECT_FALSE(in.pointerPressed());
   EXPECT_TRUE(in.pointerReleased());
   EXPECT_FALSE(in.pointerHeld());
+  EXPECT_EQ(in.pointerScreen(), (sluice::Vec2{10, 20}));
   in.BeginFrame();
   EXPECT_TRUE(in.pointerPressed());
   EXPECT_FALSE(in.pointerReleased());
@@ -26,6 +31,27 @@ TEST(InputTest, EachPressAndReleaseGetsAFrameOfItsOwn) {
   EXPECT_TRUE(in.backPressed());
   in.BeginFrame();
   EXPECT_FALSE(in.backPressed());
+}
+
+// A release then a tap elsewhere in one gap between frames: the tap's release, queued before its press has
+// taken effect, lets go where the tap went down, not where the pointer was last seen.
+TEST(InputTest, ALetGoWithoutAPointIsWhereTheQueuedPointerWillBe) {
+  sluice::Input in;
+  in.QueuePointerDown({10, 20});
+  in.BeginFrame();
+  in.QueuePointerUp();
+  in.QueuePointerMove({30, 40});
+  in.QueuePointerDown({30, 40});
+  in.BeginFrame();
+  EXPECT_TRUE(in.pointerReleased());
+  EXPECT_EQ(in.pointerScreen(), (sluice::Vec2{10, 20}));
+  in.QueuePointerUp();
+  in.BeginFrame();
+  EXPECT_TRUE(in.pointerPressed());
+  EXPECT_EQ(in.pointerScreen(), (sluice::Vec2{30, 40}));
+  in.BeginFrame();
+  EXPECT_TRUE(in.pointerReleased());
+  EXPECT_EQ(in.pointerScreen(), (sluice::Vec2{30, 40}));
 }
 
 using CameraTest = EngineFixture;

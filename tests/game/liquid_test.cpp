@@ -7,6 +7,7 @@
 #include "engine/anim/particle_effect.h"
 #include "engine/physics/liquid_particle.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/ui.h"
@@ -383,6 +384,27 @@ TEST_F(TubeTest, UnlimitedTubePoursOneDropPerFrameWhileHeld) {
     EXPECT_EQ(LiquidOf(*ref), LiquidId::red);
     EXPECT_EQ(ref->name, "1");
   }
+}
+
+// A tap quicker than a frame on a tube that updates before the pin manager: the tube learns of the press
+// only after its own step of that frame, and must still see the release.
+TEST_F(TubeTest, AQuickTapEndsTheHoldOfATubeThatUpdatesBeforeThePinManager) {
+  Spawn({{"name", "Camera"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}, {"orthographicSize", 10}}}}});
+  Spaw_tube* tube = MakeTube(-1);
+  Spawn({{"name", "PinManager"}, {"components", {{{"type", "Pull_trigger_manager"}}}}});
+  Frames(1);
+  const sluice::Vec2 at = engine().mainCamera()->WorldToScreenPoint(tube->transform().position());
+  engine().input.QueuePointerMove(at);
+  engine().input.QueuePointerDown(at);
+  engine().input.QueuePointerUp(at);
+  Frames(3);
+  EXPECT_FALSE(tube->isClick);
+  WaterManager* source = tube->Water_holder.Get();
+  ASSERT_NE(source, nullptr);
+  const size_t poured = source->Waters.size();
+  EXPECT_LE(poured, 1u);
+  Frames(5);
+  EXPECT_EQ(source->Waters.size(), poured);
 }
 
 TEST_F(TubeTest, LimitedTubePoursOneLessThanItsSupplyThenReleasesItsSource) {

@@ -7,6 +7,12 @@ namespace sluice {
 void Input::QueuePointerDown(Vec2 s) { queue_.push_back({Event::Kind::Down, s}); }
 void Input::QueuePointerMove(Vec2 s) { queue_.push_back({Event::Kind::Move, s}); }
 void Input::QueuePointerUp(Vec2 s) { queue_.push_back({Event::Kind::Up, s}); }
+void Input::QueuePointerUp() {
+  Vec2 at = position_;
+  for (const Event& e : queue_)
+    if (e.kind == Event::Kind::Down || e.kind == Event::Kind::Move || e.kind == Event::Kind::Up) at = e.position;
+  QueuePointerUp(at);
+}
 void Input::QueueBack() { queue_.push_back({Event::Kind::Back, {}}); }
 
 void Input::QueueKey(Key key) { queue_.push_back({Event::Kind::Key, {}, key}); }
@@ -25,7 +31,9 @@ void Input::BeginFrame() {
       pressed_ = held_ = true;
       position_ = e.position;
     } else if (e.kind == Event::Kind::Up) {
-      if (released_) break;
+      // Not in its press's frame: a tube or slider updated before the pin manager took the press would
+      // never see it end.
+      if (released_ || pressed_) break;
       released_ = true;
       held_ = false;
       position_ = e.position;

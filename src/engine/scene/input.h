@@ -17,11 +17,14 @@ class Input {
   void QueuePointerDown(Vec2 screen);
   void QueuePointerMove(Vec2 screen);
   void QueuePointerUp(Vec2 screen);
+  // Lets go where the pointer is once the events already queued have taken effect.
+  void QueuePointerUp();
   void QueueBack();
   void QueueKey(Key key);
 
-  // Applies the queued events: at most one press and one release take effect per frame, in order;
-  // anything beyond waits for the next frame, so every press and release is seen.
+  // Applies the queued events: at most one press and one release take effect per frame, in order, and a
+  // release never in the frame of its press; anything beyond waits for the next frame. So every press and
+  // release is seen, and whatever a press started (a held tube, a dragged slider) sees that press end.
   void BeginFrame();
 
   // The world's view: a press the UI took (CapturePointer) is hidden from its press to its release.
