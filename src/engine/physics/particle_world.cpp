@@ -26,6 +26,14 @@ constexpr LaneIndices kListLanes[16] = {{0}, {0}, {1}, {0, 1}, {2}, {0, 2}, {1, 
                                         {3}, {0, 3}, {1, 3}, {0, 1, 3}, {2, 3}, {0, 2, 3}, {1, 2, 3}, {0, 1, 2, 3}};
 constexpr int32_t kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 constexpr LaneIndices kLaneOffsets = {0, 1, 2, 3};
+// Per-lane square root, correctly rounded as the scalar one is.
+inline Lanes LaneSqrt(Lanes in) {
+#if defined(__SSE__)
+  return __builtin_ia32_sqrtps(in);
+#else
+  return Lanes{std::sqrt(in[0]), std::sqrt(in[1]), std::sqrt(in[2]), std::sqrt(in[3])};
+#endif
+}
 // Far from everything: the padding past the last particle, read with a lane group, is nobody's neighbour.
 constexpr float kPaddingPosition = 1e18f;
 
@@ -504,19 +512,74 @@ void ParticleWorld::FindContacts() {
   // Candidates are tested without branches into a short list of hits; only the hits are measured. Every
   // contact of particle i leads to a later particle, so i's sums are complete from earlier particles when its
   // turn comes and stay in registers through it.
-  int32_t hits[kMaxRange + kLanes];  // a batch's last group writes a whole group of lanes
+  // Up to a batch's worth are kept before they are measured; a batch's last group and the padding after the
+  // hits each write a whole group of lanes.
+  int32_t hits[2 * kMaxRange + 3 * kLanes], nearCore[2 * kMaxRange + 3 * kLanes];
   Contact* out = nullptr;
   ClosePair* close = nullptr;
   const Lanes h24 = Lanes{} + h2;
+  const Lanes coincident24 = Lanes{} + coincident2, coreReach24 = Lanes{} + coreReach2, invH4 = Lanes{} + invH_;
+  const int32_t padIndex = static_cast<int32_t>(slotOf_.size());  // the first padding slot
   const auto touch = [&](int32_t i, const int32_t (&spans)[2][2]) __attribute__((always_inline)) {
     contactStart_[i] = static_cast<int32_t>(out - contacts_.data());
     const float xi = x[i], yi = y[i];
     const Lanes xi4 = Lanes{} + xi, yi4 = Lanes{} + yi;
     float rhoI = rho[i], nearI = rhoNear[i], weightI = weightSum[i], restingI = resting[i];
+    int32_t count = 0;
+    // The hits are measured a lane group at a time, each lane as the scalar code would, and their contacts
+    // stored four at once; the lanes past the last hit read the padding and are overwritten or trimmed.
+    const auto measure = [&]() __attribute__((always_inline)) {
+      const LaneIndices padding = LaneIndices{} + padIndex;
+      std::memcpy(hits + count, &padding, sizeof padding);
+      for (int32_t k = 0; k < count; k += kLanes) {
+        LaneIndices jl;
+        std::memcpy(&jl, hits + k, sizeof jl);
+        const Lanes xj = {x[jl[0]], x[jl[1]], x[jl[2]], x[jl[3]]};
+        const Lanes yj = {y[jl[0]], y[jl[1]], y[jl[2]], y[jl[3]]};
+        const Lanes dx = xj - xi4, dy = yj - yi4;
+        const Lanes d2 = dx * dx + dy * dy;
+        // A coincident pair has no direction to push along: the hard core parts them, gently, at the end of
+        // the step.
+        const LaneIndices apart = d2 > coincident24;
+        const Lanes d = LaneSqrt(d2);
+        const Lanes inv = 1.0f / d;
+        const Lanes weight = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(1.0f - d * invH4) & apart);
+        const Lanes nx = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(dx * inv) & apart);
+        const Lanes ny = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(dy * inv) & apart);
+        const Lanes bw01 = __builtin_shuffle(reinterpret_cast<Lanes>(jl), weight, LaneIndices{0, 4, 1, 5});
+        const Lanes bw23 = __builtin_shuffle(reinterpret_cast<Lanes>(jl), weight, LaneIndices{2, 6, 3, 7});
+        const Lanes n01 = __builtin_shuffle(nx, ny, LaneIndices{0, 4, 1, 5});
+        const Lanes n23 = __builtin_shuffle(nx, ny, LaneIndices{2, 6, 3, 7});
+        const Lanes contact[kLanes] = {__builtin_shuffle(bw01, n01, LaneIndices{0, 1, 4, 5}),
+                                       __builtin_shuffle(bw01, n01, LaneIndices{2, 3, 6, 7}),
+                                       __builtin_shuffle(bw23, n23, LaneIndices{0, 1, 4, 5}),
+                                       __builtin_shuffle(bw23, n23, LaneIndices{2, 3, 6, 7})};
+        static_assert(sizeof(Contact) == sizeof(Lanes));
+        std::memcpy(out + k, contact, sizeof contact);
+        const LaneIndices inCore = d2 < coreReach24;  // all ones where the pair is within the core's reach
+        std::memcpy(nearCore + k, &inCore, sizeof inCore);
+      }
+      for (int32_t k = 0; k < count; ++k) {
+        const int32_t j = out[k].b;
+        *close = {i, j};
+        close -= nearCore[k];
+        const float weight = out[k].weight;
+        const float u2 = weight * weight, u3 = u2 * weight;
+        rhoI += u2;
+        rho[j] += u2;
+        nearI += u3;
+        rhoNear[j] += u3;
+        weightI += weight;
+        weightSum[j] += weight;
+        restingI = std::max(restingI, resting[j]);
+        resting[j] = restingI;
+      }
+      out += count;
+      count = 0;
+    };
     for (const auto& span : spans) {
       for (int32_t begin = span[0]; begin < span[1];) {
         const int32_t stop = std::min(span[1], begin + kMaxRange);
-        int32_t count = 0;
         int32_t j = begin;
         // The last group reads past the batch (into the padding past the last particle at worst); its lanes
         // beyond the batch are masked off.
@@ -532,35 +595,10 @@ void ParticleWorld::FindContacts() {
           count += kLaneCount[mask];
         }
         begin = stop;
-        for (int32_t k = 0; k < count; ++k) {
-          const int32_t j = hits[k];
-          const float dx = x[j] - xi, dy = y[j] - yi;
-          const float d2 = dx * dx + dy * dy;
-          float weight = 0.0f, nx = 0.0f, ny = 0.0f;
-          // A coincident pair has no direction to push along: the hard core parts them, gently, at the end of
-          // the step.
-          if (d2 > coincident2) {
-            const float d = std::sqrt(d2);
-            const float inv = 1.0f / d;
-            weight = 1.0f - d * invH_;
-            nx = dx * inv;
-            ny = dy * inv;
-          }
-          *out++ = {j, weight, nx, ny};
-          *close = {i, j};
-          close += d2 < coreReach2 ? 1 : 0;
-          const float u2 = weight * weight, u3 = u2 * weight;
-          rhoI += u2;
-          rho[j] += u2;
-          nearI += u3;
-          rhoNear[j] += u3;
-          weightI += weight;
-          weightSum[j] += weight;
-          restingI = std::max(restingI, resting[j]);
-          resting[j] = restingI;
-        }
+        if (count > kMaxRange) measure();
       }
     }
+    measure();
     rho[i] = rhoI;
     rhoNear[i] = nearI;
     weightSum[i] = weightI;
@@ -578,7 +616,7 @@ void ParticleWorld::FindContacts() {
       upEnd = cellStart_[up + (cx + 1 < gridW_ ? 2 : 1)];
     }
   };
-  // Room for every candidate, so the hits are written without a capacity check.
+  // Room for every candidate and a lane group more, so the hits are written without a capacity check.
   size_t room = 0;
   for (int32_t cy = 0; cy < gridH_; ++cy) {
     for (int32_t cx = 0; cx < gridW_; ++cx) {
@@ -589,8 +627,8 @@ void ParticleWorld::FindContacts() {
               static_cast<size_t>(rowEnd - cellStart_[c] + upEnd - upBegin);
     }
   }
-  ResizeScratch(contacts_, room);
-  ResizeScratch(closePairs_, room);
+  ResizeScratch(contacts_, room + kLanes);
+  ResizeScratch(closePairs_, room + kLanes);
   ResizeScratch(contactStart_, slotOf_.size() + 1);
   out = contacts_.data();
   close = closePairs_.data();
