@@ -818,13 +818,26 @@ void ParticleWorld::KeepCoresApart() {
   uint8_t* moved = coreMoved_.data();
   uint8_t* held = coreHeld_.data();
   int32_t* movedList = coreMovedList_.data();
+  const ClosePair* pairs = closePairs_.data();
+  const int32_t pairCount = static_cast<int32_t>(closePairs_.size());
+  ResizeScratch(coreTooClose_, closePairs_.size());
+  int32_t* tooClose = coreTooClose_.data();
   for (int pass = 0; pass < settings_.corePasses; ++pass) {
     // Each particle a push reaches is listed once, without a branch, and moved once after all the pushes.
     int32_t movedCount = 0;
-    for (const ClosePair& c : closePairs_) {
+    // The pairs too close are listed first, without a branch: no position moves before the pass ends.
+    int32_t tooCloseCount = 0;
+    for (int32_t k = 0; k < pairCount; ++k) {
+      const ClosePair& c = pairs[k];
       const float dx = x[c.b] - x[c.a], dy = y[c.b] - y[c.a];
       const float d2 = dx * dx + dy * dy;
-      if (d2 >= core2) continue;
+      tooClose[tooCloseCount] = k;
+      tooCloseCount += d2 >= core2 ? 0 : 1;
+    }
+    for (int32_t m = 0; m < tooCloseCount; ++m) {
+      const ClosePair& c = pairs[tooClose[m]];
+      const float dx = x[c.b] - x[c.a], dy = y[c.b] - y[c.a];
+      const float d2 = dx * dx + dy * dy;
       float d = 0.0f, nx, ny;
       if (d2 > coincident2) {
         d = std::sqrt(d2);

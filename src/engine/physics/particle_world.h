@@ -237,6 +237,7 @@ class ParticleWorld {
   std::vector<uint8_t> coreMoved_;
   std::vector<uint8_t> coreHeld_;  // 1 for a particle the hard core moved this substep
   std::vector<int32_t> coreMovedList_;
+  std::vector<int32_t> coreTooClose_;  // indices into closePairs_ of the pairs a pass pushes
   struct ClosePair {
     int32_t a, b;
   };
