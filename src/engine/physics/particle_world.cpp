@@ -415,7 +415,8 @@ void ParticleWorld::Lose(int32_t h) {
   ForgetTouchingPairs(h);
 }
 
-int32_t ParticleWorld::CellOf(float x, float y) const {
+// Inlined: it runs for every particle several times a step.
+[[gnu::always_inline]] inline int32_t ParticleWorld::CellOf(float x, float y) const {
   // Clamped while still a float: a shape's far or non-finite bound (NaN included) lands in a border cell.
   const auto axis = [](float t, int32_t cells) {
     return t > 0.0f ? static_cast<int32_t>(std::min(t, static_cast<float>(cells - 1))) : 0;
