@@ -515,9 +515,11 @@ void ParticleWorld::FindContacts() {
   // turn comes and stay in registers through it.
   // Up to a batch's worth are kept before they are measured; a batch's last group and the padding after the
   // hits each write a whole group of lanes.
-  int32_t hits[2 * kMaxRange + 3 * kLanes], nearCore[2 * kMaxRange + 3 * kLanes];
+  int32_t hits[2 * kMaxRange + 3 * kLanes];
   Contact* out = nullptr;
   ClosePair* close = nullptr;
+  int32_t* owner = nullptr;     // per contact: the particle it is listed with
+  int32_t* nearCore = nullptr;  // per contact: all ones within the hard core's reach
   const Lanes h24 = Lanes{} + h2;
   const Lanes coincident24 = Lanes{} + coincident2, coreReach24 = Lanes{} + coreReach2, invH4 = Lanes{} + invH_;
   const int32_t padIndex = static_cast<int32_t>(slotOf_.size());  // the first padding slot
@@ -525,7 +527,7 @@ void ParticleWorld::FindContacts() {
     contactStart_[i] = static_cast<int32_t>(out - contacts_.data());
     const float xi = x[i], yi = y[i];
     const Lanes xi4 = Lanes{} + xi, yi4 = Lanes{} + yi;
-    float rhoI = rho[i], nearI = rhoNear[i], weightI = weightSum[i], restingI = resting[i];
+    const LaneIndices is = LaneIndices{} + i;
     int32_t count = 0;
     // The hits are measured a lane group at a time, each lane as the scalar code would, and their contacts
     // stored four at once; the lanes past the last hit read the padding and are overwritten or trimmed.
@@ -558,22 +560,9 @@ void ParticleWorld::FindContacts() {
         static_assert(sizeof(Contact) == sizeof(Lanes));
         std::memcpy(out + k, contact, sizeof contact);
         const LaneIndices inCore = d2 < coreReach24;  // all ones where the pair is within the core's reach
-        std::memcpy(nearCore + k, &inCore, sizeof inCore);
-      }
-      for (int32_t k = 0; k < count; ++k) {
-        const int32_t j = out[k].b;
-        *close = {i, j};
-        close -= nearCore[k];
-        const float weight = out[k].weight;
-        const float u2 = weight * weight, u3 = u2 * weight;
-        rhoI += u2;
-        rho[j] += u2;
-        nearI += u3;
-        rhoNear[j] += u3;
-        weightI += weight;
-        weightSum[j] += weight;
-        restingI = std::max(restingI, resting[j]);
-        resting[j] = restingI;
+        const size_t at = static_cast<size_t>(out - contacts_.data()) + k;
+        std::memcpy(owner + at, &is, sizeof is);
+        std::memcpy(nearCore + at, &inCore, sizeof inCore);
       }
       out += count;
       count = 0;
@@ -600,10 +589,6 @@ void ParticleWorld::FindContacts() {
       }
     }
     measure();
-    rho[i] = rhoI;
-    rhoNear[i] = nearI;
-    weightSum[i] = weightI;
-    resting[i] = restingI;
   };
   // The candidate ranges of a cell: the rest of its row pair (itself and its right neighbour) and the three
   // cells above.
@@ -630,6 +615,10 @@ void ParticleWorld::FindContacts() {
   }
   ResizeScratch(contacts_, room + kLanes);
   ResizeScratch(closePairs_, room + kLanes);
+  ResizeScratch(contactOwner_, room + kLanes);
+  ResizeScratch(contactNearCore_, room + kLanes);
+  owner = contactOwner_.data();
+  nearCore = contactNearCore_.data();
   ResizeScratch(contactStart_, slotOf_.size() + 1);
   out = contacts_.data();
   close = closePairs_.data();
@@ -642,6 +631,24 @@ void ParticleWorld::FindContacts() {
     }
   }
   ResizeScratch(contacts_, static_cast<size_t>(out - contacts_.data()));
+  // The sums, in the order of the contacts: each particle's own sums take its contacts after every earlier
+  // particle's and before any later one touches them, the same additions in the same order as summing each
+  // particle's run in registers, in one loop with no end of a run to mispredict.
+  for (size_t k = 0; k < contacts_.size(); ++k) {
+    const int32_t i = owner[k], j = contacts_[k].b;
+    *close = {i, j};
+    close -= nearCore[k];
+    const float weight = contacts_[k].weight;
+    const float u2 = weight * weight, u3 = u2 * weight;
+    rho[i] += u2;
+    rho[j] += u2;
+    rhoNear[i] += u3;
+    rhoNear[j] += u3;
+    weightSum[i] += weight;
+    weightSum[j] += weight;
+    resting[i] = std::max(resting[i], resting[j]);
+    resting[j] = resting[i];
+  }
   contactStart_.back() = static_cast<int32_t>(contacts_.size());
   ResizeScratch(closePairs_, static_cast<size_t>(close - closePairs_.data()));
 }
