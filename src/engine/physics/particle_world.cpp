@@ -510,9 +510,8 @@ void ParticleWorld::FindContacts() {
   float* rhoNear = rhoNear_.data();
   float* weightSum = weightSum_.data();
   float* resting = resting_.data();
-  // Candidates are tested without branches into a short list of hits; only the hits are measured. Every
-  // contact of particle i leads to a later particle, so i's sums are complete from earlier particles when its
-  // turn comes and stay in registers through it.
+  // Candidates are tested without branches into a short list of hits; only the hits are measured, and the
+  // sums follow once every contact is listed.
   // Up to a batch's worth are kept before they are measured; a batch's last group and the padding after the
   // hits each write a whole group of lanes.
   int32_t hits[2 * kMaxRange + 3 * kLanes];
