@@ -16,7 +16,6 @@ namespace {
 constexpr float kTouchSlop = 0.1f;  // of a radius: a particle resting against a wall still counts as touching
 constexpr float kCornerCos = 0.7f;  // push directions further apart than about 45 degrees meet in a corner
 constexpr float kRestingCos = 0.5f;  // a surface tilted up to 60 degrees from level carries the liquid on it
-constexpr int32_t kMaxRange = 64;  // candidates tested in one batch of the contact search
 // Candidates are tested four at a time (SSE, NEON, or plain code where neither is there).
 constexpr int kLanes = 4;
 using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
@@ -510,84 +509,34 @@ void ParticleWorld::FindContacts() {
   float* rhoNear = rhoNear_.data();
   float* weightSum = weightSum_.data();
   float* resting = resting_.data();
-  // Candidates are tested without branches into a short list of hits; only the hits are measured, and the
-  // sums follow once every contact is listed.
-  // Up to a batch's worth are kept before they are measured; a batch's last group and the padding after the
-  // hits each write a whole group of lanes.
-  int32_t hits[2 * kMaxRange + 3 * kLanes];
-  Contact* out = nullptr;
-  ClosePair* close = nullptr;
-  int32_t* owner = nullptr;     // per contact: the particle it is listed with
-  int32_t* nearCore = nullptr;  // per contact: all ones within the hard core's reach
+  // Three loops: candidates are tested without branches into one list of hits (pairs within range), the hits
+  // are measured a lane group at a time, then the sums are added up in the order of the contacts. Each runs
+  // through every particle's hits in one go, with no end of a particle's short run to mispredict.
+  int32_t* owner = nullptr;     // per hit: the particle it is listed with
+  int32_t* other = nullptr;     // per hit: the later particle
+  int32_t* nearCore = nullptr;  // per hit: all ones within the hard core's reach
+  int32_t hitCount = 0;
   const Lanes h24 = Lanes{} + h2;
-  const Lanes coincident24 = Lanes{} + coincident2, coreReach24 = Lanes{} + coreReach2, invH4 = Lanes{} + invH_;
-  const int32_t padIndex = static_cast<int32_t>(slotOf_.size());  // the first padding slot
   const auto touch = [&](int32_t i, const int32_t (&spans)[2][2]) __attribute__((always_inline)) {
-    contactStart_[i] = static_cast<int32_t>(out - contacts_.data());
-    const float xi = x[i], yi = y[i];
-    const Lanes xi4 = Lanes{} + xi, yi4 = Lanes{} + yi;
+    contactStart_[i] = hitCount;
+    const Lanes xi4 = Lanes{} + x[i], yi4 = Lanes{} + y[i];
     const LaneIndices is = LaneIndices{} + i;
-    int32_t count = 0;
-    // The hits are measured a lane group at a time, each lane as the scalar code would, and their contacts
-    // stored four at once; the lanes past the last hit read the padding and are overwritten or trimmed.
-    const auto measure = [&]() __attribute__((always_inline)) {
-      const LaneIndices padding = LaneIndices{} + padIndex;
-      std::memcpy(hits + count, &padding, sizeof padding);
-      for (int32_t k = 0; k < count; k += kLanes) {
-        LaneIndices jl;
-        std::memcpy(&jl, hits + k, sizeof jl);
-        const Lanes xj = {x[jl[0]], x[jl[1]], x[jl[2]], x[jl[3]]};
-        const Lanes yj = {y[jl[0]], y[jl[1]], y[jl[2]], y[jl[3]]};
-        const Lanes dx = xj - xi4, dy = yj - yi4;
-        const Lanes d2 = dx * dx + dy * dy;
-        // A coincident pair has no direction to push along: the hard core parts them, gently, at the end of
-        // the step.
-        const LaneIndices apart = d2 > coincident24;
-        const Lanes d = LaneSqrt(d2);
-        const Lanes inv = 1.0f / d;
-        const Lanes weight = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(1.0f - d * invH4) & apart);
-        const Lanes nx = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(dx * inv) & apart);
-        const Lanes ny = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(dy * inv) & apart);
-        const Lanes bw01 = __builtin_shuffle(reinterpret_cast<Lanes>(jl), weight, LaneIndices{0, 4, 1, 5});
-        const Lanes bw23 = __builtin_shuffle(reinterpret_cast<Lanes>(jl), weight, LaneIndices{2, 6, 3, 7});
-        const Lanes n01 = __builtin_shuffle(nx, ny, LaneIndices{0, 4, 1, 5});
-        const Lanes n23 = __builtin_shuffle(nx, ny, LaneIndices{2, 6, 3, 7});
-        const Lanes contact[kLanes] = {__builtin_shuffle(bw01, n01, LaneIndices{0, 1, 4, 5}),
-                                       __builtin_shuffle(bw01, n01, LaneIndices{2, 3, 6, 7}),
-                                       __builtin_shuffle(bw23, n23, LaneIndices{0, 1, 4, 5}),
-                                       __builtin_shuffle(bw23, n23, LaneIndices{2, 3, 6, 7})};
-        static_assert(sizeof(Contact) == sizeof(Lanes));
-        std::memcpy(out + k, contact, sizeof contact);
-        const LaneIndices inCore = d2 < coreReach24;  // all ones where the pair is within the core's reach
-        const size_t at = static_cast<size_t>(out - contacts_.data()) + k;
-        std::memcpy(owner + at, &is, sizeof is);
-        std::memcpy(nearCore + at, &inCore, sizeof inCore);
-      }
-      out += count;
-      count = 0;
-    };
     for (const auto& span : spans) {
-      for (int32_t begin = span[0]; begin < span[1];) {
-        const int32_t stop = std::min(span[1], begin + kMaxRange);
-        int32_t j = begin;
-        // The last group reads past the batch (into the padding past the last particle at worst); its lanes
-        // beyond the batch are masked off.
-        const LaneIndices stops = LaneIndices{} + stop;
-        for (; j < stop; j += kLanes) {
-          Lanes xj, yj;
-          std::memcpy(&xj, x + j, sizeof xj);
-          std::memcpy(&yj, y + j, sizeof yj);
-          const Lanes dx = xj - xi4, dy = yj - yi4;
-          const int mask = LaneMask((dx * dx + dy * dy < h24) & (kLaneOffsets + j < stops));
-          const LaneIndices listed = kListLanes[mask] + j;
-          std::memcpy(hits + count, &listed, sizeof listed);
-          count += kLaneCount[mask];
-        }
-        begin = stop;
-        if (count > kMaxRange) measure();
+      // The last group reads past the span (into the padding past the last particle at worst); its lanes
+      // beyond the span are masked off.
+      const LaneIndices stops = LaneIndices{} + span[1];
+      for (int32_t j = span[0]; j < span[1]; j += kLanes) {
+        Lanes xj, yj;
+        std::memcpy(&xj, x + j, sizeof xj);
+        std::memcpy(&yj, y + j, sizeof yj);
+        const Lanes dx = xj - xi4, dy = yj - yi4;
+        const int mask = LaneMask((dx * dx + dy * dy < h24) & (kLaneOffsets + j < stops));
+        const LaneIndices listed = kListLanes[mask] + j;
+        std::memcpy(other + hitCount, &listed, sizeof listed);
+        std::memcpy(owner + hitCount, &is, sizeof is);
+        hitCount += kLaneCount[mask];
       }
     }
-    measure();
   };
   // The candidate ranges of a cell: the rest of its row pair (itself and its right neighbour) and the three
   // cells above.
@@ -614,13 +563,11 @@ void ParticleWorld::FindContacts() {
   }
   ResizeScratch(contacts_, room + kLanes);
   ResizeScratch(closePairs_, room + kLanes);
-  ResizeScratch(contactOwner_, room + kLanes);
-  ResizeScratch(contactNearCore_, room + kLanes);
+  for (auto* v : {&contactOwner_, &contactOther_, &contactNearCore_}) ResizeScratch(*v, room + kLanes);
   owner = contactOwner_.data();
+  other = contactOther_.data();
   nearCore = contactNearCore_.data();
   ResizeScratch(contactStart_, slotOf_.size() + 1);
-  out = contacts_.data();
-  close = closePairs_.data();
   for (int32_t cy = 0; cy < gridH_; ++cy) {
     for (int32_t cx = 0; cx < gridW_; ++cx) {
       const int32_t c = cy * gridW_ + cx;
@@ -629,15 +576,54 @@ void ParticleWorld::FindContacts() {
       for (int32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) touch(i, {{i + 1, rowEnd}, {upBegin, upEnd}});
     }
   }
-  ResizeScratch(contacts_, static_cast<size_t>(out - contacts_.data()));
-  // The sums, in the order of the contacts: each particle's own sums take its contacts after every earlier
-  // particle's and before any later one touches them, the same additions in the same order as summing each
-  // particle's run in registers, in one loop with no end of a run to mispredict.
-  for (size_t k = 0; k < contacts_.size(); ++k) {
-    const int32_t i = owner[k], j = contacts_[k].b;
+  // Each lane is measured as the scalar code would; the lanes past the last hit measure the padding, and their
+  // contacts are trimmed.
+  const int32_t padIndex = static_cast<int32_t>(slotOf_.size());  // the first padding slot
+  const LaneIndices padding = LaneIndices{} + padIndex;
+  std::memcpy(owner + hitCount, &padding, sizeof padding);
+  std::memcpy(other + hitCount, &padding, sizeof padding);
+  const Lanes coincident24 = Lanes{} + coincident2, coreReach24 = Lanes{} + coreReach2, invH4 = Lanes{} + invH_;
+  Contact* out = contacts_.data();
+  for (int32_t k = 0; k < hitCount; k += kLanes) {
+    LaneIndices il, jl;
+    std::memcpy(&il, owner + k, sizeof il);
+    std::memcpy(&jl, other + k, sizeof jl);
+    const Lanes xi = {x[il[0]], x[il[1]], x[il[2]], x[il[3]]};
+    const Lanes yi = {y[il[0]], y[il[1]], y[il[2]], y[il[3]]};
+    const Lanes xj = {x[jl[0]], x[jl[1]], x[jl[2]], x[jl[3]]};
+    const Lanes yj = {y[jl[0]], y[jl[1]], y[jl[2]], y[jl[3]]};
+    const Lanes dx = xj - xi, dy = yj - yi;
+    const Lanes d2 = dx * dx + dy * dy;
+    // A coincident pair has no direction to push along: the hard core parts them, gently, at the end of the
+    // step.
+    const LaneIndices apart = d2 > coincident24;
+    const Lanes d = LaneSqrt(d2);
+    const Lanes inv = 1.0f / d;
+    const Lanes weight = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(1.0f - d * invH4) & apart);
+    const Lanes nx = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(dx * inv) & apart);
+    const Lanes ny = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(dy * inv) & apart);
+    const Lanes bw01 = __builtin_shuffle(reinterpret_cast<Lanes>(jl), weight, LaneIndices{0, 4, 1, 5});
+    const Lanes bw23 = __builtin_shuffle(reinterpret_cast<Lanes>(jl), weight, LaneIndices{2, 6, 3, 7});
+    const Lanes n01 = __builtin_shuffle(nx, ny, LaneIndices{0, 4, 1, 5});
+    const Lanes n23 = __builtin_shuffle(nx, ny, LaneIndices{2, 6, 3, 7});
+    const Lanes contact[kLanes] = {__builtin_shuffle(bw01, n01, LaneIndices{0, 1, 4, 5}),
+                                   __builtin_shuffle(bw01, n01, LaneIndices{2, 3, 6, 7}),
+                                   __builtin_shuffle(bw23, n23, LaneIndices{0, 1, 4, 5}),
+                                   __builtin_shuffle(bw23, n23, LaneIndices{2, 3, 6, 7})};
+    static_assert(sizeof(Contact) == sizeof(Lanes));
+    std::memcpy(out + k, contact, sizeof contact);
+    const LaneIndices inCore = d2 < coreReach24;
+    std::memcpy(nearCore + k, &inCore, sizeof inCore);
+  }
+  ResizeScratch(contacts_, static_cast<size_t>(hitCount));
+  // Each particle's own sums take its contacts after every earlier particle's and before any later one
+  // touches them: the same additions in the same order as summing each particle's run in registers.
+  ClosePair* close = closePairs_.data();
+  for (int32_t k = 0; k < hitCount; ++k) {
+    const int32_t i = owner[k], j = out[k].b;
     *close = {i, j};
     close -= nearCore[k];
-    const float weight = contacts_[k].weight;
+    const float weight = out[k].weight;
     const float u2 = weight * weight, u3 = u2 * weight;
     rho[i] += u2;
     rho[j] += u2;

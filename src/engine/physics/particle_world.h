@@ -248,7 +248,7 @@ class ParticleWorld {
   // The contacts of work index a are contacts_[contactStart_[a] .. contactStart_[a + 1]).
   std::vector<Contact, UninitializedAllocator<Contact>> contacts_;
   std::vector<int32_t> contactStart_;
-  std::vector<int32_t, UninitializedAllocator<int32_t>> contactOwner_, contactNearCore_;  // per contact, while listed
+  std::vector<int32_t, UninitializedAllocator<int32_t>> contactOwner_, contactOther_, contactNearCore_;  // per hit
   int32_t gridW_ = 0, gridH_ = 0;
   float gridX0_ = 0, gridY0_ = 0, cellSize_ = 0, invCell_ = 0;
 
