@@ -692,24 +692,27 @@ void ParticleWorld::Relax() {
       pr[i] = k * norm * (excess < 0.0f ? tension * excess : excess);
       pn[i] = kNear * norm * rhoNear_[i];
     }
-    // As in the viscosity pass, particle a's correction is summed in registers over its run of contacts.
+    // Particle a's correction is summed over its run of contacts and taken off its position once every run is
+    // done: no contact moves a after its own run (they all lead to later particles), so the result is the one
+    // of moving a at the end of its run, from one loop through all the contacts with no end of a run to
+    // mispredict.
+    RefillScratch(relaxShift_, n, {0.0f, 0.0f});
+    Pair* shift = relaxShift_.data();
+    const int32_t* owner = contactOwner_.data();
+    for (int32_t k = 0, total = contactStart_[n]; k < total; ++k) {
+      const Contact& c = contacts_[k];
+      const int32_t a = owner[k];
+      const float u = c.weight;
+      const float apart = u * (pr[a] + pr[c.b]) + u * u * (pn[a] + pn[c.b]);
+      const float lift = u * (held[a] - held[c.b]);
+      shift[a].x += (apart - lift) * c.nx;
+      shift[a].y += (apart - lift) * c.ny;
+      x[c.b] += (apart + lift) * c.nx;
+      y[c.b] += (apart + lift) * c.ny;
+    }
     for (int32_t a = 0; a < n; ++a) {
-      const int32_t end = contactStart_[a + 1];
-      if (contactStart_[a] == end) continue;
-      const float pa = pr[a], pna = pn[a], ha = held[a];
-      float dxa = 0.0f, dya = 0.0f;
-      for (int32_t k = contactStart_[a]; k < end; ++k) {
-        const Contact& c = contacts_[k];
-        const float u = c.weight;
-        const float apart = u * (pa + pr[c.b]) + u * u * (pna + pn[c.b]);
-        const float lift = u * (ha - held[c.b]);
-        dxa += (apart - lift) * c.nx;
-        dya += (apart - lift) * c.ny;
-        x[c.b] += (apart + lift) * c.nx;
-        y[c.b] += (apart + lift) * c.ny;
-      }
-      x[a] -= dxa;
-      y[a] -= dya;
+      x[a] -= shift[a].x;
+      y[a] -= shift[a].y;
     }
     // The mirror image has the particle's own pressures, and only the particle moves; its held pressure
     // being the particle's own, it lifts nothing.

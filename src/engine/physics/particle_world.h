@@ -234,6 +234,7 @@ class ParticleWorld {
     float x, y;
   };
   std::vector<Pair> velocity_, smooth_;
+  std::vector<Pair> relaxShift_;  // each particle's correction from its own contacts, in a relaxation pass
   std::vector<uint8_t> coreMoved_;
   std::vector<uint8_t> coreHeld_;  // 1 for a particle the hard core moved this substep
   std::vector<int32_t> coreMovedList_;
