@@ -602,14 +602,14 @@ void ParticleWorld::FindContacts() {
     const Lanes weight = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(1.0f - d * invH4) & apart);
     const Lanes nx = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(dx * inv) & apart);
     const Lanes ny = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(dy * inv) & apart);
-    const Lanes bw01 = __builtin_shuffle(reinterpret_cast<Lanes>(jl), weight, LaneIndices{0, 4, 1, 5});
-    const Lanes bw23 = __builtin_shuffle(reinterpret_cast<Lanes>(jl), weight, LaneIndices{2, 6, 3, 7});
-    const Lanes n01 = __builtin_shuffle(nx, ny, LaneIndices{0, 4, 1, 5});
-    const Lanes n23 = __builtin_shuffle(nx, ny, LaneIndices{2, 6, 3, 7});
-    const Lanes contact[kLanes] = {__builtin_shuffle(bw01, n01, LaneIndices{0, 1, 4, 5}),
-                                   __builtin_shuffle(bw01, n01, LaneIndices{2, 3, 6, 7}),
-                                   __builtin_shuffle(bw23, n23, LaneIndices{0, 1, 4, 5}),
-                                   __builtin_shuffle(bw23, n23, LaneIndices{2, 3, 6, 7})};
+    const Lanes bw01 = __builtin_shufflevector(reinterpret_cast<Lanes>(jl), weight, 0, 4, 1, 5);
+    const Lanes bw23 = __builtin_shufflevector(reinterpret_cast<Lanes>(jl), weight, 2, 6, 3, 7);
+    const Lanes n01 = __builtin_shufflevector(nx, ny, 0, 4, 1, 5);
+    const Lanes n23 = __builtin_shufflevector(nx, ny, 2, 6, 3, 7);
+    const Lanes contact[kLanes] = {__builtin_shufflevector(bw01, n01, 0, 1, 4, 5),
+                                   __builtin_shufflevector(bw01, n01, 2, 3, 6, 7),
+                                   __builtin_shufflevector(bw23, n23, 0, 1, 4, 5),
+                                   __builtin_shufflevector(bw23, n23, 2, 3, 6, 7)};
     static_assert(sizeof(Contact) == sizeof(Lanes));
     std::memcpy(out + k, contact, sizeof contact);
     const LaneIndices inCore = d2 < coreReach24;
