@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -605,6 +606,45 @@ INSTANTIATE_TEST_SUITE_P(Clumps, CoincidentParticlesTest,
                                            ClumpCase{"pair_on_the_floor", {1.0f, 0.09f}, 2, true},
                                            ClumpCase{"six_in_a_corner", {0.09f, 0.09f}, 6, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every bit of every particle's motion, in handle order.
+uint64_t MotionHash(const ParticleWorld& liquid) {
+  std::vector<int32_t> handles;
+  liquid.AliveHandles(handles);
+  std::sort(handles.begin(), handles.end());
+  uint64_t hash = 1469598103934665603ull;
+  const auto mix = [&hash](float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    for (int k = 0; k < 4; ++k) hash = (hash ^ ((bits >> (8 * k)) & 0xffu)) * 1099511628211ull;
+  };
+  for (int32_t h : handles) {
+    const Vec2 p = liquid.GetPosition(h), v = liquid.GetVelocity(h);
+    mix(p.x);
+    mix(p.y);
+    mix(v.x);
+    mix(v.y);
+  }
+  return hash;
+}
+
+// The recorded level plays replay the liquid exactly: a faster solver must still move every particle to the
+// same bits. A block settles into a pile while a stream pours onto a tilted plank and a light box beside it.
+TEST_F(LiquidTest, APourAndASettlingPileMoveToTheSameBitsAsRecorded) {
+  Container(4.0f, 4.0f);
+  b2Body* plank = Box(b2_staticBody, {2.8f, 1.6f}, 0.6f, 0.05f);
+  plank->SetTransform(plank->GetPosition(), 0.4f);
+  Box(b2_dynamicBody, {1.0f, 0.3f}, 0.2f, 0.2f);
+  for (int i = 0; i < 600; ++i) Spawn({0.2f + (i % 20) * 0.13f, 0.2f + (i / 20) * 0.13f});
+  for (int step = 0; step < 300; ++step) {
+    if (step < 150) {
+      for (int k = 0; k < 3; ++k) Spawn({2.9f + 0.15f * k, 3.6f}, {-0.5f, -2.0f});
+    }
+    Run(1);
+  }
+  EXPECT_EQ(liquid_->Count(), 1050);
+  EXPECT_EQ(MotionHash(*liquid_), 7906929467880756061ull);
+}
 
 }  // namespace
 }  // namespace sluice

@@ -16,7 +16,6 @@ namespace {
 constexpr float kTouchSlop = 0.1f;  // of a radius: a particle resting against a wall still counts as touching
 constexpr float kCornerCos = 0.7f;  // push directions further apart than about 45 degrees meet in a corner
 constexpr float kRestingCos = 0.5f;  // a surface tilted up to 60 degrees from level carries the liquid on it
-constexpr int32_t kMaxRange = 64;  // candidates tested in one batch of the contact search
 // Candidates are tested four at a time (SSE, NEON, or plain code where neither is there).
 constexpr int kLanes = 4;
 using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
@@ -26,6 +25,14 @@ constexpr LaneIndices kListLanes[16] = {{0}, {0}, {1}, {0, 1}, {2}, {0, 2}, {1, 
                                         {3}, {0, 3}, {1, 3}, {0, 1, 3}, {2, 3}, {0, 2, 3}, {1, 2, 3}, {0, 1, 2, 3}};
 constexpr int32_t kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 constexpr LaneIndices kLaneOffsets = {0, 1, 2, 3};
+// Per-lane square root, correctly rounded as the scalar one is.
+inline Lanes LaneSqrt(Lanes in) {
+#if defined(__SSE__)
+  return __builtin_ia32_sqrtps(in);
+#else
+  return Lanes{std::sqrt(in[0]), std::sqrt(in[1]), std::sqrt(in[2]), std::sqrt(in[3])};
+#endif
+}
 // Far from everything: the padding past the last particle, read with a lane group, is nobody's neighbour.
 constexpr float kPaddingPosition = 1e18f;
 
@@ -407,7 +414,8 @@ void ParticleWorld::Lose(int32_t h) {
   ForgetTouchingPairs(h);
 }
 
-int32_t ParticleWorld::CellOf(float x, float y) const {
+// Inlined: it runs for every particle several times a step.
+[[gnu::always_inline]] inline int32_t ParticleWorld::CellOf(float x, float y) const {
   // Clamped while still a float: a shape's far or non-finite bound (NaN included) lands in a border cell.
   const auto axis = [](float t, int32_t cells) {
     return t > 0.0f ? static_cast<int32_t>(std::min(t, static_cast<float>(cells - 1))) : 0;
@@ -501,70 +509,34 @@ void ParticleWorld::FindContacts() {
   float* rhoNear = rhoNear_.data();
   float* weightSum = weightSum_.data();
   float* resting = resting_.data();
-  // Candidates are tested without branches into a short list of hits; only the hits are measured. Every
-  // contact of particle i leads to a later particle, so i's sums are complete from earlier particles when its
-  // turn comes and stay in registers through it.
-  int32_t hits[kMaxRange + kLanes];  // a batch's last group writes a whole group of lanes
-  Contact* out = nullptr;
-  ClosePair* close = nullptr;
+  // Three loops: candidates are tested without branches into one list of hits (pairs within range), the hits
+  // are measured a lane group at a time, then the sums are added up in the order of the contacts. Each runs
+  // through every particle's hits in one go, with no end of a particle's short run to mispredict.
+  int32_t* owner = nullptr;     // per hit: the particle it is listed with
+  int32_t* other = nullptr;     // per hit: the later particle
+  int32_t* nearCore = nullptr;  // per hit: all ones within the hard core's reach
+  int32_t hitCount = 0;
   const Lanes h24 = Lanes{} + h2;
   const auto touch = [&](int32_t i, const int32_t (&spans)[2][2]) __attribute__((always_inline)) {
-    contactStart_[i] = static_cast<int32_t>(out - contacts_.data());
-    const float xi = x[i], yi = y[i];
-    const Lanes xi4 = Lanes{} + xi, yi4 = Lanes{} + yi;
-    float rhoI = rho[i], nearI = rhoNear[i], weightI = weightSum[i], restingI = resting[i];
+    contactStart_[i] = hitCount;
+    const Lanes xi4 = Lanes{} + x[i], yi4 = Lanes{} + y[i];
+    const LaneIndices is = LaneIndices{} + i;
     for (const auto& span : spans) {
-      for (int32_t begin = span[0]; begin < span[1];) {
-        const int32_t stop = std::min(span[1], begin + kMaxRange);
-        int32_t count = 0;
-        int32_t j = begin;
-        // The last group reads past the batch (into the padding past the last particle at worst); its lanes
-        // beyond the batch are masked off.
-        const LaneIndices stops = LaneIndices{} + stop;
-        for (; j < stop; j += kLanes) {
-          Lanes xj, yj;
-          std::memcpy(&xj, x + j, sizeof xj);
-          std::memcpy(&yj, y + j, sizeof yj);
-          const Lanes dx = xj - xi4, dy = yj - yi4;
-          const int mask = LaneMask((dx * dx + dy * dy < h24) & (kLaneOffsets + j < stops));
-          const LaneIndices listed = kListLanes[mask] + j;
-          std::memcpy(hits + count, &listed, sizeof listed);
-          count += kLaneCount[mask];
-        }
-        begin = stop;
-        for (int32_t k = 0; k < count; ++k) {
-          const int32_t j = hits[k];
-          const float dx = x[j] - xi, dy = y[j] - yi;
-          const float d2 = dx * dx + dy * dy;
-          float weight = 0.0f, nx = 0.0f, ny = 0.0f;
-          // A coincident pair has no direction to push along: the hard core parts them, gently, at the end of
-          // the step.
-          if (d2 > coincident2) {
-            const float d = std::sqrt(d2);
-            const float inv = 1.0f / d;
-            weight = 1.0f - d * invH_;
-            nx = dx * inv;
-            ny = dy * inv;
-          }
-          *out++ = {j, weight, nx, ny};
-          *close = {i, j};
-          close += d2 < coreReach2 ? 1 : 0;
-          const float u2 = weight * weight, u3 = u2 * weight;
-          rhoI += u2;
-          rho[j] += u2;
-          nearI += u3;
-          rhoNear[j] += u3;
-          weightI += weight;
-          weightSum[j] += weight;
-          restingI = std::max(restingI, resting[j]);
-          resting[j] = restingI;
-        }
+      // The last group reads past the span (into the padding past the last particle at worst); its lanes
+      // beyond the span are masked off.
+      const LaneIndices stops = LaneIndices{} + span[1];
+      for (int32_t j = span[0]; j < span[1]; j += kLanes) {
+        Lanes xj, yj;
+        std::memcpy(&xj, x + j, sizeof xj);
+        std::memcpy(&yj, y + j, sizeof yj);
+        const Lanes dx = xj - xi4, dy = yj - yi4;
+        const int mask = LaneMask((dx * dx + dy * dy < h24) & (kLaneOffsets + j < stops));
+        const LaneIndices listed = kListLanes[mask] + j;
+        std::memcpy(other + hitCount, &listed, sizeof listed);
+        std::memcpy(owner + hitCount, &is, sizeof is);
+        hitCount += kLaneCount[mask];
       }
     }
-    rho[i] = rhoI;
-    rhoNear[i] = nearI;
-    weightSum[i] = weightI;
-    resting[i] = restingI;
   };
   // The candidate ranges of a cell: the rest of its row pair (itself and its right neighbour) and the three
   // cells above.
@@ -578,7 +550,7 @@ void ParticleWorld::FindContacts() {
       upEnd = cellStart_[up + (cx + 1 < gridW_ ? 2 : 1)];
     }
   };
-  // Room for every candidate, so the hits are written without a capacity check.
+  // Room for every candidate and a lane group more, so the hits are written without a capacity check.
   size_t room = 0;
   for (int32_t cy = 0; cy < gridH_; ++cy) {
     for (int32_t cx = 0; cx < gridW_; ++cx) {
@@ -589,11 +561,13 @@ void ParticleWorld::FindContacts() {
               static_cast<size_t>(rowEnd - cellStart_[c] + upEnd - upBegin);
     }
   }
-  ResizeScratch(contacts_, room);
-  ResizeScratch(closePairs_, room);
+  ResizeScratch(contacts_, room + kLanes);
+  ResizeScratch(closePairs_, room + kLanes);
+  for (auto* v : {&contactOwner_, &contactOther_, &contactNearCore_}) ResizeScratch(*v, room + kLanes);
+  owner = contactOwner_.data();
+  other = contactOther_.data();
+  nearCore = contactNearCore_.data();
   ResizeScratch(contactStart_, slotOf_.size() + 1);
-  out = contacts_.data();
-  close = closePairs_.data();
   for (int32_t cy = 0; cy < gridH_; ++cy) {
     for (int32_t cx = 0; cx < gridW_; ++cx) {
       const int32_t c = cy * gridW_ + cx;
@@ -602,7 +576,64 @@ void ParticleWorld::FindContacts() {
       for (int32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) touch(i, {{i + 1, rowEnd}, {upBegin, upEnd}});
     }
   }
-  ResizeScratch(contacts_, static_cast<size_t>(out - contacts_.data()));
+  // Each lane is measured as the scalar code would; the lanes past the last hit measure the padding, and their
+  // contacts are trimmed.
+  const int32_t padIndex = static_cast<int32_t>(slotOf_.size());  // the first padding slot
+  const LaneIndices padding = LaneIndices{} + padIndex;
+  std::memcpy(owner + hitCount, &padding, sizeof padding);
+  std::memcpy(other + hitCount, &padding, sizeof padding);
+  const Lanes coincident24 = Lanes{} + coincident2, coreReach24 = Lanes{} + coreReach2, invH4 = Lanes{} + invH_;
+  Contact* out = contacts_.data();
+  for (int32_t k = 0; k < hitCount; k += kLanes) {
+    LaneIndices il, jl;
+    std::memcpy(&il, owner + k, sizeof il);
+    std::memcpy(&jl, other + k, sizeof jl);
+    const Lanes xi = {x[il[0]], x[il[1]], x[il[2]], x[il[3]]};
+    const Lanes yi = {y[il[0]], y[il[1]], y[il[2]], y[il[3]]};
+    const Lanes xj = {x[jl[0]], x[jl[1]], x[jl[2]], x[jl[3]]};
+    const Lanes yj = {y[jl[0]], y[jl[1]], y[jl[2]], y[jl[3]]};
+    const Lanes dx = xj - xi, dy = yj - yi;
+    const Lanes d2 = dx * dx + dy * dy;
+    // A coincident pair has no direction to push along: the hard core parts them, gently, at the end of the
+    // step.
+    const LaneIndices apart = d2 > coincident24;
+    const Lanes d = LaneSqrt(d2);
+    const Lanes inv = 1.0f / d;
+    const Lanes weight = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(1.0f - d * invH4) & apart);
+    const Lanes nx = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(dx * inv) & apart);
+    const Lanes ny = reinterpret_cast<Lanes>(reinterpret_cast<LaneIndices>(dy * inv) & apart);
+    const Lanes bw01 = __builtin_shufflevector(reinterpret_cast<Lanes>(jl), weight, 0, 4, 1, 5);
+    const Lanes bw23 = __builtin_shufflevector(reinterpret_cast<Lanes>(jl), weight, 2, 6, 3, 7);
+    const Lanes n01 = __builtin_shufflevector(nx, ny, 0, 4, 1, 5);
+    const Lanes n23 = __builtin_shufflevector(nx, ny, 2, 6, 3, 7);
+    const Lanes contact[kLanes] = {__builtin_shufflevector(bw01, n01, 0, 1, 4, 5),
+                                   __builtin_shufflevector(bw01, n01, 2, 3, 6, 7),
+                                   __builtin_shufflevector(bw23, n23, 0, 1, 4, 5),
+                                   __builtin_shufflevector(bw23, n23, 2, 3, 6, 7)};
+    static_assert(sizeof(Contact) == sizeof(Lanes));
+    std::memcpy(out + k, contact, sizeof contact);
+    const LaneIndices inCore = d2 < coreReach24;
+    std::memcpy(nearCore + k, &inCore, sizeof inCore);
+  }
+  ResizeScratch(contacts_, static_cast<size_t>(hitCount));
+  // Each particle's own sums take its contacts after every earlier particle's and before any later one
+  // touches them: the same additions in the same order as summing each particle's run in registers.
+  ClosePair* close = closePairs_.data();
+  for (int32_t k = 0; k < hitCount; ++k) {
+    const int32_t i = owner[k], j = out[k].b;
+    *close = {i, j};
+    close -= nearCore[k];
+    const float weight = out[k].weight;
+    const float u2 = weight * weight, u3 = u2 * weight;
+    rho[i] += u2;
+    rho[j] += u2;
+    rhoNear[i] += u3;
+    rhoNear[j] += u3;
+    weightSum[i] += weight;
+    weightSum[j] += weight;
+    resting[i] = std::max(resting[i], resting[j]);
+    resting[j] = resting[i];
+  }
   contactStart_.back() = static_cast<int32_t>(contacts_.size());
   ResizeScratch(closePairs_, static_cast<size_t>(close - closePairs_.data()));
 }
@@ -661,24 +692,27 @@ void ParticleWorld::Relax() {
       pr[i] = k * norm * (excess < 0.0f ? tension * excess : excess);
       pn[i] = kNear * norm * rhoNear_[i];
     }
-    // As in the viscosity pass, particle a's correction is summed in registers over its run of contacts.
+    // Particle a's correction is summed over its run of contacts and taken off its position once every run is
+    // done: no contact moves a after its own run (they all lead to later particles), so the result is the one
+    // of moving a at the end of its run, from one loop through all the contacts with no end of a run to
+    // mispredict.
+    RefillScratch(relaxShift_, n, {0.0f, 0.0f});
+    Pair* shift = relaxShift_.data();
+    const int32_t* owner = contactOwner_.data();
+    for (int32_t k = 0, total = contactStart_[n]; k < total; ++k) {
+      const Contact& c = contacts_[k];
+      const int32_t a = owner[k];
+      const float u = c.weight;
+      const float apart = u * (pr[a] + pr[c.b]) + u * u * (pn[a] + pn[c.b]);
+      const float lift = u * (held[a] - held[c.b]);
+      shift[a].x += (apart - lift) * c.nx;
+      shift[a].y += (apart - lift) * c.ny;
+      x[c.b] += (apart + lift) * c.nx;
+      y[c.b] += (apart + lift) * c.ny;
+    }
     for (int32_t a = 0; a < n; ++a) {
-      const int32_t end = contactStart_[a + 1];
-      if (contactStart_[a] == end) continue;
-      const float pa = pr[a], pna = pn[a], ha = held[a];
-      float dxa = 0.0f, dya = 0.0f;
-      for (int32_t k = contactStart_[a]; k < end; ++k) {
-        const Contact& c = contacts_[k];
-        const float u = c.weight;
-        const float apart = u * (pa + pr[c.b]) + u * u * (pna + pn[c.b]);
-        const float lift = u * (ha - held[c.b]);
-        dxa += (apart - lift) * c.nx;
-        dya += (apart - lift) * c.ny;
-        x[c.b] += (apart + lift) * c.nx;
-        y[c.b] += (apart + lift) * c.ny;
-      }
-      x[a] -= dxa;
-      y[a] -= dya;
+      x[a] -= shift[a].x;
+      y[a] -= shift[a].y;
     }
     // The mirror image has the particle's own pressures, and only the particle moves; its held pressure
     // being the particle's own, it lifts nothing.
@@ -780,13 +814,26 @@ void ParticleWorld::KeepCoresApart() {
   uint8_t* moved = coreMoved_.data();
   uint8_t* held = coreHeld_.data();
   int32_t* movedList = coreMovedList_.data();
+  const ClosePair* pairs = closePairs_.data();
+  const int32_t pairCount = static_cast<int32_t>(closePairs_.size());
+  ResizeScratch(coreTooClose_, closePairs_.size());
+  int32_t* tooClose = coreTooClose_.data();
   for (int pass = 0; pass < settings_.corePasses; ++pass) {
     // Each particle a push reaches is listed once, without a branch, and moved once after all the pushes.
     int32_t movedCount = 0;
-    for (const ClosePair& c : closePairs_) {
+    // The pairs too close are listed first, without a branch: no position moves before the pass ends.
+    int32_t tooCloseCount = 0;
+    for (int32_t k = 0; k < pairCount; ++k) {
+      const ClosePair& c = pairs[k];
       const float dx = x[c.b] - x[c.a], dy = y[c.b] - y[c.a];
       const float d2 = dx * dx + dy * dy;
-      if (d2 >= core2) continue;
+      tooClose[tooCloseCount] = k;
+      tooCloseCount += d2 >= core2 ? 0 : 1;
+    }
+    for (int32_t m = 0; m < tooCloseCount; ++m) {
+      const ClosePair& c = pairs[tooClose[m]];
+      const float dx = x[c.b] - x[c.a], dy = y[c.b] - y[c.a];
+      const float d2 = dx * dx + dy * dy;
       float d = 0.0f, nx, ny;
       if (d2 > coincident2) {
         d = std::sqrt(d2);

@@ -234,9 +234,11 @@ class ParticleWorld {
     float x, y;
   };
   std::vector<Pair> velocity_, smooth_;
+  std::vector<Pair> relaxShift_;  // each particle's correction from its own contacts, in a relaxation pass
   std::vector<uint8_t> coreMoved_;
   std::vector<uint8_t> coreHeld_;  // 1 for a particle the hard core moved this substep
   std::vector<int32_t> coreMovedList_;
+  std::vector<int32_t> coreTooClose_;  // indices into closePairs_ of the pairs a pass pushes
   struct ClosePair {
     int32_t a, b;
   };
@@ -247,6 +249,7 @@ class ParticleWorld {
   // The contacts of work index a are contacts_[contactStart_[a] .. contactStart_[a + 1]).
   std::vector<Contact, UninitializedAllocator<Contact>> contacts_;
   std::vector<int32_t> contactStart_;
+  std::vector<int32_t, UninitializedAllocator<int32_t>> contactOwner_, contactOther_, contactNearCore_;  // per hit
   int32_t gridW_ = 0, gridH_ = 0;
   float gridX0_ = 0, gridY0_ = 0, cellSize_ = 0, invCell_ = 0;
 
