@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Measures the campaign's curve with the level solver and plots it: for every pin-pulling level in the
 campaign's order, the share of the plays of its solution's length that win, the solution's depth (actions),
-its least slack and the time it wins at.
+the least slack of its fairest solution and the time the first one wins at.
 
     tools/campaign_curve.py [--build-dir DIR] [--content-dir DIR] [--out DIR] [--parallel N]
 
@@ -61,7 +61,8 @@ def measure(solver, content, level, jobs):
 
 
 def parse(text):
-    """share, depth, least slack and win time of the first solution; None where the search found none."""
+    """share, depth and win time of the first solution, and the least slack of the fairest one; None where the
+    search found none."""
     lengths = {}
     for m in re.finditer(r"^length (\d+): (\d+) of \d+ plays, (\d+) win", text, re.M):
         lengths[int(m.group(1))] = (int(m.group(2)), int(m.group(3)))
@@ -72,8 +73,9 @@ def parse(text):
     depth = len(actions)
     played, won = lengths.get(depth, (0, 0))
     share = won / played if played else None
-    slack = re.search(r"^\s*least slack (>=)?([\d.]+)s", text, re.M)
-    return share, depth, float(slack.group(2)) if slack else None, float(solution.group(1))
+    # The check judges a level by its fairest solution (a first one moved to the middle of its windows too).
+    slacks = [float(m.group(2)) for m in re.finditer(r"^\s*least slack (>=)?([\d.]+)s", text, re.M)]
+    return share, depth, max(slacks) if slacks else None, float(solution.group(1))
 
 
 def plot(rows, png):
