@@ -88,6 +88,10 @@ void LiquidSpawner::Draw(DrawContext& ctx) {
   // Every buffer is the spawner's own and kept across frames, so a steady frame draws without allocating.
   std::vector<Vec2>& world = drawWorld_;
   world.clear();
+  // Room for every particle the liquid has made room for (a pour's drops among them).
+  const size_t room = engine().physics().particles().Capacity();
+  world.reserve(room);
+  drawScreen_.reserve(room);
   CollectParticles(world);
   if (world.empty()) return;
   constexpr float kImageScale = 0.25f;  // field resolution: a quarter of the logical pixels
@@ -125,6 +129,9 @@ void LiquidSpawner::Draw(DrawContext& ctx) {
   layer.smoothing = smoothing;
   // The last frame's image is free again once the list that showed it was cleared.
   if (!drawPixels_ || drawPixels_.use_count() > 1) drawPixels_ = std::make_shared<std::vector<uint32_t>>();
+  // Room for the whole screen's picture at once: the liquid's bounds grow as it spreads.
+  ReserveMetaballs(static_cast<int>((screenSize.x + 2 * pad) * kImageScale) + 1,
+                   static_cast<int>((screenSize.y + 2 * pad) * kImageScale) + 1, *drawPixels_);
   RasterizeMetaballs(std::span<const MetaballLayer>(&layer, 1), w, h, *drawPixels_);
   DrawImage image;
   image.pixels = drawPixels_;

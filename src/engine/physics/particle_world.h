@@ -92,6 +92,8 @@ class ParticleWorld {
   void Destroy(int32_t handle);            // leaves the simulation at once (events for it are dropped)
   bool IsAlive(int32_t handle) const;
   int32_t Count() const { return aliveCount_; }
+  // The particles there is room for without allocating.
+  size_t Capacity() const { return px_.capacity(); }
 
   Vec2 GetPosition(int32_t handle) const;
   void SetPosition(int32_t handle, Vec2 position);  // teleport
