@@ -197,6 +197,13 @@ void DrawList::EndShape() {
   commands_.push_back({DrawCommand::Kind::Triangles, static_cast<int>(first), static_cast<int>(count), 0});
 }
 
+DrawList::DrawList() {
+  commands_.reserve(512);
+  vertices_.reserve(8192);
+  texts_.reserve(64);
+  images_.reserve(32);
+}
+
 void DrawList::Clear() {
   commands_.clear();
   vertices_.clear();

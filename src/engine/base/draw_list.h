@@ -64,6 +64,7 @@ void TriangulatePolygonInto(std::span<const Vec2> points, std::vector<int>& tria
 // like the last one fills the list without touching the heap.
 class DrawList {
  public:
+  DrawList();  // with room for a busy frame
   void Clear();
 
   // Raw triangles, three vertices each. Consecutive triangle calls merge into one command.

@@ -94,6 +94,7 @@ std::unique_ptr<Video> Video::OpenHeadless(int pixelW, int pixelH, std::string* 
     return nullptr;
   }
   if (!video->Init(error)) return nullptr;
+  video->prefix_.Reserve(pixelW, pixelH);
   return video;
 }
 
