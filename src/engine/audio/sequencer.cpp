@@ -208,6 +208,8 @@ struct Part {
   float left = 0, right = 0;
   size_t delay = 0;             // echo delay in frames; 0 for none
   std::vector<float> echoes;    // the feedback line, by position % delay
+  std::vector<float> primed;    // the line after its first round, where each pass over the loop starts
+  std::vector<float> behind;    // the dry part of the last `delay` frames mixed, by position % delay
 };
 
 float VoiceSustain(const Song& song, const Instrument& instrument, const VoiceKey& key) {
@@ -287,9 +289,11 @@ void PrimeEcho(Part& part, Voices& voices, size_t n, std::vector<float>& dry) {
     const size_t count = std::min(kChunkFrames, n - k);
     dry.resize(count);
     DryWrapped(part, voices, n, k + n - part.delay, dry);
+    size_t line = k % part.delay;
     for (size_t j = 0; j < count; ++j) {
-      float& echo = part.echoes[(k + j) % part.delay];
+      float& echo = part.echoes[line];
       echo = dry[j] + kEchoFeedback * echo;
+      if (++line == part.delay) line = 0;
     }
   }
 }
@@ -297,19 +301,24 @@ void PrimeEcho(Part& part, Voices& voices, size_t n, std::vector<float>& dry) {
 // Mixes frames [from, from + count) of the loop into `mix` (interleaved stereo, from zero), every part with
 // its echo's second round; the parts' echo lines move on by `count` frames.
 void MixChunk(std::vector<Part>& parts, Voices& voices, size_t n, size_t from, size_t count,
-              std::vector<float>& mix, std::vector<float>& dry, std::vector<float>& back) {
+              std::vector<float>& mix, std::vector<float>& dry) {
   mix.assign(2 * count, 0.0f);
   dry.resize(count);
   for (Part& part : parts) {
     DryWrapped(part, voices, n, from, dry);
     if (part.delay > 0) {
-      back.resize(count);
-      DryWrapped(part, voices, n, from + n - part.delay, back);
       const float level = part.instrument->echo;
+      size_t at = from % part.delay, line = (n + from) % part.delay;  // stepped round, not divided, per frame
       for (size_t j = 0; j < count; ++j) {
-        float& echo = part.echoes[(n + from + j) % part.delay];
-        echo = back[j] + kEchoFeedback * echo;
+        // The dry part `delay` frames back leaves its place in `behind` to this frame's.
+        float& behind = part.behind[at];
+        const float back = behind;
+        behind = dry[j];
+        float& echo = part.echoes[line];
+        echo = back + kEchoFeedback * echo;
         dry[j] = dry[j] + level * echo;
+        if (++at == part.delay) at = 0;
+        if (++line == part.delay) line = 0;
       }
     }
     for (size_t j = 0; j < count; ++j) {
@@ -357,13 +366,22 @@ void MixSong(const Song& song, Take&& take) {
     if (instrument.echo > 0 && delay > 0 && delay < n) part.delay = delay;
     parts.push_back(std::move(part));
   }
-  std::vector<float> mix, dry, back;
+  std::vector<float> mix, dry;
   // Two passes over the loop: the first finds its loudest sample, the second scales every chunk by it.
+  for (Part& part : parts)
+    if (part.delay > 0) {
+      PrimeEcho(part, voices, n, dry);
+      part.primed = part.echoes;
+    }
   auto pass = [&](auto&& each) {
     for (Part& part : parts)
-      if (part.delay > 0) PrimeEcho(part, voices, n, dry);
+      if (part.delay > 0) {
+        part.echoes = part.primed;
+        part.behind.resize(part.delay);
+        DryWrapped(part, voices, n, n - part.delay, part.behind);  // the loop's end comes before its start
+      }
     for (size_t from = 0; from < n; from += kChunkFrames) {
-      MixChunk(parts, voices, n, from, std::min(kChunkFrames, n - from), mix, dry, back);
+      MixChunk(parts, voices, n, from, std::min(kChunkFrames, n - from), mix, dry);
       each(from);
     }
   };
