@@ -224,6 +224,13 @@ void ParticleWorld::ExpectMore(size_t count) {
   const size_t cells = std::max<size_t>(4096, 4 * n) + 2 * static_cast<size_t>(std::sqrt(4.0 * n + 4096)) + 8;
   for (auto* v : {&cellStart_, &cellFill_, &shapeCellStart_, &scratchCell_}) GrowScratch(*v, cells + 1);
   GrowScratch(shapesNear_, cells);
+  // The shapes near the liquid: a level's fixtures, each over a handful of cells.
+  constexpr size_t kShapes = 512;
+  for (auto* v : {&queried_, &ordered_}) GrowScratch(*v, kShapes);
+  GrowScratch(shapes_, kShapes);
+  GrowScratch(shapeStamp_, kShapes);
+  GrowScratch(scratchRanges_, 4 * kShapes);
+  GrowScratch(shapeIndex_, 4 * cells);
   // A particle meets a few dozen candidates in its own and the neighbouring cells.
   GrowScratch(contacts_, 32 * n);
   GrowScratch(closePairs_, 32 * n);
