@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/physics/liquid_particle.h"
-#include "engine/physics/particle_world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/scene/engine.h"
@@ -55,7 +54,7 @@ void WaterManager::Start() {
   if (!spawnerObject) return;
   const std::vector<sluice::Transform*> children = spawnerObject->children();
   for (sluice::Transform* child : children) TakeParticle(*this, child->gameObject());
-  engine().physics().particles().ExpectMore(0);  // the working buffers for the liquid placed in the level
+  engine().physics().ExpectParticles(0);  // the working buffers for the liquid placed in the level
 }
 
 sluice::Color WaterManager::GetColor() const {
@@ -91,7 +90,7 @@ void WaterManager::Prewarm(const std::string& dropTemplate, int count) {
   pool->drops.reserve(pool->drops.size() + static_cast<size_t>(count));
   Waters.reserve(Waters.size() + static_cast<size_t>(count));
   if (sluice::Transform* spawnerObject = transform().GetChild(0)) spawnerObject->ReserveChildren(spawnerObject->childCount() + count);
-  engine().physics().particles().ExpectMore(static_cast<size_t>(count));  // each drop a particle, once poured
+  engine().physics().ExpectParticles(static_cast<size_t>(count));  // each drop a particle, once poured
   for (int i = 0; i < count; ++i) {
     // Built under the inactive holder, a drop wakes only when it is poured.
     sluice::GameObject* drop = engine().Instantiate(dropTemplate, holder_.Get());
