@@ -20,7 +20,10 @@ void ContainerFill::Start() {
   holder_ = gameObject().GetComponentInParent<Water_holder>();
   if (!holder_) sluice::LogWarning("cup fill '" + gameObject().name + "' is not inside a container");
   if (auto* f = floater.Get()) floaterRestY_ = f->transform().localPosition.y;
-  if (auto* shape = GetComponent<sluice::ShapeRenderer>()) shape->points.reserve(kWaveSteps + 3);  // as Update fills it
+  if (auto* shape = GetComponent<sluice::ShapeRenderer>()) {  // room for the outline Update gives it
+    shape->points.reserve(kWaveSteps + 3);
+    shape->ReserveOutline(kWaveSteps + 3);
+  }
 }
 
 void ContainerFill::Update() {

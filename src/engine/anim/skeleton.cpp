@@ -462,6 +462,7 @@ AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_
   if (data_)
     for (const Animation& animation : data_->Animations()) longest = std::max(longest, animation.name.size());
   tracks_.reserve(kSpare);
+  tracks_.resize(2);  // the tracks content plays on, each with its (allocating) empty queue made now
   retired_.reserve(kSpare);
   spare_.reserve(kSpare);
   for (int i = 0; i < kSpare; ++i) {

@@ -96,8 +96,13 @@ void ShapeRenderer::Deserialize(FieldReader& r) {
   Outline(tessellation_.screen);
   const size_t n = tessellation_.screen.size();
   tessellation_.screen.clear();
+  ReserveOutline(n);
+}
+
+void ShapeRenderer::ReserveOutline(size_t count) {
+  tessellation_.screen.reserve(count);
   const bool outlined = outlineWidth > 0 && outlineColor.a > 0;
-  tessellation_.vertices.reserve(3 * n + (outlined ? 6 * (n + 1) : 0));  // the fill's fan and the outline's quads
+  tessellation_.vertices.reserve(3 * count + (outlined ? 6 * (count + 1) : 0));  // the fill's fan and the outline's quads
 }
 
 void LineRenderer::SetPosition(int index, Vec3 p) {
