@@ -403,6 +403,8 @@ GameObject* Engine::Build(Prototype& p, GameObject* parent) {
   }
   ResolvePendingRefs(pendingRefs_, refBase);
   if (records) {
+    for (Prototype::Node& node : p.nodes)
+      for (Prototype::Part& part : node.parts) part.record.answers.shrink_to_fit();  // kept for every later instance
     p.recorded = true;
     p.recording = false;
     p.source.reset();

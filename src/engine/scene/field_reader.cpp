@@ -284,7 +284,8 @@ void FieldReader::DeferRef(const char* name, const char* missing, std::function<
     answer.name = FieldNameHash(name);
     answer.present = true;
     answer.value = path;
-    answer.where = where;
+    answer.place = static_cast<uint32_t>(record_->places.size());
+    record_->places.push_back(where);
     record_->answers.push_back(std::move(answer));
     refs_->push_back({std::move(bind), missing, root_, record_, record_->answers.size() - 1});
     return;
@@ -374,7 +375,7 @@ void ResolvePendingRefs(std::vector<PendingRef>& refs, size_t from) {
     const FieldAnswer& answer = ref.record->answers[ref.index];
     const std::string& path = std::get<std::string>(answer.value);
     if (!ref.bind(ResolveRefPath(ref.root, path)))
-      LogWarning("content: " + answer.where + ": " + ref.missing + " at '" + path + "'");
+      LogWarning("content: " + ref.record->places[answer.place] + ": " + ref.missing + " at '" + path + "'");
   }
   refs.resize(from);
 }

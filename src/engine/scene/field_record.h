@@ -25,12 +25,13 @@ struct FieldAnswer {
   bool present = false;  // false: the field is absent or its value was bad, and the default stays; Skipped:
                          // whether it counts as the component's own bad value (a list element's does not)
   // Text: the text; Ref: the path; Skipped: the whole log line of a value the reader left out.
+  uint32_t place = 0;    // Ref: its index in the record's places
   std::variant<std::monostate, bool, int, float, double, Vec2, Vec3, Color, size_t, std::string, nlohmann::json> value;
-  std::string where;  // Ref: the field's place, for the log line when its target is missing
 };
 
 struct FieldRecord {
   std::vector<FieldAnswer> answers;
+  std::vector<std::string> places;  // each Ref's place, for the log line when its target is missing
 };
 
 constexpr uint32_t FieldNameHash(std::string_view name) {
