@@ -341,7 +341,9 @@ void MixSong(const Song& song, Take&& take) {
   };
   Voices voices(song);
   std::vector<Part> parts;
-  for (const auto& [name, instrument] : song.instruments) {
+  for (const auto& entry : song.instruments) {
+    const std::string& name = entry.first;
+    const Instrument& instrument = entry.second;  // named, not bound: a lambda below takes it
     Part part;
     part.instrument = &instrument;
     int offset = 0;
