@@ -5,6 +5,9 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#if defined(__GLIBC__)  // known once a C++ library header is in
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -130,6 +133,12 @@ void DrawPlayAgain(sluice::Video& video) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Large blocks (a song's rendered notes, a frame's surface) straight from the system and back to it when
+  // freed: left to the allocator's own judgement, which raises the bar at every large free, they land in a
+  // thread's heap and stay resident long after, more or less of them by how the start-up's threads ran.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   // First of all, so that a signal during the slow start-up (sound synthesis, the first scene) still ends
   // the run in order, with the quit-time writes; a closed terminal (SIGHUP) is an orderly end too.
   for (int which : {SIGINT, SIGTERM, SIGHUP}) std::signal(which, OnSignal);

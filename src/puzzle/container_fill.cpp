@@ -8,6 +8,8 @@
 #include "puzzle/water_holder.h"
 
 namespace {
+constexpr int kWaveSteps = 8;  // the surface's segments
+
 // How far the poison has darkened the liquid, 0 to 1; a container poisoned by any poison at all shows it fully.
 float PoisonShade(const Water_holder& holder) {
   return holder.poisonLimit > 0 ? std::min(1.0f, holder.Poison / holder.poisonLimit) : 1.0f;
@@ -18,6 +20,10 @@ void ContainerFill::Start() {
   holder_ = gameObject().GetComponentInParent<Water_holder>();
   if (!holder_) sluice::LogWarning("cup fill '" + gameObject().name + "' is not inside a container");
   if (auto* f = floater.Get()) floaterRestY_ = f->transform().localPosition.y;
+  if (auto* shape = GetComponent<sluice::ShapeRenderer>()) {  // room for the outline Update gives it
+    shape->points.reserve(kWaveSteps + 3);
+    shape->ReserveOutline(kWaveSteps + 3);
+  }
 }
 
 void ContainerFill::Update() {
@@ -43,7 +49,6 @@ void ContainerFill::Update() {
   shape->points.clear();
   shape->points.push_back({-floorHalfWidth, floorY});
   shape->points.push_back({floorHalfWidth, floorY});
-  constexpr int kWaveSteps = 8;
   for (int i = 0; i <= kWaveSteps; ++i) {
     const float u = 1.0f - static_cast<float>(i) / kWaveSteps;
     const float x = -topHalf + 2 * topHalf * u;

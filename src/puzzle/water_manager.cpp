@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/liquid_particle.h"
+#include "engine/physics/physics.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_reader.h"
@@ -53,6 +54,7 @@ void WaterManager::Start() {
   if (!spawnerObject) return;
   const std::vector<sluice::Transform*> children = spawnerObject->children();
   for (sluice::Transform* child : children) TakeParticle(*this, child->gameObject());
+  engine().physics().ExpectParticles(0);  // the working buffers for the liquid placed in the level
 }
 
 sluice::Color WaterManager::GetColor() const {
@@ -88,6 +90,7 @@ void WaterManager::Prewarm(const std::string& dropTemplate, int count) {
   pool->drops.reserve(pool->drops.size() + static_cast<size_t>(count));
   Waters.reserve(Waters.size() + static_cast<size_t>(count));
   if (sluice::Transform* spawnerObject = transform().GetChild(0)) spawnerObject->ReserveChildren(spawnerObject->childCount() + count);
+  engine().physics().ExpectParticles(static_cast<size_t>(count));  // each drop a particle, once poured
   for (int i = 0; i < count; ++i) {
     // Built under the inactive holder, a drop wakes only when it is poured.
     sluice::GameObject* drop = engine().Instantiate(dropTemplate, holder_.Get());

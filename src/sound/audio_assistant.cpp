@@ -24,6 +24,9 @@ void AudioAssistant::InitConstant() {
   sfx = sources.size() > 1 ? sources[1] : nullptr;
   if (!music || !sfx) sluice::LogWarning("audio: the controller's object needs two audio sources (music, sfx)");
   audioData = AudioAssistantData::Load(engine().content(), audioDataPath_);
+  // Every sound's count and a place in the mix window before play: a sound's first shot allocates nothing.
+  for (const Sound& sound : audioData.sounds) played_.try_emplace(sound.name, 0);
+  mixBuffer.reserve(audioData.sounds.size());
   // A run that mixes its own frames (headless: its mix waits for a clip that is played) or that has no render
   // worker (a page) renders every clip now, during start-up, so that no later frame waits for one.
   if (!engine().mixer().deviceDriven() || !sluice::ClipBank::RendersInBackground()) sluice::ClipBank::Shared().AwaitAll();

@@ -41,7 +41,7 @@ ClipId RenderTrack(sluice::Content& content, const nlohmann::json& track, const 
   auto parsed = sluice::ParseSong(*song, at);
   if (!parsed) return sluice::kNoClip;
   // A song takes tens of milliseconds to render: it renders off the start, and plays once it is done.
-  return ClipBank::Shared().InternInBackground(key, [parsed = std::move(*parsed)] { return sluice::RenderSong(parsed); });
+  return ClipBank::Shared().InternInBackground(key, [parsed = std::move(*parsed)] { return sluice::RenderSongPcm(parsed); });
 }
 
 }  // namespace

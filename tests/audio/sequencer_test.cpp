@@ -64,6 +64,28 @@ TEST(SequencerTest, ASongRendersToAStereoLoopOfItsLength) {
   EXPECT_EQ(RenderSong(*song).samples, clip.samples);
 }
 
+// The bank keeps songs as 16-bit samples mixed a chunk at a time: the same samples as the whole float loop
+// converted, across chunk boundaries, the loop point and an echo that runs round it.
+TEST(SequencerTest, ASongRendersStraightTo16BitAsItsFloatLoopConverts) {
+  nlohmann::json j = Song2Bars();
+  j["instruments"]["bass"]["echo"] = 0.4;
+  SetLogQuiet(true);
+  const auto song = ParseSong(j, "test");
+  SetLogQuiet(false);
+  ASSERT_TRUE(song);
+  const AudioClip floats = RenderSong(*song);
+  const PcmClip pcm = RenderSongPcm(*song);
+  EXPECT_EQ(pcm.channels, 2);
+  EXPECT_EQ(pcm.samples, PcmClip::From(floats).samples);
+  // The echo of the last bar's notes is heard at the start of the loop, before any note of its own.
+  nlohmann::json dry = j;
+  dry["instruments"]["bass"]["echo"] = 0;
+  SetLogQuiet(true);
+  const auto drySong = ParseSong(dry, "test");
+  SetLogQuiet(false);
+  EXPECT_NE(RenderSong(*drySong).samples, floats.samples);
+}
+
 TEST(SequencerTest, BadTokensRestAndASongWithoutStepsIsRefused) {
   SetLogQuiet(true);
   ClearRecentLogLines();

@@ -2,7 +2,10 @@
 // limits on the work content can ask for.
 #include "engine/physics/physics.h"
 #include "engine/render/shape_renderer.h"
+#include <tuple>
+
 #include "engine/scene/content.h"
+#include "engine/scene/prototype.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -225,6 +228,128 @@ TEST_F(TemplateTest, ATemplateIsExpandedOnceAndItsInstancesStayIndependent) {
   EXPECT_EQ(&second->transform().parent()->gameObject(), pool);
   EXPECT_EQ(third->transform().parent(), nullptr);
   Frames(2);
+}
+
+}  // namespace
+
+namespace {
+
+enum class Mood { Calm, Busy, Wild };
+
+// One field of every kind a component reads.
+struct Everything : sluice::Component {
+  float f = 0;
+  double d = 0;
+  int i = 0;
+  bool b = false;
+  std::string text;
+  sluice::Vec2 v2;
+  sluice::Vec3 v3;
+  sluice::Color color;
+  Mood mood = Mood::Calm;
+  std::vector<int> numbers;
+  std::vector<sluice::Ref<sluice::GameObject>> marks;
+  nlohmann::json raw;
+  sluice::Ref<sluice::GameObject> tip;
+  bool hasRaw = false;
+  int badSeen = 0;
+  void Deserialize(sluice::FieldReader& r) override {
+    r.Field("f", f);
+    r.Field("d", d);
+    r.Field("i", i);
+    r.Field("b", b);
+    r.Field("text", text);
+    r.Field("v2", v2);
+    r.Field("v3", v3);
+    r.Field("color", color);
+    r.Field("mood", mood, {"Calm", "Busy", "Wild"});
+    r.Field("numbers", numbers);
+    r.Field("marks", marks);
+    hasRaw = r.Has("raw");
+    if (hasRaw) r.Field("raw", raw);
+    r.Field("tip", tip);
+    badSeen = r.badCount();
+  }
+};
+
+size_t LinesWith(const std::string& part) {
+  size_t n = 0;
+  for (const std::string& line : sluice::RecentLogLines()) n += line.find(part) != std::string::npos;
+  return n;
+}
+
+// A later instance is built from the prototype alone: the same values and logged faults as the first, its
+// references into its own objects.
+TEST_F(TemplateTest, LaterInstancesReadTheFirstOnesFieldsWithoutTheContent) {
+  registry_->Register<Everything>("Everything");
+  WriteContent("Prefabs/All", {{"name", "All"},
+                               {"components", {{{"type", "Everything"},
+                                                {"f", 1.5},
+                                                {"d", 2.25},
+                                                {"i", "seven"},  // bad: the default stays, with a log line
+                                                {"b", 1},
+                                                {"text", "a text longer than any short-string buffer"},
+                                                {"v2", {1, 2}},
+                                                {"v3", {1, 2, 3}},
+                                                {"color", "#FF000080"},
+                                                {"mood", "Wild"},
+                                                {"numbers", {4, "x", 6}},  // the bad element is left out
+                                                {"marks", {{{"ref", "Tip"}}, {{"ref", "Nowhere"}}}},
+                                                {"raw", {{"deep", {1, 2}}}},
+                                                {"tip", {{"ref", "Tip"}}},
+                                                {"extra", 1}}}},
+                               {"children", {{{"name", "Tip"}}}}});
+  sluice::ClearRecentLogLines();
+  sluice::GameObject* first = engine().Instantiate("Prefabs/All");
+  const size_t firstLines = sluice::RecentLogLines().size();
+  const auto prototype = engine().PrototypeOf("Prefabs/All");
+  ASSERT_TRUE(prototype);
+  EXPECT_TRUE(prototype->recorded);
+  EXPECT_EQ(prototype->source, nullptr);  // the expanded template is gone once read
+  sluice::GameObject* second = engine().Build(*prototype);
+  EXPECT_EQ(sluice::RecentLogLines().size(), 2 * firstLines);
+  for (const char* fault : {"All.Everything.i:", "All.Everything.numbers[1].v:", "unknown field 'extra'",
+                            "no object at 'Nowhere'"})
+    EXPECT_EQ(LinesWith(fault), 2u) << fault;
+
+  const Everything& a = *first->GetComponent<Everything>();
+  const Everything& b = *second->GetComponent<Everything>();
+  EXPECT_EQ(b.f, 1.5f);
+  EXPECT_EQ(b.i, 0);
+  EXPECT_EQ(b.mood, Mood::Wild);
+  EXPECT_EQ(b.numbers, (std::vector<int>{4, 6}));
+  EXPECT_EQ(b.raw, (nlohmann::json{{"deep", {1, 2}}}));
+  EXPECT_EQ(std::tie(a.f, a.d, a.i, a.b, a.text, a.v2, a.v3, a.color, a.mood, a.numbers, a.raw, a.hasRaw, a.badSeen),
+            std::tie(b.f, b.d, b.i, b.b, b.text, b.v2, b.v3, b.color, b.mood, b.numbers, b.raw, b.hasRaw, b.badSeen));
+  for (const auto& [instance, component] : {std::pair{first, &a}, std::pair{second, &b}}) {
+    sluice::GameObject* tip = sluice::FindByPath(instance, "Tip");
+    EXPECT_EQ(component->tip.Get(), tip);
+    ASSERT_EQ(component->marks.size(), 2u);
+    EXPECT_EQ(component->marks[0].Get(), tip);
+    EXPECT_EQ(component->marks[1].Get(), nullptr);
+  }
+}
+
+// A component must ask for its fields from what it reads alone; one that asks otherwise the second time gets
+// its defaults and a log line, never another field's value.
+struct Fickle : sluice::Component {
+  inline static int built = 0;
+  int first = -1, second = -1;
+  void Deserialize(sluice::FieldReader& r) override {
+    if (built++ == 0) r.Field("a", first);
+    r.Field("b", second);
+  }
+};
+
+TEST_F(TemplateTest, AComponentThatAsksOtherwiseTheSecondTimeKeepsItsDefaults) {
+  registry_->Register<Fickle>("Fickle");
+  WriteContent("Prefabs/Fickle", {{"name", "Fickle"}, {"components", {{{"type", "Fickle"}, {"a", 1}, {"b", 2}}}}});
+  engine().Instantiate("Prefabs/Fickle");
+  sluice::ClearRecentLogLines();
+  sluice::GameObject* again = engine().Instantiate("Prefabs/Fickle");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetComponent<Fickle>()->second, -1);
+  EXPECT_EQ(LinesWith("asked for otherwise"), 1u);
 }
 
 }  // namespace

@@ -454,7 +454,22 @@ float TrackEntry::AnimationTime() const {
   return std::min(trackTime, duration);
 }
 
-AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
+AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
+  // A few entries made up front, with room for the longest animation's name, and the lists they move through:
+  // the first switches of animation in play allocate nothing either.
+  constexpr int kSpare = 4;
+  size_t longest = 0;
+  if (data_)
+    for (const Animation& animation : data_->Animations()) longest = std::max(longest, animation.name.size());
+  tracks_.reserve(kSpare);
+  tracks_.resize(2);  // the tracks content plays on, each with its (allocating) empty queue made now
+  retired_.reserve(kSpare);
+  spare_.reserve(kSpare);
+  for (int i = 0; i < kSpare; ++i) {
+    spare_.push_back(std::make_unique<TrackEntry>());
+    spare_.back()->animationName.reserve(longest);
+  }
+}
 AnimationState::~AnimationState() = default;
 
 std::unique_ptr<TrackEntry> AnimationState::MakeEntry(std::string_view name, bool loop) const {

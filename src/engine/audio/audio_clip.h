@@ -2,6 +2,8 @@
 // knows it by.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,6 +32,9 @@ struct PcmClip {
   std::vector<int16_t> samples;  // frames() * channels values, full scale kScale
 
   static PcmClip From(const AudioClip& clip);
+  static int16_t Quantize(float sample) {
+    return static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * kScale));
+  }
   size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
   float seconds() const { return static_cast<float>(frames()) / kAudioSampleRate; }
   float Sample(size_t index) const { return static_cast<float>(samples[index]) * (1.0f / kScale); }

@@ -11,7 +11,7 @@ namespace sluice {
 struct ClipBank::Job {
   enum State { Queued, Running, Done };
   ClipId id = kNoClip;
-  std::function<AudioClip()> render;
+  std::function<PcmClip()> render;
   std::atomic<int> state{Queued};
   std::mutex doneMutex;
   std::condition_variable finished;
@@ -29,7 +29,7 @@ PcmClip PcmClip::From(const AudioClip& clip) {
   pcm.channels = clip.channels;
   pcm.samples.resize(clip.samples.size());
   for (size_t i = 0; i < clip.samples.size(); ++i)
-    pcm.samples[i] = static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * kScale));
+    pcm.samples[i] = Quantize(clip.samples[i]);
   return pcm;
 }
 
@@ -56,8 +56,8 @@ ClipId ClipBank::Reserve() {
   return static_cast<ClipId>(index + 1);
 }
 
-void ClipBank::Publish(ClipId id, const AudioClip& clip) {
-  auto pcm = std::make_unique<const PcmClip>(PcmClip::From(clip));
+void ClipBank::Publish(ClipId id, PcmClip clip) {
+  auto pcm = std::make_unique<const PcmClip>(std::move(clip));
   std::lock_guard lock(ownedMutex_);
   owned_.push_back(std::move(pcm));
   (*slots_)[id - 1].store(owned_.back().get(), std::memory_order_release);
@@ -69,7 +69,7 @@ ClipId ClipBank::Add(AudioClip clip) {
     return kNoClip;
   }
   const ClipId id = Reserve();
-  if (id != kNoClip) Publish(id, clip);
+  if (id != kNoClip) Publish(id, PcmClip::From(clip));
   return id;
 }
 
@@ -79,6 +79,10 @@ ClipId ClipBank::Find(const std::string& key) const {
 }
 
 ClipId ClipBank::InternInBackground(const std::string& key, std::function<AudioClip()> render) {
+  return InternInBackground(key, [render = std::move(render)] { return PcmClip::From(render()); });
+}
+
+ClipId ClipBank::InternInBackground(const std::string& key, std::function<PcmClip()> render) {
   if (auto it = keys_.find(key); it != keys_.end()) return it->second;
   const ClipId id = Reserve();
   if (id == kNoClip) return id;
@@ -101,14 +105,14 @@ ClipId ClipBank::InternInBackground(const std::string& key, std::function<AudioC
 void ClipBank::Run(Job& job) {
   int queued = Job::Queued;
   if (!job.state.compare_exchange_strong(queued, Job::Running, std::memory_order_acq_rel)) return;
-  AudioClip clip;
+  PcmClip clip;
   {
     std::lock_guard rendering(renderMutex_);
     clip = job.render();
   }
 
   // Reported by the game thread when it settles the job: the log belongs to that thread.
-  if (clip.frames() > 0 && (clip.channels == 1 || clip.channels == 2)) Publish(job.id, clip);
+  if (clip.frames() > 0 && (clip.channels == 1 || clip.channels == 2)) Publish(job.id, std::move(clip));
   job.render = nullptr;
   {
     std::lock_guard lock(job.doneMutex);

@@ -42,6 +42,8 @@ class ClipBank {
   // Game thread. The clip registered under `key`, rendering it with `render` in the background on first use
   // (`render` must own what it reads). The id is taken at once, in call order, so ids never depend on how
   // fast renders are.
+  ClipId InternInBackground(const std::string& key, std::function<PcmClip()> render);
+  // The same for a render of float samples, kept as 16-bit once it is done.
   ClipId InternInBackground(const std::string& key, std::function<AudioClip()> render);
 
   // Any thread, for ids handed out before (a play command carries the id across, which publishes it).
@@ -61,7 +63,7 @@ class ClipBank {
   using PendingJobs = std::unordered_map<ClipId, std::shared_ptr<Job>>;
 
   ClipId Reserve();
-  void Publish(ClipId id, const AudioClip& clip);
+  void Publish(ClipId id, PcmClip clip);
   void Run(Job& job);
   // Game thread: forgets a finished job.
   void Settle(PendingJobs::iterator done);

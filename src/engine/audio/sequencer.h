@@ -62,5 +62,8 @@ struct Song {
 std::optional<Song> ParseSong(const nlohmann::json& json, const std::string& where);
 // The whole song as one stereo loop of exactly loopFrames() frames; notes past its end wrap to the start.
 AudioClip RenderSong(const Song& song);
+// The same loop straight into 16-bit storage, mixed a chunk at a time (PcmClip::From(RenderSong) without the
+// whole song held as floats).
+PcmClip RenderSongPcm(const Song& song);
 
 }  // namespace sluice

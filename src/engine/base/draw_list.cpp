@@ -197,10 +197,17 @@ void DrawList::EndShape() {
   commands_.push_back({DrawCommand::Kind::Triangles, static_cast<int>(first), static_cast<int>(count), 0});
 }
 
+DrawList::DrawList() {
+  commands_.reserve(512);
+  vertices_.reserve(8192);
+  texts_.reserve(64);
+  images_.reserve(32);
+}
+
 void DrawList::Clear() {
   commands_.clear();
   vertices_.clear();
-  texts_.clear();
+  textCount_ = 0;
   images_.clear();
 }
 
@@ -367,10 +374,24 @@ void DrawList::StrokeCircle(Vec2 center, float radius, float width, Color color,
   EndShape();
 }
 
+DrawText& DrawList::NextText() {
+  if (textCount_ == texts_.size()) texts_.emplace_back();
+  commands_.push_back({DrawCommand::Kind::Text, 0, 0, static_cast<int>(textCount_)});
+  return texts_[textCount_++];
+}
+
 void DrawList::AddText(DrawText text) {
   if (text.text.empty() || !(text.size > 0)) return;
-  texts_.push_back(std::move(text));
-  commands_.push_back({DrawCommand::Kind::Text, 0, 0, static_cast<int>(texts_.size() - 1)});
+  NextText() = std::move(text);
+}
+
+void DrawList::AddText(const DrawText& style, std::string_view text) {
+  if (text.empty() || !(style.size > 0)) return;
+  DrawText& slot = NextText();
+  std::string kept = std::move(slot.text);
+  slot = style;
+  kept.assign(text);
+  slot.text = std::move(kept);
 }
 
 void DrawList::AddImage(DrawImage image) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -63,6 +64,7 @@ void TriangulatePolygonInto(std::span<const Vec2> points, std::vector<int>& tria
 // like the last one fills the list without touching the heap.
 class DrawList {
  public:
+  DrawList();  // with room for a busy frame
   void Clear();
 
   // Raw triangles, three vertices each. Consecutive triangle calls merge into one command.
@@ -79,17 +81,21 @@ class DrawList {
   void StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed = false);
   void StrokeCircle(Vec2 center, float radius, float width, Color color, int segments = 32);
   void AddText(DrawText text);
+  // The same with `style`'s text replaced by `text`, copied into storage the list keeps from frame to frame.
+  void AddText(const DrawText& style, std::string_view text);
   void AddImage(DrawImage image);
 
   const std::vector<DrawCommand>& Commands() const { return commands_; }
   const std::vector<DrawVertex>& Vertices() const { return vertices_; }
-  const std::vector<DrawText>& Texts() const { return texts_; }
+  std::span<const DrawText> Texts() const { return {texts_.data(), textCount_}; }
   const std::vector<DrawImage>& Images() const { return images_; }
 
  private:
   std::vector<DrawCommand> commands_;
   std::vector<DrawVertex> vertices_;
-  std::vector<DrawText> texts_;
+  std::vector<DrawText> texts_;  // the first textCount_ are this frame's; the rest keep their text's storage
+  size_t textCount_ = 0;
+  DrawText& NextText();
   std::vector<DrawImage> images_;
   // Shapes tessellate straight onto the end of the vertex list, in whole triangles; EndShape files them.
   std::vector<DrawVertex>& BeginShape();

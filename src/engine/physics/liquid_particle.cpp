@@ -5,6 +5,7 @@
 
 #include "engine/base/random.h"
 #include "engine/physics/particle_world.h"
+#include "engine/render/camera.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/metaball_raster.h"
 #include "engine/scene/engine.h"
@@ -84,18 +85,49 @@ void LiquidSpawner::CollectParticles(std::vector<Vec2>& out) const {
   }
 }
 
+namespace {
+constexpr float kImageScale = 0.25f;  // field resolution: a quarter of the logical pixels
+}  // namespace
+
+int LiquidSpawner::Smoothing(float pixelsPerUnit) const {
+  // The field is smoothed over about half the spacing of particles at rest: the surface of resting liquid reads
+  // as one even line.
+  return std::max(
+      1, static_cast<int>(std::lround(0.85f * engine().physics().particles().Radius() * pixelsPerUnit * kImageScale)));
+}
+
+float LiquidSpawner::Pad(float pixelsPerUnit) const {
+  const float radiusPx = engine().physics().particles().Radius() * influence * pixelsPerUnit;
+  return radiusPx + 4 + 2.0f * static_cast<float>(Smoothing(pixelsPerUnit)) / kImageScale;
+}
+
+void LiquidSpawner::ReservePicture(float pixelsPerUnit) {
+  // The last frame's image is free again once the list that showed it was cleared.
+  if (!drawPixels_ || drawPixels_.use_count() > 1) drawPixels_ = std::make_shared<std::vector<uint32_t>>();
+  // Room for the whole screen's picture at once: the liquid's bounds grow as it spreads.
+  const Vec2 screenSize = engine().logicalSize();
+  const float pad = Pad(pixelsPerUnit);
+  ReserveMetaballs(static_cast<int>((screenSize.x + 2 * pad) * kImageScale) + 1,
+                   static_cast<int>((screenSize.y + 2 * pad) * kImageScale) + 1, *drawPixels_);
+}
+
+void LiquidSpawner::Start() {
+  // The picture's storage before the liquid first shows (a pour's), through the camera it will be drawn by.
+  if (const Camera* camera = engine().mainCamera()) ReservePicture(camera->PixelsPerUnit());
+}
+
 void LiquidSpawner::Draw(DrawContext& ctx) {
   // Every buffer is the spawner's own and kept across frames, so a steady frame draws without allocating.
   std::vector<Vec2>& world = drawWorld_;
   world.clear();
+  // Room for every particle the liquid has made room for (a pour's drops among them).
+  const size_t room = engine().physics().particles().Capacity();
+  world.reserve(room);
+  drawScreen_.reserve(room);
   CollectParticles(world);
   if (world.empty()) return;
-  constexpr float kImageScale = 0.25f;  // field resolution: a quarter of the logical pixels
   const float radiusPx = engine().physics().particles().Radius() * influence * ctx.pixelsPerUnit;
-  // The field is smoothed over about half the spacing of particles at rest: the surface of resting liquid reads
-  // as one even line.
-  const int smoothing = std::max(
-      1, static_cast<int>(std::lround(0.85f * engine().physics().particles().Radius() * ctx.pixelsPerUnit * kImageScale)));
+  const int smoothing = Smoothing(ctx.pixelsPerUnit);
   Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
   std::vector<Vec2>& screen = drawScreen_;
   screen.clear();
@@ -105,7 +137,7 @@ void LiquidSpawner::Draw(DrawContext& ctx) {
     lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
     hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
   }
-  const float pad = radiusPx + 4 + 2.0f * static_cast<float>(smoothing) / kImageScale;
+  const float pad = Pad(ctx.pixelsPerUnit);
   lo = lo - Vec2{pad, pad};
   hi = hi + Vec2{pad, pad};
   const Vec2 screenSize = engine().logicalSize();
@@ -123,8 +155,7 @@ void LiquidSpawner::Draw(DrawContext& ctx) {
   layer.alphaCutoff = alphaCutoff;
   layer.outlineStrength = outlineStrength;
   layer.smoothing = smoothing;
-  // The last frame's image is free again once the list that showed it was cleared.
-  if (!drawPixels_ || drawPixels_.use_count() > 1) drawPixels_ = std::make_shared<std::vector<uint32_t>>();
+  ReservePicture(ctx.pixelsPerUnit);
   RasterizeMetaballs(std::span<const MetaballLayer>(&layer, 1), w, h, *drawPixels_);
   DrawImage image;
   image.pixels = drawPixels_;

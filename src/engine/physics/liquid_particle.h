@@ -46,6 +46,7 @@ class LiquidSpawner : public Component {
   int sortingOrder = 0;
 
   void Update() override;
+  void Start() override;
   void Deserialize(FieldReader& reader) override;
   bool IsRenderer() const override { return true; }
   int SortingOrder() const override { return sortingOrder; }
@@ -54,6 +55,10 @@ class LiquidSpawner : public Component {
   void CollectParticles(std::vector<Vec2>& out) const;
 
  private:
+  int Smoothing(float pixelsPerUnit) const;
+  float Pad(float pixelsPerUnit) const;  // how far the picture reaches past the particles, in logical pixels
+  // A picture to draw into that no list still shows, with room for the whole screen's.
+  void ReservePicture(float pixelsPerUnit);
   float emitAccumulator_ = 0;
   std::vector<Vec2> drawWorld_, drawScreen_;
   std::shared_ptr<std::vector<uint32_t>> drawPixels_;

@@ -207,6 +207,42 @@ int32_t ParticleWorld::Create(const ParticleDef& def) {
   return h;
 }
 
+void ParticleWorld::ExpectMore(size_t count) {
+  expected_ += count;
+  const size_t n = px_.size() + expected_;
+  for (auto* v : {&px_, &py_, &vx_, &vy_, &fx_, &fy_, &invMass_, &gravityScale_, &heldPressure_, &wallNx_, &wallNy_,
+                  &wallOffset_, &predX_, &predY_, &ox_, &oy_, &wvx_, &wvy_, &rho_, &rhoNear_, &weightSum_, &pressure_,
+                  &nearPressure_, &held_, &resting_, &coreShiftX_, &coreShiftY_, &wallWeight_})
+    GrowScratch(*v, n);
+  for (auto* v : {&wx_, &wy_}) GrowScratch(*v, n + kLanes);
+  for (auto* v : {&alive_, &reports_, &lost_, &coreMoved_, &coreHeld_}) GrowScratch(*v, n);
+  for (auto* v : {&freeSlots_, &slotOf_, &scratchSlot_, &wallParticles_, &lostParticles_}) GrowScratch(*v, n);
+  for (auto* v : {&coreMovedList_, &contactStart_}) GrowScratch(*v, n + 1);
+  GrowScratch(userData_, n);
+  for (auto* v : {&sensorsIn_, &fixturesTouched_}) GrowScratch(*v, n);
+  for (auto* v : {&velocity_, &smooth_}) GrowScratch(*v, n);
+  GrowScratch(touches_, n);
+  GrowScratch(sensorEvents_, n);
+  GrowScratch(fixtureEvents_, n);
+  GrowScratch(pairEvents_, n);
+  GrowScratch(touchingPairs_, n);
+  GrowScratch(touchingPairsNext_, n);
+  // The grid has at most about max(4096, 4n) cells (BuildGrid), plus a row and a column of rounding.
+  const size_t cells = std::max<size_t>(4096, 4 * n) + 2 * static_cast<size_t>(std::sqrt(4.0 * n + 4096)) + 8;
+  for (auto* v : {&cellStart_, &cellFill_, &shapeCellStart_, &scratchCell_}) GrowScratch(*v, cells + 1);
+  GrowScratch(shapesNear_, cells);
+  // The shapes near the liquid: a level's fixtures, each over a handful of cells.
+  constexpr size_t kShapes = 512;
+  for (auto* v : {&queried_, &ordered_}) GrowScratch(*v, kShapes);
+  GrowScratch(shapes_, kShapes);
+  GrowScratch(shapeStamp_, kShapes);
+  GrowScratch(scratchRanges_, 4 * kShapes);
+  GrowScratch(shapeIndex_, 4 * cells);
+  // A particle meets a few dozen candidates in its own and the neighbouring cells.
+  GrowScratch(contacts_, 32 * n);
+  GrowScratch(closePairs_, 32 * n);
+}
+
 void ParticleWorld::Destroy(int32_t h) {
   if (!IsAlive(h)) return;
   alive_[h] = 0;

@@ -86,9 +86,14 @@ class ParticleWorld {
   explicit ParticleWorld(b2World* world, ParticleSettings settings = {});
 
   int32_t Create(const ParticleDef& def);  // returns a handle (slot index); freed slots are reused
+  // Makes room for `count` more particles than there are slots now (a level's pooled drops, made before they
+  // are poured): their storage and every step's working buffers, so that a pour allocates nothing.
+  void ExpectMore(size_t count);
   void Destroy(int32_t handle);            // leaves the simulation at once (events for it are dropped)
   bool IsAlive(int32_t handle) const;
   int32_t Count() const { return aliveCount_; }
+  // The particles there is room for without allocating.
+  size_t Capacity() const { return px_.capacity(); }
 
   Vec2 GetPosition(int32_t handle) const;
   void SetPosition(int32_t handle, Vec2 position);  // teleport
@@ -197,6 +202,7 @@ class ParticleWorld {
   std::vector<int32_t> freeSlots_;
   std::vector<FixtureSet> sensorsIn_, fixturesTouched_;
   int32_t aliveCount_ = 0;
+  size_t expected_ = 0;  // particles ExpectMore has made room for
 
   // Grown without zeroing: the contact search and the hard core write each slot they keep and trim the rest.
   template <class T>

@@ -217,6 +217,7 @@ class Physics::ParentFrames {
     Affine2 toWorld, toLocal;
   };
   void Clear() { frames_.clear(); }
+  void Reserve(size_t parents) { frames_.reserve(parents); }
   const Frame& Of(const Transform* parent) {
     for (const Frame& f : frames_)
       if (f.parent == parent) return f;
@@ -238,6 +239,20 @@ Physics::Physics(Vec2 gravity)
       filteredMatrixVersion_(Layers::matrixVersion()) {
   world_->SetContactListener(contacts_.get());
   world_->SetContactFilter(layerFilter_.get());
+  // Room for a busy level's bodies, shapes and contacts: what play switches on or touches lands in storage
+  // made with the world.
+  constexpr size_t kRoom = 256;
+  bodies_.reserve(kRoom);
+  shapedColliders_.reserve(kRoom);
+  staticBodies_.reserve(kRoom);
+  contacts_->pending.reserve(kRoom);
+  contacts_->deliveries.reserve(kRoom);
+  parentFrames_->Reserve(kRoom);
+}
+
+void Physics::ExpectParticles(size_t count) {
+  particles_->ExpectMore(count);
+  liquid_.reserve(particles_->Capacity());
 }
 
 Physics::~Physics() {

@@ -52,6 +52,8 @@ class Physics {
   void AddBody(Rigidbody2D* body);
   void RemoveBody(Rigidbody2D* body);
   void AddParticle(LiquidParticle* particle);
+  // Room for `count` more particles than there are now, in the liquid and here (ParticleWorld::ExpectMore).
+  void ExpectParticles(size_t count);
   void RemoveParticle(LiquidParticle* particle);
   b2Body* StaticBodyFor(GameObject& object);
   void ReleaseStaticBody(GameObject& object);

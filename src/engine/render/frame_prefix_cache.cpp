@@ -13,6 +13,9 @@ int FramePrefixCache::Begin(const DrawList& list, uint64_t setting) {
   const auto& commands = list.Commands();
   const bool sameSetting = setting == previousSetting_;
   size_t stable = 0;
+  // As long as the list can grow before it allocates itself.
+  for (auto* hashes : {&current_, &previous_, &kept_})
+    if (hashes->capacity() < commands.capacity()) hashes->reserve(commands.capacity());
   current_.clear();
   for (const DrawCommand& c : commands) {
     current_.push_back(HashDrawCommand(list, c));

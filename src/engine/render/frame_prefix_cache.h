@@ -23,6 +23,8 @@ class FramePrefixCache {
   int KeepAfter() const { return keepAfter_; }
   void Keep(PixelTarget target);
   void Forget();
+  // Room for the kept pixels of a target of this size, so that keeping them first allocates nothing.
+  void Reserve(int width, int height) { pixels_.reserve(static_cast<size_t>(width) * static_cast<size_t>(height)); }
 
  private:
   std::vector<uint64_t> previous_, current_;  // a hash a command, of the last frame and of this one

@@ -35,6 +35,15 @@ void BlendOver(uint32_t& dst, float r, float g, float b, float a) {
   dst = Pack((r * a + dr * k) / outA, (g * a + dg * k) / outA, (b * a + db * k) / outA, outA);
 }
 
+// The working buffers, the thread's own and kept: the field, the bare field under the blur, one blurred run.
+struct Buffers {
+  std::vector<float> field, bare, run;
+};
+Buffers& Scratch() {
+  thread_local Buffers buffers;
+  return buffers;
+}
+
 // One box pass of radius r along a run of n samples `stride` apart (zero beyond the run), through `scratch`.
 void BoxPass(float* run, int n, int stride, int r, std::vector<float>& scratch) {
   scratch.resize(static_cast<size_t>(n));
@@ -93,7 +102,8 @@ void RasterizeLayer(const MetaballLayer& layer, int width, int height, std::vect
   // The blur evens a body's surface; the bare field, a little weaker, still shows through it where the blur
   // would thin a lone drop away.
   if (smoothing > 0) {
-    thread_local std::vector<float> bare, scratch;
+    std::vector<float>& bare = Scratch().bare;
+    std::vector<float>& scratch = Scratch().run;
     // Room for the whole picture: the liquid's bounds change every frame.
     GrowScratch(bare, static_cast<size_t>(width) * height);
     GrowScratch(scratch, static_cast<size_t>(std::max(width, height)));
@@ -154,12 +164,21 @@ void RasterizeLayer(const MetaballLayer& layer, int width, int height, std::vect
 
 }  // namespace
 
+void ReserveMetaballs(int width, int height, std::vector<uint32_t>& pixels) {
+  const size_t w = static_cast<size_t>(std::max(width, 0)), h = static_cast<size_t>(std::max(height, 0));
+  GrowScratch(pixels, w * h);
+  Buffers& b = Scratch();
+  GrowScratch(b.field, w * h);
+  GrowScratch(b.bare, w * h);
+  GrowScratch(b.run, std::max(w, h));
+}
+
 void RasterizeMetaballs(std::span<const MetaballLayer> layers, int width, int height, std::vector<uint32_t>& pixels) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   RefillScratch(pixels, static_cast<size_t>(width) * height, 0u);
   if (width == 0 || height == 0) return;
-  thread_local std::vector<float> field;
+  std::vector<float>& field = Scratch().field;
   if (field.size() < pixels.size()) ResizeScratch(field, pixels.size());
   for (const MetaballLayer& layer : layers) RasterizeLayer(layer, width, height, field, pixels);
 }

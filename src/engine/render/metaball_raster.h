@@ -27,5 +27,8 @@ struct MetaballLayer {  // one liquid source
 // Field = sum over particles of (1 - d^2/radius^2)^3, blurred by `smoothing`; the surface is where it reaches
 // alphaCutoff.
 void RasterizeMetaballs(std::span<const MetaballLayer> layers, int width, int height, std::vector<uint32_t>& pixels);
+// Room for pictures up to width x height in `pixels` and in this thread's working buffers, so that drawing
+// them allocates nothing.
+void ReserveMetaballs(int width, int height, std::vector<uint32_t>& pixels);
 
 }  // namespace sluice

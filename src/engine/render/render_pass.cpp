@@ -84,9 +84,14 @@ Color RenderPass::BuildFrame(Engine& engine, DrawList& out) {
 
 std::vector<Component*> RenderPass::ScreenItems(Engine& engine) {
   std::vector<Component*> screen;
-  for (const Item& item : Collect(engine))
-    if (item.screen) screen.push_back(item.component);
+  ScreenItems(engine, screen);
   return screen;
+}
+
+void RenderPass::ScreenItems(Engine& engine, std::vector<Component*>& out) {
+  out.clear();
+  for (const Item& item : Collect(engine))
+    if (item.screen) out.push_back(item.component);
 }
 
 }  // namespace sluice

@@ -18,6 +18,7 @@ class RenderPass {
   static Color BuildFrame(Engine& engine, DrawList& out);
   // The enabled screen-space components on active objects, back to front.
   static std::vector<Component*> ScreenItems(Engine& engine);
+  static void ScreenItems(Engine& engine, std::vector<Component*>& out);  // into `out`, emptied first
 };
 
 }  // namespace sluice

@@ -91,11 +91,18 @@ void ShapeRenderer::Deserialize(FieldReader& r) {
   r.Field("outlineWidth", outlineWidth);
   r.Field("sortingOrder", sortingOrder);
   r.Field("visible", visible);
-  // Room for the shape's first frame on screen: a pooled object first shown mid-play allocates nothing.
+  // Room for the shape's first frame on screen: a pooled object first shown mid-play allocates nothing. The
+  // outline's quads only for a shape drawn with one (play never adds one; a level holds hundreds of drops).
   Outline(tessellation_.screen);
   const size_t n = tessellation_.screen.size();
   tessellation_.screen.clear();
-  tessellation_.vertices.reserve(3 * n + 6 * (n + 1));  // the fill's fan and the outline's quads
+  ReserveOutline(n);
+}
+
+void ShapeRenderer::ReserveOutline(size_t count) {
+  tessellation_.screen.reserve(count);
+  const bool outlined = outlineWidth > 0 && outlineColor.a > 0;
+  tessellation_.vertices.reserve(3 * count + (outlined ? 6 * (count + 1) : 0));  // the fill's fan and the outline's quads
 }
 
 void LineRenderer::SetPosition(int index, Vec3 p) {

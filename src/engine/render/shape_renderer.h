@@ -29,6 +29,9 @@ class ShapeRenderer : public Component {
   int SortingOrder() const override { return sortingOrder; }
   void Draw(DrawContext& context) override;
   void Deserialize(FieldReader& reader) override;
+  // Room to draw an outline of up to `count` points (a shape that play will reshape), so that it allocates
+  // nothing when it does.
+  void ReserveOutline(size_t count);
   // The outline in local units, whatever the kind.
   std::vector<Vec2> Outline() const;
   void Outline(std::vector<Vec2>& out) const;  // the same into `out` (replaced), reusing its storage
@@ -63,6 +66,9 @@ class LineRenderer : public Component {
   int SortingOrder() const override { return sortingOrder; }
   void Draw(DrawContext& context) override;
   void Deserialize(FieldReader& reader) override;
+  // Room to draw an outline of up to `count` points (a shape that play will reshape), so that it allocates
+  // nothing when it does.
+  void ReserveOutline(size_t count);
 };
 
 }  // namespace sluice

@@ -4,6 +4,19 @@
 
 namespace sluice {
 
+TriangleReplayCache::TriangleReplayCache() {
+  // Every slot and the keys of a busy frame up front, each slot with room for a typical command's pixels: the
+  // recordings that start in play grow into storage made before it.
+  constexpr size_t kKeys = 256, kSpans = 1024, kColors = 4096;
+  entries_.resize(kMaxRecordings);
+  for (Entry& e : entries_) {
+    e.recording.spans.reserve(kSpans);
+    e.recording.colors.reserve(kColors);
+  }
+  seen_.reserve(kKeys);
+  seenBefore_.reserve(kKeys);
+}
+
 void TriangleReplayCache::BeginFrame() {
   seenBefore_.swap(seen_);
   seen_.clear();
@@ -25,10 +38,7 @@ RasterRecording* TriangleReplayCache::Record(uint64_t key, PixelTarget target) {
   for (const Entry& e : entries_)
     if (e.live && e.key == key) return nullptr;  // too large, or made for another target
   auto slot = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.live; });
-  if (slot == entries_.end()) {
-    if (entries_.size() >= kMaxRecordings) return nullptr;
-    slot = entries_.emplace(entries_.end());
-  }
+  if (slot == entries_.end()) return nullptr;
   slot->key = key;
   slot->used = slot->live = true;
   slot->tooLarge = false;

@@ -13,6 +13,7 @@ namespace sluice {
 
 class TriangleReplayCache {
  public:
+  TriangleReplayCache();
   void BeginFrame();
   // What to play for a command; `key` names the command and everything else that decides its pixels.
   const RasterRecording* Find(uint64_t key, PixelTarget target);

@@ -94,6 +94,7 @@ std::unique_ptr<Video> Video::OpenHeadless(int pixelW, int pixelH, std::string* 
     return nullptr;
   }
   if (!video->Init(error)) return nullptr;
+  video->prefix_.Reserve(pixelW, pixelH);
   return video;
 }
 
@@ -218,6 +219,8 @@ void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, cons
   const int end = std::min(static_cast<int>(vertices.size()), command.firstVertex + command.vertexCount);
   const int count = (end - first) / 3 * 3;
   if (count <= 0) return;
+  // As large as the list can grow before it allocates itself: a larger frame reserves both at once.
+  if (rasterBuffer_.capacity() < vertices.capacity()) rasterBuffer_.reserve(vertices.capacity());
   rasterBuffer_.resize(count);
   Color lastColor = vertices[first].color;
   SDL_Color c = ToSdl(lastColor);
@@ -243,6 +246,7 @@ void Video::DrawTriangles(const DrawList& list, const DrawCommand& command, cons
       // Headless, we draw into the surface ourselves: the same pixels as SDL's renderer, far sooner.
       RasterizeTriangles(Target(), run, record);
     } else {
+      if (vertexBuffer_.capacity() < vertices.capacity()) vertexBuffer_.reserve(vertices.capacity());
       vertexBuffer_.resize(run.size());
       for (size_t i = 0; i < run.size(); ++i) {
         const RasterVertex& v = run[i];

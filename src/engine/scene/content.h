@@ -36,11 +36,17 @@ class Content {
   std::shared_ptr<const T> LoadAsset(std::string_view resourcePath, Build&& build) {
     std::string key = std::string(typeid(T).name()) + '\n' + std::string(resourcePath);
     if (auto it = assets_.find(key); it != assets_.end()) return std::static_pointer_cast<const T>(it->second);
+    const bool wanted = cache_.find(resourcePath) != cache_.end();
     auto json = LoadJson(resourcePath);
     if (!json) return nullptr;
     ++counts_.assetsBuilt;
     std::shared_ptr<const T> asset = build(*json);
-    if (asset) assets_.emplace(std::move(key), asset);
+    if (!asset) return asset;
+    assets_.emplace(std::move(key), asset);
+    // What is built from a file is all its readers want (a skeleton's JSON is several times its size in
+    // memory): the JSON is let go unless it had been asked for before, as a template's instances ask again.
+    if (!wanted)
+      if (auto it = cache_.find(resourcePath); it != cache_.end()) cache_.erase(it);
     return asset;
   }
   // Serves `json` for a resource path in place of its file until Forget, as if the file held it (a level

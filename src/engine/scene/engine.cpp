@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -14,6 +15,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen_fit.h"
 #include "engine/scene/content.h"
+#include "engine/scene/field_record.h"
+#include "engine/scene/prototype.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/pointer_router.h"
 
@@ -178,9 +181,9 @@ nlohmann::json ExpandTemplate(Content& content, const nlohmann::json& templ, con
   return expanded;
 }
 
-// The expanded form of a template file, kept in the content cache beside the file's JSON.
-struct ExpandedTemplate {
-  nlohmann::json root;
+// The prototype of a template file, kept in the content cache beside the file's JSON.
+struct CompiledTemplate {
+  std::shared_ptr<Prototype> prototype;
 };
 
 int ReadLayer(const nlohmann::json& j) {
@@ -228,12 +231,54 @@ std::string WrongKindKeys(const nlohmann::json& node) {
   return wrong;
 }
 
-struct PendingFields {
-  Component* component;
-  const nlohmann::json* fields;
-  std::string where;
-  GameObject* refRoot;
-};
+// One object of an expanded template into the prototype, then its children; `carried` holds warnings met
+// since the last object, logged with the next one made.
+void CompileNode(Prototype& p, const ComponentRegistry& registry, const nlohmann::json& node, int parent,
+                 int refRoot, const std::string& path, const std::string& sourceName,
+                 std::vector<std::string>& carried) {
+  const int index = static_cast<int>(p.nodes.size());
+  Prototype::Node& n = p.nodes.emplace_back();
+  n.warnings = std::move(carried);
+  carried.clear();
+  n.name = TextOr(node, "name", "GameObject");
+  n.parent = parent;
+  n.refRoot = parent < 0 || FlagOr(node, "__instance", false) ? index : refRoot;
+  n.tag = TextOr(node, "tag", "Untagged");
+  if (node.contains("layer")) n.layer = ReadLayer(node["layer"]);
+  n.active = FlagOr(node, "active", true);
+  bool tooLarge = false;
+  if (node.contains("position")) n.position = ReadVec3(node["position"], {}, tooLarge);
+  if (node.contains("rotation")) n.rotation = ReadVec3(node["rotation"], {}, tooLarge);
+  if (node.contains("scale")) {
+    const auto& s = node["scale"];
+    const Vec3 uniform = ReadVec3(s, {1, 1, 1}, tooLarge);
+    n.scale = s.is_number() ? Vec3{uniform.z, uniform.z, uniform.z} : uniform;
+  }
+  const std::string here = path.empty() ? n.name : path + "/" + n.name;
+  if (tooLarge)
+    n.warnings.push_back("content: " + sourceName + ": " + here +
+                         ": a position, rotation or scale too large for a float; that value skipped");
+  if (const std::string wrong = WrongKindKeys(node); !wrong.empty())
+    n.warnings.push_back("content: " + sourceName + ": " + here + ": " + wrong + " of the wrong kind; default kept");
+  if (node.contains("components") && node["components"].is_array()) {
+    for (const auto& comp : node["components"]) {
+      const std::string type = TextOr(comp, "type", "");
+      const ComponentRegistry::Factory* make = registry.Find(type);
+      if (!make) {
+        n.warnings.push_back("content: " + sourceName + ": " + here + ": unknown component type '" + type +
+                             "'; skipped");
+        continue;
+      }
+      n.parts.push_back({make, sourceName + ": " + here + "." + type, &comp, {}, {}});
+    }
+  }
+  const int childRefRoot = n.refRoot;  // `n` moves as children are added
+  if (node.contains("children") && node["children"].is_array())
+    for (const auto& child : node["children"]) {
+      if (child.is_object()) CompileNode(p, registry, child, index, childRefRoot, here, sourceName, carried);
+      else carried.push_back("content: " + sourceName + ": " + here + ": a child that is not an object; skipped");
+    }
+}
 }  // namespace
 
 Engine::Engine(std::filesystem::path contentDir, std::shared_ptr<ComponentRegistry> registry)
@@ -272,6 +317,13 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   return object;
 }
 
+std::shared_ptr<Prototype> Engine::PrototypeOf(const std::string& templatePath) {
+  auto compiled = content_->LoadAsset<CompiledTemplate>(templatePath, [&](const nlohmann::json& templ) {
+    return std::make_shared<const CompiledTemplate>(CompiledTemplate{Compile(templ, templatePath)});
+  });
+  return compiled ? compiled->prototype : nullptr;
+}
+
 GameObject* Engine::Instantiate(const std::string& templatePath, GameObject* parent) {
   auto json = content_->LoadJson(templatePath);
   if (!json) {
@@ -279,12 +331,9 @@ GameObject* Engine::Instantiate(const std::string& templatePath, GameObject* par
     return nullptr;
   }
   if (!json->is_object()) return Instantiate(*json, parent, templatePath);
-  // Content does not change while the game runs: a template file is expanded once, and each instance after
+  // Content does not change while the game runs: a template file is compiled once, and each instance after
   // the first (a pool's spawn) only builds its objects and components.
-  auto expanded = content_->LoadAsset<ExpandedTemplate>(templatePath, [&](const nlohmann::json& templ) {
-    return std::make_shared<const ExpandedTemplate>(ExpandedTemplate{ExpandTemplate(*content_, templ, templatePath)});
-  });
-  return BuildInstance(expanded->root, parent, templatePath);
+  return Build(*PrototypeOf(templatePath), parent);
 }
 
 GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent, const std::string& sourceName) {
@@ -292,68 +341,77 @@ GameObject* Engine::Instantiate(const nlohmann::json& templ, GameObject* parent,
     LogError("content: " + sourceName + ": a template must be a JSON object");
     return nullptr;
   }
-  return BuildInstance(ExpandTemplate(*content_, templ, sourceName), parent, sourceName);
+  return Build(*Compile(templ, sourceName), parent);
 }
 
-GameObject* Engine::BuildInstance(const nlohmann::json& expanded, GameObject* parent, const std::string& sourceName) {
+std::shared_ptr<Prototype> Engine::Compile(const nlohmann::json& templ, const std::string& sourceName) {
+  auto prototype = std::make_shared<Prototype>();
+  prototype->source = std::make_shared<const nlohmann::json>(ExpandTemplate(*content_, templ, sourceName));
+  std::vector<std::string> carried;
+  CompileNode(*prototype, *registry_, *prototype->source, -1, 0, "", sourceName, carried);
+  prototype->trailing = std::move(carried);
+  return prototype;
+}
+
+GameObject* Engine::Build(Prototype& p, GameObject* parent) {
   HookScope hooks(*this);
-  std::vector<PendingFields> pending;  // points into `expanded`, which outlives it
-
-  std::function<GameObject*(const nlohmann::json&, GameObject*, GameObject*, const std::string&)> build =
-      [&](const nlohmann::json& node, GameObject* parentObject, GameObject* refRoot,
-          const std::string& path) -> GameObject* {
-    GameObject* object = CreateObject(TextOr(node, "name", "GameObject"));
-    if (!refRoot || FlagOr(node, "__instance", false)) refRoot = object;
+  const std::shared_ptr<const nlohmann::json> source = p.source;  // read by this build, should it be the first
+  const bool records = !p.recorded && !p.recording;  // a build inside the first one reads the content too
+  if (records) p.recording = true;
+  const size_t objectBase = building_.size(), partBase = buildingParts_.size(), refBase = pendingRefs_.size();
+  for (const Prototype::Node& node : p.nodes) {
+    for (const std::string& warning : node.warnings) LogWarning(warning);
+    GameObject* object = CreateObject(node.name);
+    // Parented before any reference resolves: a lookup that misses inside the instance goes on outward
+    // through the parent's tree.
+    GameObject* parentObject = node.parent < 0 ? parent : building_[objectBase + static_cast<size_t>(node.parent)];
     if (parentObject) object->transform().SetParent(&parentObject->transform(), false);
-    object->tag = TextOr(node, "tag", "Untagged");
-    if (node.contains("layer")) object->layer = ReadLayer(node["layer"]);
-    object->activeSelf_ = FlagOr(node, "active", true);
+    object->tag = node.tag;
+    object->layer = node.layer;
+    object->activeSelf_ = node.active;
     Transform& t = object->transform();
-    bool tooLarge = false;
-    if (node.contains("position")) t.localPosition = ReadVec3(node["position"], {}, tooLarge);
-    if (node.contains("rotation")) t.localEulerAngles = ReadVec3(node["rotation"], {}, tooLarge);
-    if (node.contains("scale")) {
-      const auto& s = node["scale"];
-      const Vec3 uniform = ReadVec3(s, {1, 1, 1}, tooLarge);
-      t.localScale = s.is_number() ? Vec3{uniform.z, uniform.z, uniform.z} : uniform;
-    }
-    const std::string here = path.empty() ? object->name : path + "/" + object->name;
-    if (tooLarge)
-      LogWarning("content: " + sourceName + ": " + here +
-                 ": a position, rotation or scale too large for a float; that value skipped");
-    if (const std::string wrong = WrongKindKeys(node); !wrong.empty())
-      LogWarning("content: " + sourceName + ": " + here + ": " + wrong + " of the wrong kind; default kept");
-    if (node.contains("components") && node["components"].is_array()) {
-      for (const auto& comp : node["components"]) {
-        const std::string type = TextOr(comp, "type", "");
-        auto component = registry_->Create(type);
-        if (!component) {
-          LogWarning("content: " + sourceName + ": " + here + ": unknown component type '" + type + "'; skipped");
-          continue;
-        }
-        Component* raw = object->AttachComponent(std::move(component), false);
-        pending.push_back({raw, &comp, sourceName + ": " + here + "." + type, refRoot});
-      }
-    }
-    if (node.contains("children") && node["children"].is_array())
-      for (const auto& child : node["children"]) {
-        if (child.is_object()) build(child, object, refRoot, here);
-        else LogWarning("content: " + sourceName + ": " + here + ": a child that is not an object; skipped");
-      }
-    return object;
-  };
-  // Parented before any reference resolves: a lookup that misses inside the instance goes on outward
-  // through the parent's tree.
-  GameObject* root = build(expanded, parent, nullptr, "");
-
-  std::vector<std::function<void()>> deferred;
-  for (auto& p : pending) {
-    FieldReader reader(*p.fields, p.refRoot, p.where, &deferred);
-    p.component->Deserialize(reader);
-    for (const auto& unread : reader.UnreadFields())
-      LogWarning("content: " + p.where + ": unknown field '" + unread + "'; skipped");
+    if (node.position) t.localPosition = *node.position;
+    if (node.rotation) t.localEulerAngles = *node.rotation;
+    if (node.scale) t.localScale = *node.scale;
+    building_.push_back(object);
+    for (const Prototype::Part& part : node.parts)
+      buildingParts_.push_back(object->AttachComponent((*part.make)(), false));
   }
-  for (auto& resolve : deferred) resolve();
+  for (const std::string& warning : p.trailing) LogWarning(warning);
+
+  std::deque<FieldRecord> unkept;  // what a build inside the first reads: its own, not the prototype's
+  size_t k = partBase;
+  for (Prototype::Node& node : p.nodes) {
+    GameObject* refRoot = building_[objectBase + static_cast<size_t>(node.refRoot)];
+    for (Prototype::Part& part : node.parts) {
+      Component* component = buildingParts_[k++];
+      if (p.recorded) {
+        FieldReader reader(&part.record, refRoot, part.where, &pendingRefs_);
+        component->Deserialize(reader);
+        for (const std::string& line : part.unread) LogWarning(line);
+        continue;
+      }
+      FieldRecord& record = records ? part.record : unkept.emplace_back();
+      FieldReader reader(*part.fields, refRoot, part.where, &record, &pendingRefs_);
+      component->Deserialize(reader);
+      for (const auto& unread : reader.UnreadFields()) {
+        std::string line = "content: " + part.where + ": unknown field '" + unread + "'; skipped";
+        LogWarning(line);
+        if (records) part.unread.push_back(std::move(line));
+      }
+    }
+  }
+  ResolvePendingRefs(pendingRefs_, refBase);
+  if (records) {
+    for (Prototype::Node& node : p.nodes)
+      for (Prototype::Part& part : node.parts) part.record.answers.shrink_to_fit();  // kept for every later instance
+    p.recorded = true;
+    p.recording = false;
+    p.source.reset();
+  }
+  GameObject* root = building_[objectBase];
+  building_.resize(objectBase);
+  buildingParts_.resize(partBase);
   if (root->activeInHierarchy()) root->PropagateActive(true);
   return root;
 }

@@ -25,6 +25,8 @@ class TweenManager;
 class Camera;
 class Mixer;
 class PointerRouter;
+struct Prototype;
+struct PendingRef;
 
 // The answer to an asynchronous scene load; polled once a frame by whoever started it.
 struct SceneLoad {
@@ -73,6 +75,12 @@ class Engine {
   }
   GameObject* Instantiate(const nlohmann::json& templ, GameObject* parent = nullptr,
                           const std::string& sourceName = "<json>");
+  // Every instance is built from a prototype (scene/prototype.h): a template path's is compiled once and kept
+  // with the content; its first instance reads the fields from the JSON, and every later one from the
+  // prototype alone. A spawner that keeps the prototype builds without looking the path up either.
+  std::shared_ptr<Prototype> PrototypeOf(const std::string& templatePath);
+  std::shared_ptr<Prototype> Compile(const nlohmann::json& templ, const std::string& sourceName);
+  GameObject* Build(Prototype& prototype, GameObject* parent = nullptr);
   // Destroys at the end of the frame, with its children.
   void Destroy(GameObject* object);
   void Destroy(Component* component);
@@ -129,8 +137,7 @@ class Engine {
   void QueueStart(Component* component);
 
  private:
-  // Makes the objects and components of an expanded template and resolves its references.
-  GameObject* BuildInstance(const nlohmann::json& expanded, GameObject* parent, const std::string& sourceName);
+
   void RunStarts();
   void ForEachActiveComponent(void (Component::*hook)());
   void DestroyNow(GameObject* object);
@@ -159,6 +166,11 @@ class Engine {
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<Ref<GameObject>> persistent_;
+  // What the instances being built have made so far and the references they wait to resolve: used as stacks,
+  // so a build inside a build (an Awake that spawns) shares them, and kept, so building allocates for neither.
+  std::vector<GameObject*> building_;
+  std::vector<Component*> buildingParts_;
+  std::vector<PendingRef> pendingRefs_;
   std::shared_ptr<SceneLoad> pendingLoad_;
   std::string sceneName_;
   bool quitRequested_ = false;

@@ -3,6 +3,7 @@
 // the full JSON library stays in field_reader.cpp.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -19,6 +20,9 @@
 
 namespace sluice {
 
+enum class FieldKind : uint8_t;
+struct FieldAnswer;
+
 // Finds an object of a template being built by its path of names from the template's root
 // ("" or "." is the root itself, "Pins/Pin1" a grandchild).
 GameObject* FindByPath(GameObject* root, std::string_view path);
@@ -31,10 +35,23 @@ GameObject* ResolveRefPath(GameObject* root, std::string_view path);
 std::optional<int> ReadWholeInt(const nlohmann::json& j);
 std::optional<float> ReadFiniteFloat(const nlohmann::json& j);
 
+struct FieldRecord;
+struct PendingRef;
+
 class FieldReader {
  public:
+  // Reads `fields`; references resolve through `deferred` once the caller has built what they point into.
   FieldReader(const nlohmann::json& fields, GameObject* root, std::string where,
               std::vector<std::function<void()>>* deferred);
+  // Reads `fields` and keeps every answer in `record`, so that the same component of a later instance reads
+  // them with the constructor below; references wait in `refs`.
+  FieldReader(const nlohmann::json& fields, GameObject* root, std::string where, FieldRecord* record,
+              std::vector<PendingRef>* refs);
+  // Gives the answers of `record` again, in the order they were first asked for, logging what was logged
+  // then; the component asks for its fields as it did (its Deserialize decides from them alone).
+  FieldReader(const FieldRecord* record, GameObject* root, const std::string& where, std::vector<PendingRef>* refs);
+  FieldReader(const FieldReader&) = delete;
+  FieldReader& operator=(const FieldReader&) = delete;
 
   bool Has(const char* name) const;
   void Field(const char* name, float& value);
@@ -61,7 +78,7 @@ class FieldReader {
 
   // Names of fields present in the content that nobody read.
   std::vector<std::string> UnreadFields() const;
-  const std::string& where() const { return where_; }
+  const std::string& where() const { return *where_; }
   void Bad(const char* name, const std::string& why) const;
   // How many values this reader has skipped as bad.
   int badCount() const { return badCount_; }
@@ -80,11 +97,32 @@ class FieldReader {
   std::optional<int> ReadEnum(const char* name, std::initializer_list<const char*> names);
   bool ReadRefPath(const nlohmann::json& j, std::string& path) const;
   const nlohmann::json* Take(const char* name);
+  // A value the reader itself leaves out: logged like Bad, and kept in the record to be logged again.
+  void Skip(const char* name, const std::string& why);
+  FieldReader(const nlohmann::json* fields, GameObject* root, std::string where,
+              std::vector<std::function<void()>>* deferred, std::vector<PendingRef>* refs, FieldRecord* record);
+  // A replaying list's element reader: it gives the list's next answers.
+  struct ElementOf {};
+  FieldReader(ElementOf, const FieldReader& list);
+  template <class T, class Read>
+  void Plain(const char* name, FieldKind kind, T& value, Read&& read);
+  // Recording: keeps an answer. Replaying: the next answer, which must be of `kind` for `name`, after logging
+  // the skipped values before it; null (and one log line) when the component asks otherwise than it first did.
+  template <class T>
+  void Keep(const char* name, FieldKind kind, const T* value) const;
+  const FieldAnswer* Next(const char* name, FieldKind kind) const;
+  bool replaying() const { return replay_ != nullptr; }
 
-  const nlohmann::json& fields_;
+  const nlohmann::json* fields_ = nullptr;  // null while replaying
   GameObject* root_;
-  std::string where_;
-  std::vector<std::function<void()>>* deferred_;
+  std::string ownWhere_;
+  const std::string* where_;
+  std::vector<std::function<void()>>* deferred_ = nullptr;
+  std::vector<PendingRef>* refs_ = nullptr;
+  FieldRecord* record_ = nullptr;
+  const FieldRecord* replay_ = nullptr;
+  size_t* cursor_ = nullptr;  // the next answer to give, shared with a list's element readers
+  size_t ownCursor_ = 0;
   std::set<std::string> read_;
   mutable int badCount_ = 0;
 };

@@ -21,6 +21,11 @@ class ComponentRegistry {
   }
   std::unique_ptr<Component> Create(const std::string& typeName) const;
   bool Knows(const std::string& typeName) const { return factories_.count(typeName) != 0; }
+  // The factory of a type, or null; it stays valid as long as the registry.
+  const Factory* Find(const std::string& typeName) const {
+    auto it = factories_.find(typeName);
+    return it != factories_.end() ? &it->second : nullptr;
+  }
 
  private:
   std::map<std::string, Factory> factories_;

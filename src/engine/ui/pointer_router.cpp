@@ -12,13 +12,21 @@
 namespace sluice {
 namespace {
 
-// Hit-testable elements, top-most first.
-std::vector<UIElement*> Targets(Engine& engine) {
-  std::vector<UIElement*> targets;
-  for (Component* item : RenderPass::ScreenItems(engine))
+// Hit-testable elements, top-most first, into `targets` (`items` holds the screen's items on the way).
+const std::vector<UIElement*>& Targets(Engine& engine, std::vector<Component*>& items, std::vector<UIElement*>& targets) {
+  RenderPass::ScreenItems(engine, items);
+  targets.clear();
+  for (Component* item : items)
     if (auto* element = dynamic_cast<UIElement*>(item); element && AcceptsPointer(*element))
       targets.push_back(element);
   std::reverse(targets.begin(), targets.end());
+  return targets;
+}
+
+std::vector<UIElement*> Targets(Engine& engine) {
+  std::vector<Component*> items;
+  std::vector<UIElement*> targets;
+  Targets(engine, items, targets);
   return targets;
 }
 
@@ -84,10 +92,15 @@ std::vector<UIButton*> ClickableButtons(Engine& engine) {
 }
 
 void PointerRouter::Route(Engine& engine) {
+  // Room for every object's items before a press needs it: the lists grow with the scene, not at a tap.
+  if (const size_t objects = engine.objects().size(); items_.capacity() < objects) {
+    items_.reserve(2 * objects);
+    targets_.reserve(2 * objects);
+  }
   Input& in = engine.input;
   if (in.rawPressed()) {
     pressed_.Reset();
-    if (UIElement* hit = TopmostAt(Targets(engine), in.pointerScreen())) {
+    if (UIElement* hit = TopmostAt(Targets(engine, items_, targets_), in.pointerScreen())) {
       in.CapturePointer();
       UIElement* receiver = PointerReceiver(*hit);
       pressed_.Reset(receiver);
@@ -95,7 +108,7 @@ void PointerRouter::Route(Engine& engine) {
     }
   }
   if (in.rawReleased() && in.pointerCaptured()) {
-    UIElement* hit = TopmostAt(Targets(engine), in.pointerScreen());
+    UIElement* hit = TopmostAt(Targets(engine, items_, targets_), in.pointerScreen());
     UIElement* pressed = pressed_.Get();
     pressed_.Reset();
     if (!pressed) return;

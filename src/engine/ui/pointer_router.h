@@ -15,6 +15,7 @@ namespace sluice {
 class Engine;
 class UIElement;
 class UIButton;
+class Component;
 
 class PointerRouter {
  public:
@@ -24,6 +25,9 @@ class PointerRouter {
 
  private:
   Ref<UIElement> pressed_;
+  // A press's hit test, in lists kept from frame to frame.
+  std::vector<Component*> items_;
+  std::vector<UIElement*> targets_;
 };
 
 // Whether `element` takes pointer hits now: a raycast target, shown (active, enabled, canvas alpha > 0),

@@ -67,8 +67,7 @@ void UIText::Draw(DrawContext& ctx) {
   const float scale = std::fabs(transform().lossyScale().y);
   const TextFit& fit = Fitted();
   const bool asWritten = fit.size == fontSize * scale * textScale && fit.wrapped == wrap;
-  DrawText label;
-  label.text = text;
+  DrawText label;  // its text given to the list, which keeps the storage
   label.position = r.Center();
   if (align == 0) label.position.x = r.x;
   if (align == 2) label.position.x = r.x + r.w;
@@ -86,12 +85,12 @@ void UIText::Draw(DrawContext& ctx) {
     shadow.color = paint.Apply(shadowColor);
     shadow.outlineWidth = outlineWidth * scale;
     shadow.outlineColor = shadow.color;
-    ctx.list.AddText(std::move(shadow));
+    ctx.list.AddText(shadow, text);
   }
   label.color = paint.Apply(color);
   label.outlineWidth = outlineWidth * scale;
   label.outlineColor = paint.Apply(outlineColor);
-  ctx.list.AddText(std::move(label));
+  ctx.list.AddText(label, text);
 }
 
 void UIText::Deserialize(FieldReader& r) {
