@@ -27,8 +27,19 @@ add_custom_command(
   COMMENT "Subsetting the web build's fonts" VERBATIM)
 add_custom_target(sluice_web_fonts DEPENDS ${web_fonts})
 add_dependencies(sluice sluice_web_fonts)
+# The content goes in without the JSON files' whitespace (tools/pack_web_content.py).
+file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${SLUICE_CONTENT_DIR}/*")
+set(web_content_dir "${CMAKE_BINARY_DIR}/web-content")
+add_custom_command(
+  OUTPUT "${web_content_dir}.stamp"
+  COMMAND "${CMAKE_SOURCE_DIR}/tools/pack_web_content.py" "${SLUICE_CONTENT_DIR}" "${web_content_dir}"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${web_content_dir}.stamp"
+  DEPENDS "${CMAKE_SOURCE_DIR}/tools/pack_web_content.py" ${web_content}
+  COMMENT "Packing the web build's content" VERBATIM)
+add_custom_target(sluice_web_content DEPENDS "${web_content_dir}.stamp")
+add_dependencies(sluice sluice_web_content)
 # SHELL: keeps each repeated --preload-file with its file (CMake would merge repeated options).
-set(web_preload "SHELL:--preload-file ${SLUICE_CONTENT_DIR}@/content")
+set(web_preload "SHELL:--preload-file ${web_content_dir}@/content")
 foreach(font ${web_font_sources})
   get_filename_component(font_name "${font}" NAME)
   list(APPEND web_preload "SHELL:--preload-file ${web_font_dir}/${font_name}@${font}")
@@ -46,6 +57,6 @@ target_link_options(sluice PRIVATE
   --js-library "${web_dir}/sluice-library.js"
   ${web_preload})
 
-file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${SLUICE_CONTENT_DIR}/*")
 set_property(TARGET sluice APPEND PROPERTY LINK_DEPENDS
-             "${web_dir}/shell.html" "${web_dir}/sluice-page.js" "${web_dir}/sluice-library.js" ${web_fonts} ${web_content})
+             "${web_dir}/shell.html" "${web_dir}/sluice-page.js" "${web_dir}/sluice-library.js" ${web_fonts}
+             "${web_content_dir}.stamp")
