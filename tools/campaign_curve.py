@@ -12,41 +12,18 @@ python3-matplotlib.
 import argparse
 import concurrent.futures
 import csv
-import json
 import os
 import re
 import shlex
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # run from the checkout: leave no __pycache__ in it
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from campaign_levels import campaign_levels  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LEVELS_PER_THEME = 10
-
-
-def campaign_levels(content):
-    """The director's Levels: the campaign's order as the lay-out tool last wrote it."""
-    with open(os.path.join(content, "scenes", "Start.json")) as f:
-        start = json.load(f)
-
-    def find(node):
-        if isinstance(node, dict):
-            if isinstance(node.get("Levels"), list):
-                return node["Levels"]
-            for value in node.values():
-                found = find(value)
-                if found is not None:
-                    return found
-        elif isinstance(node, list):
-            for value in node:
-                found = find(value)
-                if found is not None:
-                    return found
-        return None
-
-    levels = find(start)
-    if not levels:
-        sys.exit("campaign_curve: the start scene lists no Levels")
-    return levels
 
 
 def measure(solver, content, level, jobs):
@@ -124,6 +101,8 @@ def main(argv=None):
     if not os.access(solver, os.X_OK):
         sys.exit("campaign_curve: no solver at %s (build first)" % solver)
     levels = campaign_levels(args.content_dir)
+    if not levels:
+        sys.exit("campaign_curve: the start scene lists no Levels")
     with concurrent.futures.ThreadPoolExecutor(args.parallel) as pool:
         results = list(pool.map(lambda n: measure(solver, args.content_dir, n, 3), levels))
     rows = []

@@ -17,20 +17,11 @@ import os
 import re
 import sys
 
+sys.dont_write_bytecode = True  # run from the checkout: leave no __pycache__ in it
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from campaign_levels import campaign_levels  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-def director_levels(start):
-    if isinstance(start, dict):
-        if isinstance(start.get("Levels"), list):
-            return start["Levels"]
-        start = list(start.values())
-    if isinstance(start, list):
-        for value in start:
-            found = director_levels(value)
-            if found is not None:
-                return found
-    return None
 
 
 def solution(path, opener):
@@ -57,8 +48,9 @@ def main(argv=None):
     p.add_argument("--content-dir", default=os.path.join(ROOT, "content"))
     p.add_argument("--out", required=True, help="folder for stageKK.qa and, when played, the screenshots")
     args = p.parse_args(argv)
-    with open(os.path.join(args.content_dir, "scenes", "Start.json")) as f:
-        levels = director_levels(json.load(f))
+    levels = campaign_levels(args.content_dir)
+    if not levels:
+        sys.exit("play_campaign: the start scene lists no Levels")
     with open(os.path.join(args.content_dir, "Data", "DataShop.json")) as f:
         stages = json.load(f)["listDataStage"]
     os.makedirs(args.out, exist_ok=True)
